@@ -1,0 +1,63 @@
+#include "engine/prefs/PreferenceStore.h"
+
+namespace Engine {
+
+namespace {
+
+template <class T> const T* Find(const PreferenceStore::Values& values, std::string_view key) {
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+} // namespace
+
+std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    const std::int32_t* v = Find<std::int32_t>(values_, key);
+    return v != nullptr ? *v : defaultValue;
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+    const float* v = Find<float>(values_, key);
+    return v != nullptr ? *v : defaultValue;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const std::string* v = Find<std::string>(values_, key);
+    return v != nullptr ? *v : std::string(defaultValue);
+}
+
+void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
+    Set(key, value);
+}
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        values_.erase(it);
+    }
+}
+
+void PreferenceStore::DeleteAll() {
+    values_.clear();
+}
+
+void PreferenceStore::Set(std::string_view key, Value value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), std::move(value));
+    } else {
+        it->second = std::move(value);
+    }
+}
+
+} // namespace Engine
