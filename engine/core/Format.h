@@ -6,7 +6,6 @@
 #include "engine/core/MathTypes.h"
 
 #include <fmt/format.h>
-
 #include <string>
 #include <string_view>
 #include <type_traits>

@@ -50,22 +50,33 @@ void Log::ErrorOnce(const std::string& key, std::string_view line) {
     }
 }
 
-void Log::AddSink(LogSink* sink) { State().sinks.push_back(sink); }
+void Log::AddSink(LogSink* sink) {
+    State().sinks.push_back(sink);
+}
 
 void Log::RemoveSink(LogSink* sink) {
     auto& sinks = State().sinks;
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
 }
 
-void Log::SetConsoleLevel(LogLevel minimum) { State().consoleLevel = minimum; }
+void Log::SetConsoleLevel(LogLevel minimum) {
+    State().consoleLevel = minimum;
+}
 
-LogCapture::LogCapture() { Log::AddSink(this); }
-LogCapture::~LogCapture() { Log::RemoveSink(this); }
+LogCapture::LogCapture() {
+    Log::AddSink(this);
+}
+LogCapture::~LogCapture() {
+    Log::RemoveSink(this);
+}
 
-void LogCapture::Write(LogLevel level, std::string_view line) { lines_.push_back({level, std::string(line)}); }
+void LogCapture::Write(LogLevel level, std::string_view line) {
+    lines_.push_back({level, std::string(line)});
+}
 
 int LogCapture::Count(std::string_view text) const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; }));
+    return static_cast<int>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; }));
 }
 
 int LogCapture::CountContaining(std::string_view fragment, LogLevel level) const {

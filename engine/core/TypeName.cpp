@@ -1,8 +1,7 @@
 #include "engine/core/TypeName.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <unordered_map>
 
@@ -65,7 +64,11 @@ const Names& NamesOf(const std::type_info& info) {
 }
 } // namespace
 
-const std::string& FullTypeName(const std::type_info& info) { return NamesOf(info).full; }
-const std::string& ShortTypeName(const std::type_info& info) { return NamesOf(info).shortName; }
+const std::string& FullTypeName(const std::type_info& info) {
+    return NamesOf(info).full;
+}
+const std::string& ShortTypeName(const std::type_info& info) {
+    return NamesOf(info).shortName;
+}
 
 } // namespace Engine

@@ -18,7 +18,11 @@ const std::string& FullTypeName(const std::type_info& info);
 /// Short name: the full name after its last ".", template arguments kept.
 const std::string& ShortTypeName(const std::type_info& info);
 
-template <class T> const std::string& FullTypeName() { return FullTypeName(typeid(T)); }
-template <class T> const std::string& ShortTypeName() { return ShortTypeName(typeid(T)); }
+template <class T> const std::string& FullTypeName() {
+    return FullTypeName(typeid(T));
+}
+template <class T> const std::string& ShortTypeName() {
+    return ShortTypeName(typeid(T));
+}
 
 } // namespace Engine

@@ -1,4 +1,5 @@
 #include "engine/core/Format.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 

@@ -1,0 +1,89 @@
+#pragma once
+/// The base of every game and engine component. A component belongs to exactly one object,
+/// has its own enabled flag and a creation id that orders every per-frame phase.
+///
+/// Hooks (all optional), in the order the frame documents them (see World.h):
+///   OnCreate      once, when its object first becomes active in the hierarchy
+///   OnEnable      whenever IsEnabledInTree() turns true (right after OnCreate the first time)
+///   OnStart       once, at the next start point after the first enable, before any update
+///   OnFixedUpdate every fixed step;  OnUpdate every frame;  OnLateUpdate after animation
+///   OnDisable     whenever IsEnabledInTree() turns false, also before destruction
+///   OnDestroy     once, after OnDisable, for components whose OnCreate ran
+/// An exception leaving a hook is caught, logged at error level, and the frame goes on.
+
+#include "engine/async/Routine.h"
+#include "engine/core/Handle.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+class Object;
+class Transform;
+class World;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Object& GetObject() const { return *object_; }
+    Transform& GetTransform() const;
+    const std::string& Name() const;
+    HandleId Handle() const { return handle_; }
+    /// A handle to this component as `T` (its own type or a base).
+    template <class T = Component> Ref<T> Self() { return Ref<T>(dynamic_cast<T*>(this)); }
+
+    bool IsEnabled() const { return enabled_; }
+    /// Runs OnEnable or OnDisable before returning when the effective state changes.
+    void SetEnabled(bool enabled);
+    /// Enabled, and its object active in the hierarchy ("active and enabled").
+    bool IsEnabledInTree() const;
+    bool IsDestroyed() const { return destroyed_; }
+    std::uint64_t CreationId() const { return creationId_; }
+
+    /// Starts a routine hosted here; its first step runs inside this call. A host that is not
+    /// active and enabled starts nothing, logs a warning and returns an empty handle.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    /// Runs `fn` once when `seconds` of game time have passed (phase 4); dies with the host
+    /// like a routine. `CancelCalls(name)` drops every pending call of that name.
+    void CallLater(std::string_view name, float seconds, std::function<void()> fn);
+    void CancelCalls(std::string_view name);
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnFixedUpdate() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnAppFocus(bool /*focused*/) {}
+
+private:
+    friend class Object;
+    friend class World;
+
+    Object* object_ = nullptr;
+    World* world_ = nullptr;
+    HandleId handle_;
+    std::uint64_t creationId_ = 0;
+    bool enabled_ = true;
+    bool created_ = false;  // OnCreate ran
+    bool notified_ = false; // OnEnable ran without a matching OnDisable yet
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool awaitingBatch_ = false;
+    bool destroyed_ = false;
+};
+
+} // namespace Engine

@@ -1,0 +1,73 @@
+#include "engine/core/Handle.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+#include <vector>
+
+namespace Engine::Detail {
+
+namespace {
+
+struct Slot {
+    std::uint32_t generation = 1;
+    bool alive = false;
+};
+
+struct Table {
+    std::vector<Slot> slots{Slot{}}; // slot 0 is "none" and never alive
+    std::vector<std::uint32_t> free;
+};
+
+Table& TheTable() {
+    static Table table;
+    return table;
+}
+
+} // namespace
+
+HandleId HandleTable::Allocate() {
+    Table& t = TheTable();
+    std::uint32_t index;
+    if (!t.free.empty()) {
+        index = t.free.back();
+        t.free.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(t.slots.size());
+        t.slots.push_back(Slot{});
+    }
+    t.slots[index].alive = true;
+    return HandleId{index, t.slots[index].generation};
+}
+
+void HandleTable::Release(HandleId id) {
+    Table& t = TheTable();
+    if (id.index == 0 || id.index >= t.slots.size()) {
+        return;
+    }
+    Slot& s = t.slots[id.index];
+    if (!s.alive || s.generation != id.generation) {
+        return;
+    }
+    s.alive = false;
+    ++s.generation;
+    t.free.push_back(id.index);
+}
+
+bool HandleTable::IsAlive(HandleId id) {
+    const Table& t = TheTable();
+    if (id.index == 0 || id.index >= t.slots.size()) {
+        return false;
+    }
+    const Slot& s = t.slots[id.index];
+    return s.alive && s.generation == id.generation;
+}
+
+HandleId HandleOfObject(const Object* object) {
+    return object ? object->Handle() : HandleId{};
+}
+HandleId HandleOfComponent(const Component* component) {
+    return component ? component->Handle() : HandleId{};
+}
+
+} // namespace Engine::Detail

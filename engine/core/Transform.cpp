@@ -1,0 +1,209 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace Engine {
+
+namespace {
+std::uint64_t& StampCounter() {
+    static std::uint64_t counter = 0;
+    return counter;
+}
+
+Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
+    auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+    return Vector3(div(v.x, s.x), div(v.y, s.y), div(v.z, s.z));
+}
+} // namespace
+
+Transform* Transform::Parent() const {
+    Object* p = owner_.Parent();
+    return p ? &p->GetTransform() : nullptr;
+}
+
+int Transform::ChildCount() const {
+    return owner_.ChildCount();
+}
+
+Transform* Transform::Child(int index) const {
+    Object* c = owner_.Child(index);
+    return c ? &c->GetTransform() : nullptr;
+}
+
+bool Transform::RefuseNonFinite(bool finite, const char* what) {
+    if (finite) {
+        return false;
+    }
+    Log::ErrorOnce(Format("transform-nonfinite-{0}-{1}", owner_.Handle().index, owner_.Handle().generation),
+                   Format("[Transform] Refused a non-finite {0} on {1}", what, owner_.Name()));
+    return true;
+}
+
+void Transform::MarkDirty() {
+    stamp_ = ++StampCounter();
+    Invalidate(false);
+}
+
+void Transform::Invalidate(bool force) {
+    // A clean transform never sits under a dirty one (reading refreshes the ancestors
+    // first), so a dirty transform's subtree is dirty already.
+    if (dirty_ && !force) {
+        return;
+    }
+    dirty_ = true;
+    for (int i = 0, n = owner_.ChildCount(); i < n; ++i) {
+        owner_.Child(i)->GetTransform().Invalidate(force);
+    }
+}
+
+void Transform::Refresh() const {
+    if (!dirty_) {
+        return;
+    }
+    if (const Transform* p = Parent()) {
+        Vector3 ps = p->LossyScale();
+        Quaternion pr = p->Rotation();
+        worldPosition_ = p->Position() + Rotate(pr, ps * localPosition_);
+        worldRotation_ = glm::normalize(pr * localRotation_);
+        worldScale_ = ps * localScale_;
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    dirty_ = false;
+}
+
+void Transform::SetLocalPosition(const Vector3& p) {
+    if (RefuseNonFinite(IsFinite(p), "position")) {
+        return;
+    }
+    localPosition_ = p;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(const Quaternion& r) {
+    if (RefuseNonFinite(IsFinite(r) && glm::length(r) > 1e-6f, "rotation")) {
+        return;
+    }
+    localRotation_ = glm::normalize(r);
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(const Vector3& s) {
+    if (RefuseNonFinite(IsFinite(s), "scale")) {
+        return;
+    }
+    localScale_ = s;
+    MarkDirty();
+}
+
+Vector3 Transform::LocalEulerAngles() const {
+    return ToEuler(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const Vector3& degrees) {
+    SetLocalRotation(Euler(degrees));
+}
+
+Vector3 Transform::Position() const {
+    Refresh();
+    return worldPosition_;
+}
+
+Quaternion Transform::Rotation() const {
+    Refresh();
+    return worldRotation_;
+}
+
+Vector3 Transform::LossyScale() const {
+    Refresh();
+    return worldScale_;
+}
+
+void Transform::SetPosition(const Vector3& p) {
+    if (RefuseNonFinite(IsFinite(p), "position")) {
+        return;
+    }
+    if (const Transform* parent = Parent()) {
+        SetLocalPosition(
+            SafeDivide(Rotate(Inverse(parent->Rotation()), p - parent->Position()), parent->LossyScale()));
+    } else {
+        SetLocalPosition(p);
+    }
+}
+
+void Transform::SetRotation(const Quaternion& r) {
+    if (RefuseNonFinite(IsFinite(r) && glm::length(r) > 1e-6f, "rotation")) {
+        return;
+    }
+    if (const Transform* parent = Parent()) {
+        SetLocalRotation(Inverse(parent->Rotation()) * glm::normalize(r));
+    } else {
+        SetLocalRotation(r);
+    }
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
+    SetPosition(p);
+    SetRotation(r);
+}
+
+Vector3 Transform::EulerAngles() const {
+    return ToEuler(Rotation());
+}
+void Transform::SetEulerAngles(const Vector3& degrees) {
+    SetRotation(Euler(degrees));
+}
+
+Vector3 Transform::Forward() const {
+    return Rotate(Rotation(), Vector3(0, 0, 1));
+}
+Vector3 Transform::Right() const {
+    return Rotate(Rotation(), Vector3(1, 0, 0));
+}
+Vector3 Transform::Up() const {
+    return Rotate(Rotation(), Vector3(0, 1, 0));
+}
+
+void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
+    Vector3 dir = worldPoint - Position();
+    if (SqrMagnitude(dir) < 1e-12f) {
+        return;
+    }
+    SetRotation(LookRotation(dir, worldUp));
+}
+
+void Transform::RotateLocal(const Vector3& axis, float degrees) {
+    SetLocalRotation(localRotation_ * AngleAxis(degrees, axis));
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+    return Position() + Rotate(Rotation(), LossyScale() * local);
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+    return SafeDivide(Rotate(Inverse(Rotation()), world - Position()), LossyScale());
+}
+
+Vector3 Transform::TransformDirection(const Vector3& local) const {
+    return Rotate(Rotation(), local);
+}
+Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
+    return Rotate(Inverse(Rotation()), world);
+}
+
+Matrix4 Transform::LocalToWorldMatrix() const {
+    return TRS(Position(), Rotation(), LossyScale());
+}
+
+std::uint64_t Transform::ChangeStamp() const {
+    std::uint64_t s = stamp_;
+    for (const Transform* p = Parent(); p != nullptr; p = p->Parent()) {
+        s = std::max(s, p->stamp_);
+    }
+    return s;
+}
+
+} // namespace Engine

@@ -1,0 +1,89 @@
+#pragma once
+/// The pose of a scene object: local position, rotation and scale relative to its parent,
+/// and the world pose derived from them. Part of its `Object`; never created on its own.
+///
+/// World values are cached and recomputed on read after a change above or at this transform.
+/// A write of a non-finite value is refused, logged once per object, and the old value kept.
+
+#include "engine/core/MathTypes.h"
+
+#include <cstdint>
+
+namespace Engine {
+
+class Object;
+
+class Transform {
+public:
+    explicit Transform(Object& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    Object& GetObject() const { return owner_; }
+    /// The parent's transform, or nullptr at a root.
+    Transform* Parent() const;
+    int ChildCount() const;
+    Transform* Child(int index) const;
+
+    Vector3 LocalPosition() const { return localPosition_; }
+    Quaternion LocalRotation() const { return localRotation_; }
+    Vector3 LocalScale() const { return localScale_; }
+    void SetLocalPosition(const Vector3& p);
+    void SetLocalRotation(const Quaternion& r);
+    void SetLocalScale(const Vector3& s);
+    /// Local Euler angles in degrees, each in [0, 360).
+    Vector3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const Vector3& degrees);
+
+    Vector3 Position() const;
+    Quaternion Rotation() const;
+    /// World scale: the product of the scales up the chain (rotation shear ignored).
+    Vector3 LossyScale() const;
+    void SetPosition(const Vector3& p);
+    void SetRotation(const Quaternion& r);
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& r);
+    /// World Euler angles in degrees, each in [0, 360).
+    Vector3 EulerAngles() const;
+    void SetEulerAngles(const Vector3& degrees);
+
+    /// +z, +x and +y of this transform in world space.
+    Vector3 Forward() const;
+    Vector3 Right() const;
+    Vector3 Up() const;
+    /// Turns +z towards `worldPoint`, keeping +y towards `worldUp`.
+    void LookAt(const Vector3& worldPoint, const Vector3& worldUp = Vector3(0, 1, 0));
+    /// Rotates about a local axis by `degrees`.
+    void RotateLocal(const Vector3& axis, float degrees);
+
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+    Vector3 TransformDirection(const Vector3& local) const;
+    Vector3 InverseTransformDirection(const Vector3& world) const;
+    Matrix4 LocalToWorldMatrix() const;
+
+    /// Grows with every write to this transform or any ancestor; the physics module compares
+    /// it with the stamp it saw last to notice that game code moved a body.
+    std::uint64_t ChangeStamp() const;
+
+private:
+    friend class Object;
+
+    void MarkDirty();
+    /// Marks this subtree for recomputation; `force` also walks below dirty transforms.
+    void Invalidate(bool force);
+    void Refresh() const;
+    bool RefuseNonFinite(bool finite, const char* what);
+
+    Object& owner_;
+    Vector3 localPosition_{0.0f};
+    Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 localScale_{1.0f};
+    std::uint64_t stamp_ = 0;
+
+    mutable bool dirty_ = true;
+    mutable Vector3 worldPosition_{0.0f};
+    mutable Quaternion worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vector3 worldScale_{1.0f};
+};
+
+} // namespace Engine

@@ -1,0 +1,528 @@
+#include "engine/core/World.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TypeName.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Engine {
+
+namespace {
+World*& ActiveSlot() {
+    static World* active = nullptr;
+    return active;
+}
+
+/// Objects of a tree in hierarchy order, as handles, since hooks may destroy any of them.
+std::vector<Ref<Component>> ComponentsInOrder(const std::vector<Object*>& tree) {
+    std::vector<Ref<Component>> out;
+    for (Object* o : tree) {
+        for (int i = 0, n = o->ComponentCount(); i < n; ++i) {
+            out.emplace_back(o->ComponentAt(i));
+        }
+    }
+    return out;
+}
+} // namespace
+
+World::World() : World(Options{}) {}
+
+World::World(Options options) : options_(options), scheduler_(clock_) {
+    if (options_.virtualClock) {
+        clock_.UseVirtualTime(options_.frameStepSeconds);
+    } else {
+        clock_.UseSystemTime();
+    }
+    previousActive_ = ActiveSlot();
+    ActiveSlot() = this;
+    scenes_.push_back(std::make_unique<Scene>(*this, ""));
+    persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
+}
+
+World::~World() {
+    World* outer = ActiveSlot();
+    ActiveSlot() = this;
+    shuttingDown_ = true;
+    // Hooks first (they may still use the scheduler), then the coroutines, then the memory.
+    for (Scene* s : LoadedScenes()) {
+        for (Object* root : s->Roots()) {
+            DestroyObject(*root);
+        }
+    }
+    for (Object* root : persistent_->Roots()) {
+        DestroyObject(*root);
+    }
+    scheduler_.Shutdown();
+    Reclaim();
+    scenes_.clear();
+    persistent_.reset();
+    graveScenes_.clear();
+    ActiveSlot() = outer == this ? previousActive_ : outer;
+}
+
+World* World::Active() {
+    return ActiveSlot();
+}
+
+// Frame ------------------------------------------------------------------------------------------
+
+void World::StepFrame() {
+    World* outer = ActiveSlot();
+    ActiveSlot() = this;
+
+    phase_ = FramePhase::Clocks;
+    int fixedSteps = clock_.BeginFrame();
+
+    phase_ = FramePhase::Input;
+    RunStage(Stage::Input);
+
+    phase_ = FramePhase::Fixed;
+    for (int i = 0; i < fixedSteps; ++i) {
+        clock_.BeginFixedStep();
+        RunStartPoint();
+        RunPhase(&Component::OnFixedUpdate, "OnFixedUpdate");
+        RunStage(Stage::PhysicsStep);
+        clock_.EndFixedStep();
+    }
+
+    phase_ = FramePhase::Update;
+    RunStartPoint();
+    RunPhase(&Component::OnUpdate, "OnUpdate");
+
+    phase_ = FramePhase::Routines;
+    scheduler_.RunPhase4();
+
+    phase_ = FramePhase::Animation;
+    RunStartPoint();
+    RunStage(Stage::Animation);
+
+    phase_ = FramePhase::LateUpdate;
+    RunStartPoint();
+    RunPhase(&Component::OnLateUpdate, "OnLateUpdate");
+
+    phase_ = FramePhase::EngineLate;
+    RunStage(Stage::EngineLate);
+
+    phase_ = FramePhase::Render;
+    RunStage(Stage::Render);
+
+    phase_ = FramePhase::EndOfFrame;
+    scheduler_.RunEndOfFrame();
+    Reclaim();
+    phase_ = FramePhase::Idle;
+
+    ActiveSlot() = outer;
+}
+
+void World::StepFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+        StepFrame();
+    }
+}
+
+void World::RunFor(double realSeconds) {
+    double end = clock_.RealTime() + realSeconds - 1e-9;
+    while (clock_.RealTime() < end) {
+        StepFrame();
+    }
+}
+
+bool World::RunUntil(const std::function<bool()>& done, int frameLimit) {
+    for (int i = 0; i < frameLimit; ++i) {
+        StepFrame();
+        if (done()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int World::AddStageHook(Stage stage, StageHook hook) {
+    int id = nextStageHookId_++;
+    stageHooks_.push_back(StageEntry{id, stage, std::move(hook)});
+    return id;
+}
+
+void World::RemoveStageHook(int id) {
+    stageHooks_.erase(std::remove_if(stageHooks_.begin(), stageHooks_.end(),
+                                     [id](const StageEntry& e) { return e.id == id; }),
+                      stageHooks_.end());
+}
+
+void World::RunStage(Stage stage) {
+    // Copy: a hook may add or remove hooks.
+    std::vector<StageHook> hooks;
+    for (const auto& e : stageHooks_) {
+        if (e.stage == stage) {
+            hooks.push_back(e.hook);
+        }
+    }
+    for (auto& h : hooks) {
+        try {
+            h();
+        } catch (const std::exception& e) {
+            Log::Error("[World] Engine step failed: {0}", e.what());
+        }
+    }
+}
+
+template <class F> void World::InvokeHook(Component& c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error("[{0}] {1} on {2} threw: {3}", ShortTypeName(typeid(c)), hook, c.Name(), e.what());
+    } catch (...) {
+        Log::Error("[{0}] {1} on {2} threw", ShortTypeName(typeid(c)), hook, c.Name());
+    }
+}
+
+void World::RunStartPoint() {
+    if (pendingStart_.empty()) {
+        return;
+    }
+    std::vector<Component*> batch = std::move(pendingStart_);
+    pendingStart_.clear();
+    std::stable_sort(batch.begin(), batch.end(),
+                     [](const Component* a, const Component* b) { return a->creationId_ < b->creationId_; });
+    for (Component* c : batch) {
+        if (c->destroyed_) {
+            continue;
+        }
+        if (!c->IsEnabledInTree()) {
+            pendingStart_.push_back(c); // waits until enabled again
+            continue;
+        }
+        c->startQueued_ = false;
+        c->started_ = true;
+        InvokeHook(*c, "OnStart", [c] { c->OnStart(); });
+    }
+}
+
+void World::RunPhase(void (Component::*hook)(), const char* name) {
+    // Components created during the phase wait for the next one.
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->destroyed_ || !c->started_ || !c->IsEnabledInTree()) {
+            continue;
+        }
+        InvokeHook(*c, name, [c, hook] { (c->*hook)(); });
+    }
+}
+
+void World::NotifyAppFocus(bool focused) {
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c->destroyed_ && c->IsEnabledInTree()) {
+            InvokeHook(*c, "OnAppFocus", [c, focused] { c->OnAppFocus(focused); });
+        }
+    }
+}
+
+void World::Reclaim() {
+    if (graveObjects_.empty() && graveComponents_.empty() && graveScenes_.empty()) {
+        return;
+    }
+    components_.erase(
+        std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
+        components_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                       [](Component* c) { return c->destroyed_; }),
+                        pendingStart_.end());
+    // A destructor may destroy more; loop until the graves stay empty.
+    while (!graveObjects_.empty() || !graveComponents_.empty()) {
+        auto objects = std::move(graveObjects_);
+        auto comps = std::move(graveComponents_);
+        graveObjects_.clear();
+        graveComponents_.clear();
+        comps.clear();
+        objects.clear();
+    }
+    graveScenes_.clear();
+}
+
+// Object model services ------------------------------------------------------------------------
+
+void World::RegisterComponent(Component& c) {
+    components_.push_back(&c);
+}
+
+void World::ComponentAttached(Component& c) {
+    if (InBatch()) {
+        c.awaitingBatch_ = true;
+        batchComponents_.push_back(&c);
+        return;
+    }
+    RefreshComponent(c);
+}
+
+void World::RefreshComponent(Component& c) {
+    if (c.destroyed_ || c.awaitingBatch_) {
+        return;
+    }
+    Object& o = *c.object_;
+    if (o.destroyed_) {
+        return;
+    }
+    if (!c.created_) {
+        if (!o.activeInTree_) {
+            return;
+        }
+        c.created_ = true;
+        InvokeHook(c, "OnCreate", [&c] { c.OnCreate(); });
+        if (c.destroyed_ || o.destroyed_) {
+            return;
+        }
+    }
+    bool want = c.enabled_ && o.activeInTree_;
+    if (want == c.notified_) {
+        return;
+    }
+    c.notified_ = want;
+    if (want) {
+        if (!c.started_ && !c.startQueued_) {
+            c.startQueued_ = true;
+            pendingStart_.push_back(&c);
+        }
+        InvokeHook(c, "OnEnable", [&c] { c.OnEnable(); });
+    } else {
+        InvokeHook(c, "OnDisable", [&c] { c.OnDisable(); });
+    }
+}
+
+void World::ActivateTree(Object& root) {
+    std::vector<Object*> tree;
+    root.CollectTree(tree);
+    for (Object* o : tree) {
+        o->activeInTree_ = o->activeSelf_ && (o->parent_ == nullptr || o->parent_->activeInTree_);
+    }
+    for (Ref<Component>& ref : ComponentsInOrder(tree)) {
+        if (Component* c = ref.Get()) {
+            RefreshComponent(*c);
+        }
+    }
+}
+
+void World::DeactivateTree(Object& root) {
+    std::vector<Object*> tree;
+    root.CollectTree(tree);
+    for (Object* o : tree) {
+        o->activeInTree_ = o->activeSelf_ && (o->parent_ == nullptr || o->parent_->activeInTree_);
+    }
+    auto comps = ComponentsInOrder(tree);
+    for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
+        if (Component* c = it->Get()) {
+            if (!c->object_->activeInTree_) {
+                scheduler_.StopRoutinesOf(*c);
+            }
+            RefreshComponent(*c);
+        }
+    }
+}
+
+void World::DestroyObject(Object& object) {
+    if (object.destroyed_) {
+        return;
+    }
+    std::vector<Object*> tree;
+    object.CollectTree(tree);
+    for (Object* o : tree) {
+        o->destroyed_ = true; // lookups skip it; a second Destroy returns at once
+    }
+    auto comps = ComponentsInOrder(tree);
+    for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
+        Component* c = it->Get();
+        if (c != nullptr && c->notified_) {
+            c->notified_ = false;
+            InvokeHook(*c, "OnDisable", [c] { c->OnDisable(); });
+        }
+    }
+    for (auto& ref : comps) {
+        Component* c = ref.Get();
+        if (c != nullptr && c->created_ && !c->destroyed_) {
+            InvokeHook(*c, "OnDestroy", [c] { c->OnDestroy(); });
+        }
+    }
+    for (Object* o : tree) {
+        for (auto& c : o->components_) {
+            if (!c->destroyed_) {
+                c->destroyed_ = true;
+                scheduler_.StopRoutinesOf(*c);
+                Detail::HandleTable::Release(c->handle_);
+            }
+        }
+        Detail::HandleTable::Release(o->handle_);
+    }
+    if (std::unique_ptr<Object> owned = object.DetachFromParent()) {
+        graveObjects_.push_back(std::move(owned));
+    }
+}
+
+void World::DestroyComponent(Component& c) {
+    if (c.destroyed_) {
+        return;
+    }
+    if (c.notified_) {
+        c.notified_ = false;
+        InvokeHook(c, "OnDisable", [&c] { c.OnDisable(); });
+    }
+    if (c.destroyed_) {
+        return;
+    }
+    if (c.created_) {
+        InvokeHook(c, "OnDestroy", [&c] { c.OnDestroy(); });
+    }
+    if (c.destroyed_) {
+        return;
+    }
+    c.destroyed_ = true;
+    scheduler_.StopRoutinesOf(c);
+    Detail::HandleTable::Release(c.handle_);
+    Object& o = *c.object_;
+    auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                           [&c](const auto& p) { return p.get() == &c; });
+    if (it != o.components_.end()) {
+        graveComponents_.push_back(std::move(*it));
+        o.components_.erase(it);
+    }
+}
+
+bool World::IsFindable(const Component* c, bool includeInactive) const {
+    return !c->destroyed_ && !c->object_->destroyed_ && (includeInactive || c->object_->activeInTree_);
+}
+
+int World::LiveComponentCount() const {
+    return static_cast<int>(
+        std::count_if(components_.begin(), components_.end(), [](Component* c) { return !c->destroyed_; }));
+}
+
+// Batches ----------------------------------------------------------------------------------------
+
+void World::BeginBatch() {
+    ++batchDepth_;
+}
+
+void World::EndBatch() {
+    if (batchDepth_ == 0) {
+        return;
+    }
+    if (--batchDepth_ > 0) {
+        return;
+    }
+    std::vector<Object*> objects = std::move(batchObjects_);
+    std::vector<Component*> comps = std::move(batchComponents_);
+    batchObjects_.clear();
+    batchComponents_.clear();
+
+    // Hierarchy order: each batch root (an object whose parent was not built in this batch)
+    // depth first, then components added to objects that existed before.
+    std::vector<Object*> order;
+    for (Object* o : objects) {
+        if (!o->destroyed_ && (o->parent_ == nullptr || !o->parent_->inBatch_)) {
+            o->CollectTree(order);
+        }
+    }
+    for (Object* o : objects) {
+        o->inBatch_ = false;
+    }
+    std::vector<Ref<Component>> run;
+    for (Ref<Component>& ref : ComponentsInOrder(order)) {
+        if (ref && ref->awaitingBatch_) {
+            run.push_back(ref);
+        }
+    }
+    for (Component* c : comps) {
+        if (!c->destroyed_ && c->awaitingBatch_ &&
+            std::find(run.begin(), run.end(), Ref<Component>(c)) == run.end()) {
+            run.emplace_back(c);
+        }
+    }
+    for (auto& ref : run) {
+        if (ref) {
+            ref->awaitingBatch_ = false;
+        }
+    }
+    for (auto& ref : run) {
+        if (Component* c = ref.Get()) {
+            RefreshComponent(*c);
+        }
+    }
+}
+
+// Scenes -----------------------------------------------------------------------------------------
+
+Scene& World::ActiveScene() {
+    return *scenes_.back();
+}
+
+std::vector<Scene*> World::LoadedScenes() const {
+    std::vector<Scene*> out;
+    for (const auto& s : scenes_) {
+        out.push_back(s.get());
+    }
+    return out;
+}
+
+std::shared_ptr<Operation<Scene*>> World::LoadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<Operation<Scene*>>([this, name]() -> Scene* {
+        if (!SceneRegistry::Contains(name)) {
+            throw std::runtime_error("scene not found: " + name);
+        }
+        return &ReplaceScenes(name);
+    });
+    scheduler_.EnqueueOperation(op);
+    return op;
+}
+
+Scene& World::ReplaceScenes(const std::string& name) {
+    std::vector<std::unique_ptr<Scene>> old = std::move(scenes_);
+    scenes_.clear();
+    scenes_.push_back(std::make_unique<Scene>(*this, name));
+    Scene& scene = *scenes_.back();
+    for (auto& s : old) {
+        for (Object* root : s->Roots()) {
+            DestroyObject(*root);
+        }
+        graveScenes_.push_back(std::move(s));
+    }
+    const SceneBuilder* builder = SceneRegistry::Find(name);
+    BeginBatch();
+    try {
+        (*builder)(scene);
+    } catch (const std::exception& e) {
+        Log::Error("[World] Building scene {0} failed: {1}", name, e.what());
+    }
+    EndBatch();
+    return scene;
+}
+
+void World::MarkPersistent(Object& object) {
+    if (object.destroyed_) {
+        return;
+    }
+    Object& root = object.Root();
+    if (&root != &object) {
+        Log::Warning("[World] {0} is not a root object; its root {1} is kept across scene loads instead",
+                     object.Name(), root.Name());
+    }
+    if (root.scene_ == persistent_.get()) {
+        return;
+    }
+    std::unique_ptr<Object> owned = root.DetachFromParent();
+    if (!owned) {
+        return;
+    }
+    persistent_->roots_.push_back(std::move(owned));
+    std::vector<Object*> tree;
+    root.CollectTree(tree);
+    for (Object* o : tree) {
+        o->scene_ = persistent_.get();
+    }
+}
+
+} // namespace Engine

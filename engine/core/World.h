@@ -1,0 +1,204 @@
+#pragma once
+/// The world: scenes, the persistent set, the clock, the scheduler, and the frame.
+///
+/// One frame, in this order (every phase runs components in creation order, routines in start
+/// order):
+///   0. clocks advance
+///   1. platform events and input (the platform driver and the input module hook in here)
+///   2. fixed steps, as many as scaled time owes (0.02 s each): start point, OnFixedUpdate,
+///      then the physics step and its contact and trigger callbacks (fixed-step hooks)
+///   3. start point, OnUpdate
+///   4. routines due, delayed calls due, asset and scene operations, task continuations
+///   5. start point, animation (hooks registered by the animation module)
+///   6. start point, OnLateUpdate
+///   7. engine late steps (camera rig, UI layout, audio listener)
+///   8. rendering (skipped headless)
+///   9. end-of-frame routines, then the memory of destroyed objects is reclaimed
+/// A start point runs the pending OnStart of every component enabled since, in creation order.
+///
+/// The world of the thread is `World::Active()`: the most recently constructed world that is
+/// still alive. Engine facades (Time, Object::Create, tasks) act on it.
+
+#include "engine/async/Operation.h"
+#include "engine/async/Scheduler.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Time.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Component;
+class Object;
+class Scene;
+
+enum class FramePhase {
+    Idle,
+    Clocks,
+    Input,
+    Fixed,
+    Update,
+    Routines,
+    Animation,
+    LateUpdate,
+    EngineLate,
+    Render,
+    EndOfFrame
+};
+
+class World {
+public:
+    struct Options {
+        /// Headless runs use the virtual clock; windowed runs the system clock.
+        bool virtualClock = true;
+        double frameStepSeconds = 1.0 / 60.0;
+    };
+
+    World();
+    explicit World(Options options);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* Active();
+
+    Clock& GetClock() { return clock_; }
+    const Clock& GetClock() const { return clock_; }
+    Scheduler& GetScheduler() { return scheduler_; }
+    FramePhase Phase() const { return phase_; }
+
+    // Frames ----------------------------------------------------------------------------------
+    void StepFrame();
+    void StepFrames(int count);
+    /// Steps frames until `realSeconds` of real time have passed.
+    void RunFor(double realSeconds);
+    /// Steps frames until `done()` holds (checked after each frame); false at `frameLimit`.
+    bool RunUntil(const std::function<bool()>& done, int frameLimit);
+
+    /// Hooks of the other engine modules into the frame, run in registration order.
+    /// `Input` runs in phase 1; `PhysicsStep` after the fixed updates of every fixed step;
+    /// `Animation` in phase 5; `EngineLate` in phase 7; `Render` in phase 8.
+    enum class Stage { Input, PhysicsStep, Animation, EngineLate, Render };
+    using StageHook = std::function<void()>;
+    int AddStageHook(Stage stage, StageHook hook);
+    void RemoveStageHook(int id);
+
+    // Scenes ----------------------------------------------------------------------------------
+    /// The active scene: new root objects go here.
+    Scene& ActiveScene();
+    /// The loaded scenes (there is one after every single-mode load), without the persistent set.
+    std::vector<Scene*> LoadedScenes() const;
+    Scene& PersistentScene() { return *persistent_; }
+    /// Requests a single-mode load of a registered scene; completes in phase 4 of a later frame
+    /// (in request order with every other operation). A missing scene fails the operation.
+    std::shared_ptr<Operation<Scene*>> LoadSceneAsync(const std::string& name);
+    /// Moves the root of `object` into the persistent set. Marking a child marks its root and
+    /// logs a warning.
+    void MarkPersistent(Object& object);
+
+    // Creation batches --------------------------------------------------------------------------
+    /// While a batch is open, created objects and components get no hooks; closing the
+    /// outermost batch runs OnCreate and OnEnable for all of them in hierarchy order.
+    void BeginBatch();
+    void EndBatch();
+
+    // Lookups ----------------------------------------------------------------------------------
+    /// First component of type T whose object is active in the hierarchy, in creation order,
+    /// across the loaded scenes and the persistent set; destroyed objects are skipped.
+    template <class T> T* FindFirst() const {
+        for (Component* c : components_) {
+            if (IsFindable(c, false)) {
+                if (auto* t = dynamic_cast<T*>(c)) {
+                    return t;
+                }
+            }
+        }
+        return nullptr;
+    }
+    template <class T> std::vector<T*> FindAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : components_) {
+            if (IsFindable(c, includeInactive)) {
+                if (auto* t = dynamic_cast<T*>(c)) {
+                    out.push_back(t);
+                }
+            }
+        }
+        return out;
+    }
+    int LiveComponentCount() const;
+    int PendingReclaimCount() const {
+        return static_cast<int>(graveObjects_.size() + graveComponents_.size());
+    }
+
+    /// Called when the window gains or loses focus (phase 1).
+    void NotifyAppFocus(bool focused);
+
+private:
+    friend class Object;
+    friend class Component;
+    friend void Destroy(Object*);
+    friend void Destroy(Component*);
+
+    // Object-model services used by Object and Component.
+    std::uint64_t NextCreationId() { return ++creationCounter_; }
+    void RegisterComponent(Component& c);
+    void ComponentAttached(Component& c);
+    void ActivateTree(Object& root);
+    void DeactivateTree(Object& root);
+    void RefreshComponent(Component& c);
+    void DestroyObject(Object& object);
+    void DestroyComponent(Component& c);
+    void Bury(std::unique_ptr<Object> object);
+    void Bury(std::unique_ptr<Component> component);
+    bool InBatch() const { return batchDepth_ > 0; }
+
+    bool IsFindable(const Component* c, bool includeInactive) const;
+    template <class F> void InvokeHook(Component& c, const char* hook, F&& f);
+    void RunStartPoint();
+    void RunPhase(void (Component::*hook)(), const char* name);
+    void RunStage(Stage stage);
+    void Reclaim();
+    Scene& ReplaceScenes(const std::string& name);
+
+    Options options_;
+    Clock clock_;
+    Scheduler scheduler_;
+    FramePhase phase_ = FramePhase::Idle;
+    World* previousActive_ = nullptr;
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::unique_ptr<Scene> persistent_;
+
+    std::vector<Component*> components_; // creation order; destroyed ones removed at reclaim
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> batchComponents_;
+    std::vector<Object*> batchObjects_;
+    int batchDepth_ = 0;
+    std::uint64_t creationCounter_ = 0;
+
+    std::vector<std::unique_ptr<Object>> graveObjects_;
+    std::vector<std::unique_ptr<Component>> graveComponents_;
+    std::vector<std::unique_ptr<Scene>> graveScenes_;
+
+    struct StageEntry {
+        int id;
+        Stage stage;
+        StageHook hook;
+    };
+    std::vector<StageEntry> stageHooks_;
+    int nextStageHookId_ = 1;
+    bool shuttingDown_ = false;
+};
+
+/// Finds the first active instance of T in the active world (see World::FindFirst).
+template <class T> T* FindFirstOfType() {
+    World* w = World::Active();
+    return w ? w->FindFirst<T>() : nullptr;
+}
+
+} // namespace Engine

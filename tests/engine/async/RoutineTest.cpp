@@ -1,0 +1,147 @@
+#include "engine/async/Routine.h"
+
+#include "tests/support/HeadlessWorld.h"
+
+#include <gmock/gmock.h>
+
+namespace Halvex::Tests {
+namespace {
+
+class Host : public Engine::Component {};
+
+/// Counts the steps of a routine that waits with `wait` between steps.
+template <class Wait> Engine::Routine Ticker(int& steps, Wait wait) {
+    for (;;) {
+        ++steps;
+        co_await wait;
+    }
+}
+
+class Routines : public HeadlessWorld {
+protected:
+    Host& host = Make("host").AddComponent<Host>();
+};
+
+TEST_F(Routines, FirstStepRunsInsideTheStartCall) {
+    int steps = 0;
+    host.StartRoutine(Ticker(steps, Engine::WaitForNextFrame{}));
+    EXPECT_EQ(1, steps);
+    Step(3);
+    EXPECT_EQ(4, steps);
+}
+
+TEST_F(Routines, ScaledWaitsFreezeAtTimeScaleZeroWhileRealTimeWaitsRun) {
+    struct Case {
+        float timeScale;
+        int scaledSteps; // WaitForSeconds(0.5) over 2 real seconds
+        int realSteps;   // WaitForSecondsRealtime(0.5) over 2 real seconds
+    };
+    const Case cases[] = {{1.0f, 5, 5}, {1.5f, 7, 5}, {0.0f, 1, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timeScale);
+        World().GetClock().SetTimeScale(c.timeScale);
+        int scaled = 0;
+        int real = 0;
+        auto a = host.StartRoutine(Ticker(scaled, Engine::WaitForSeconds{0.5f}));
+        auto b = host.StartRoutine(Ticker(real, Engine::WaitForSecondsRealtime{0.5f}));
+        RunFor(2.0);
+        EXPECT_EQ(c.scaledSteps, scaled);
+        EXPECT_EQ(c.realSteps, real);
+        host.StopRoutine(a);
+        host.StopRoutine(b);
+    }
+}
+
+TEST_F(Routines, DieWithTheirHostObjectButNotWithADisabledComponent) {
+    int disabledSteps = 0;
+    int deactivatedSteps = 0;
+    int destroyedSteps = 0;
+    auto& other = Make("other").AddComponent<Host>();
+    auto& doomed = Make("doomed").AddComponent<Host>();
+    host.StartRoutine(Ticker(disabledSteps, Engine::WaitForNextFrame{}));
+    other.StartRoutine(Ticker(deactivatedSteps, Engine::WaitForNextFrame{}));
+    doomed.StartRoutine(Ticker(destroyedSteps, Engine::WaitForNextFrame{}));
+
+    host.SetEnabled(false);
+    other.GetObject().SetActive(false);
+    Engine::Destroy(&doomed.GetObject());
+    Step(3);
+    other.GetObject().SetActive(true); // reactivating does not bring a routine back
+    Step(2);
+
+    EXPECT_EQ(6, disabledSteps);
+    EXPECT_EQ(1, deactivatedSteps);
+    EXPECT_EQ(1, destroyedSteps);
+    EXPECT_EQ(1, World().GetScheduler().RoutineCount());
+}
+
+TEST_F(Routines, StartingOnAnInactiveHostStartsNothing) {
+    host.SetEnabled(false);
+    int steps = 0;
+    auto handle = host.StartRoutine(Ticker(steps, Engine::WaitForNextFrame{}));
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(0, steps);
+    EXPECT_EQ(1, LogLines().CountContaining("Cannot start a routine", Engine::LogLevel::Warning));
+}
+
+TEST_F(Routines, DueRoutinesResumeInStartOrder) {
+    std::vector<int> order;
+    auto writer = [&order](int id) -> Engine::Routine {
+        for (;;) {
+            co_await Engine::WaitForSeconds{0.1f};
+            order.push_back(id);
+        }
+    };
+    host.StartRoutine(writer(1));
+    host.StartRoutine(writer(2));
+    RunFor(0.12);
+    EXPECT_THAT(order, ::testing::ElementsAre(1, 2));
+}
+
+TEST_F(Routines, ExceptionEndsOnlyThatRoutine) {
+    int survivor = 0;
+    host.StartRoutine([]() -> Engine::Routine {
+        co_await Engine::WaitForNextFrame{};
+        throw std::runtime_error("boom");
+    }());
+    host.StartRoutine(Ticker(survivor, Engine::WaitForNextFrame{}));
+    Step(3);
+    EXPECT_EQ(4, survivor);
+    EXPECT_EQ(1, LogLines().CountContaining("boom", Engine::LogLevel::Error));
+    EXPECT_EQ(1, World().GetScheduler().RoutineCount());
+}
+
+TEST_F(Routines, WaitsForAnotherRoutineAndAPredicate) {
+    bool flag = false;
+    std::vector<std::string> seen;
+    auto inner = [&]() -> Engine::Routine {
+        co_await Engine::WaitForSeconds{0.2f};
+        seen.push_back("inner done");
+    };
+    host.StartRoutine([&]() -> Engine::Routine {
+        co_await host.StartRoutine(inner());
+        seen.push_back("after inner");
+        co_await Engine::WaitUntil{[&] { return flag; }};
+        seen.push_back("after flag");
+    }());
+    RunFor(0.5);
+    EXPECT_THAT(seen, ::testing::ElementsAre("inner done", "after inner"));
+    flag = true;
+    Step();
+    EXPECT_THAT(seen, ::testing::ElementsAre("inner done", "after inner", "after flag"));
+}
+
+TEST_F(Routines, DelayedCallsRunOnceOnGameTimeAndCanBeCancelled) {
+    int shown = 0;
+    int hidden = 0;
+    host.CallLater("hide", 1.0f, [&] { ++hidden; });
+    host.CallLater("show", 0.5f, [&] { ++shown; });
+    host.CancelCalls("hide");
+    host.CallLater("hide", 1.0f, [&] { ++hidden; });
+    RunFor(2.0);
+    EXPECT_EQ(1, shown);
+    EXPECT_EQ(1, hidden);
+}
+
+} // namespace
+} // namespace Halvex::Tests

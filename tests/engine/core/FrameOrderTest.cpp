@@ -1,0 +1,148 @@
+#include "engine/async/Task.h"
+#include "tests/support/HeadlessWorld.h"
+#include "tests/support/HookRecorder.h"
+
+#include <gmock/gmock.h>
+
+namespace Halvex::Tests {
+namespace {
+
+using ::testing::ElementsAre;
+
+/// Starts a routine and a task from its start hook, and creates a second recorder from the
+/// routine, i.e. in the middle of phase 4.
+class Driver : public HookRecorder {
+public:
+    Driver(Journal& journal) : HookRecorder(journal, "A"), journal_(journal) {}
+
+protected:
+    void OnStart() override {
+        HookRecorder::OnStart();
+        StartRoutine(Steps());
+        Engine::Spawn(Waiter());
+    }
+
+private:
+    Engine::Routine Steps() {
+        journal_.push_back("routine.first");
+        co_await Engine::WaitForNextFrame{};
+        journal_.push_back("routine.second");
+        Make("B");
+        co_await Engine::WaitForEndOfFrame{};
+        journal_.push_back("routine.endOfFrame");
+    }
+    Engine::Task<> Waiter() {
+        journal_.push_back("task.begin");
+        co_await Engine::NextFrame();
+        journal_.push_back("task.resumed");
+    }
+    void Make(const char* label) {
+        Engine::Object::Create(label).AddComponent<HookRecorder>(journal_, label);
+    }
+    Journal& journal_;
+};
+
+class FrameOrder : public HeadlessWorld {
+protected:
+    Journal journal;
+    std::vector<std::string> Frame() {
+        journal.clear();
+        Step();
+        return journal;
+    }
+    void AddStage(Engine::World::Stage stage, const char* label) {
+        World().AddStageHook(stage, [this, label] { journal.push_back(label); });
+    }
+};
+
+TEST_F(FrameOrder, PhasesRunInTheDocumentedOrder) {
+    // 1/60 s frames at time scale 1.5 owe exactly one 0.02 s fixed step in each of frames 1-3.
+    World().GetClock().SetTimeScale(1.5f);
+    AddStage(Engine::World::Stage::Input, "input");
+    AddStage(Engine::World::Stage::PhysicsStep, "physics");
+    AddStage(Engine::World::Stage::Animation, "animation");
+    AddStage(Engine::World::Stage::EngineLate, "engineLate");
+    AddStage(Engine::World::Stage::Render, "render");
+
+    Engine::Object::Create("A").AddComponent<Driver>(journal);
+    EXPECT_THAT(journal, ElementsAre("A.OnCreate", "A.OnEnable"));
+
+    EXPECT_THAT(Frame(),
+                ElementsAre("input", "A.OnStart", "routine.first", "task.begin", "A.OnFixedUpdate", "physics",
+                            "A.OnUpdate", "animation", "A.OnLateUpdate", "engineLate", "render"));
+    // B is created in phase 4: it starts at the next start point, gets its late update, and no
+    // update this frame.
+    EXPECT_THAT(Frame(), ElementsAre("input", "A.OnFixedUpdate", "physics", "A.OnUpdate", "routine.second",
+                                     "B.OnCreate", "B.OnEnable", "task.resumed", "B.OnStart", "animation",
+                                     "A.OnLateUpdate", "B.OnLateUpdate", "engineLate", "render",
+                                     "routine.endOfFrame"));
+    EXPECT_THAT(Frame(), ElementsAre("input", "A.OnFixedUpdate", "B.OnFixedUpdate", "physics", "A.OnUpdate",
+                                     "B.OnUpdate", "animation", "A.OnLateUpdate", "B.OnLateUpdate",
+                                     "engineLate", "render"));
+}
+
+TEST_F(FrameOrder, FixedStepsFollowScaledTime) {
+    struct Case {
+        float timeScale;
+        int frames;
+        int fixedSteps;
+        double gameTime;
+    };
+    const Case cases[] = {
+        {1.0f, 60, 50, 1.0},
+        {1.5f, 60, 75, 1.5},
+        {0.0f, 60, 0, 0.0},
+        {0.5f, 120, 50, 1.0},
+    };
+    for (const Case& c : cases) {
+        Engine::World world;
+        world.GetClock().SetTimeScale(c.timeScale);
+        int steps = 0;
+        world.AddStageHook(Engine::World::Stage::PhysicsStep, [&] { ++steps; });
+        world.StepFrames(c.frames);
+        SCOPED_TRACE(c.timeScale);
+        EXPECT_EQ(c.fixedSteps, steps);
+        EXPECT_NEAR(c.gameTime, world.GetClock().GameTime(), 1e-6);
+        EXPECT_NEAR(c.frames / 60.0, world.GetClock().UnscaledTime(), 1e-6);
+        EXPECT_NEAR(c.frames / 60.0, world.GetClock().RealTime(), 1e-9);
+        // The fixed clock trails game time by less than one step.
+        EXPECT_LT(world.GetClock().GameTime() - world.GetClock().FixedTime(), 0.02 + 1e-9);
+    }
+}
+
+class TimeProbe : public Engine::Component {
+public:
+    std::vector<float> fixedDeltas;
+    std::vector<float> frameDeltas;
+
+protected:
+    void OnFixedUpdate() override { fixedDeltas.push_back(Engine::Time::DeltaTime()); }
+    void OnUpdate() override { frameDeltas.push_back(Engine::Time::DeltaTime()); }
+};
+
+TEST_F(FrameOrder, DeltaReadsTheFixedStepInsideFixedStepsAndScaleChangesWaitForTheNextFrame) {
+    World().GetClock().SetTimeScale(1.5f);
+    auto& probe = Make("probe").AddComponent<TimeProbe>();
+    Step(2);
+    ASSERT_FALSE(probe.fixedDeltas.empty());
+    EXPECT_FLOAT_EQ(0.02f, probe.fixedDeltas.front());
+    EXPECT_FLOAT_EQ(0.025f, probe.frameDeltas.back());
+
+    struct Pauser : Engine::Component {
+        std::vector<float> seen;
+        void OnUpdate() override {
+            seen.push_back(Engine::Time::DeltaTime());
+            Engine::Time::SetTimeScale(0.0f);
+            seen.push_back(Engine::Time::DeltaTime()); // this frame's delta stays as read
+        }
+    };
+    auto& pauser = Make("pauser").AddComponent<Pauser>();
+    Step(2);
+    ASSERT_EQ(4u, pauser.seen.size());
+    EXPECT_FLOAT_EQ(0.025f, pauser.seen[0]);
+    EXPECT_FLOAT_EQ(0.025f, pauser.seen[1]);
+    EXPECT_FLOAT_EQ(0.0f, pauser.seen[2]);
+}
+
+} // namespace
+} // namespace Halvex::Tests
