@@ -17,6 +17,10 @@
 /// opts out, for a tail that must outlive its object and touches only live handles.
 ///
 /// A cancelled or owner-less task also cancels the task that awaits it, so chains end together.
+/// Never write a capturing lambda as a coroutine and call it in place: the closure dies at the
+/// end of the statement while the coroutine runs on. Pass the state as parameters (they live
+/// in the coroutine frame) or use a member function.
+///
 /// A task that fails with nobody observing its exception (fire-and-forget) logs the failure at
 /// error level; the failure ends only that task.
 

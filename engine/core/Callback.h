@@ -16,6 +16,14 @@
 
 namespace Engine {
 
+namespace Detail {
+/// One counter for every callable type, so two lambdas never share an identity.
+inline std::uint64_t NextCallableId() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+} // namespace Detail
+
 template <class Sig> class Callback;
 
 template <class R, class... A> class Callback<R(A...)> {
@@ -38,12 +46,10 @@ public:
 
     /// A lambda or other callable with no identity: equal only to copies of itself.
     template <class F> static Callback FromCallable(F&& callable) {
-        static std::uint64_t nextId = 1;
         Callback c;
         c.fn_ = std::forward<F>(callable);
         c.kind_ = &typeid(Callback);
-        std::uint64_t id = nextId++;
-        c.StoreKey(id);
+        c.StoreKey(Detail::NextCallableId());
         return c;
     }
 

@@ -16,4 +16,8 @@ HeadlessWorld::~HeadlessWorld() {
     world_.reset();
 }
 
+void HeadlessWorld::TearDown() {
+    world_.reset();
+}
+
 } // namespace Halvex::Tests

@@ -18,6 +18,9 @@ class HeadlessWorld : public ::testing::Test {
 protected:
     explicit HeadlessWorld(double frameStepSeconds = 1.0 / 60.0, std::uint64_t seed = 7);
     ~HeadlessWorld() override;
+    /// Ends the world before the test's own members go, since the hooks of its last objects
+    /// still run then. Fixtures that override it call it last.
+    void TearDown() override;
 
     Engine::World& World() { return *world_; }
     Engine::LogCapture& LogLines() { return capture_; }

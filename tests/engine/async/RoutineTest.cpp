@@ -114,16 +114,19 @@ TEST_F(Routines, ExceptionEndsOnlyThatRoutine) {
 TEST_F(Routines, WaitsForAnotherRoutineAndAPredicate) {
     bool flag = false;
     std::vector<std::string> seen;
-    auto inner = [&]() -> Engine::Routine {
+    // Coroutine lambdas capture nothing: the closure dies before the coroutine does, so the
+    // state travels in parameters, which live in the coroutine frame.
+    auto inner = [](std::vector<std::string>& seen) -> Engine::Routine {
         co_await Engine::WaitForSeconds{0.2f};
         seen.push_back("inner done");
     };
-    host.StartRoutine([&]() -> Engine::Routine {
-        co_await host.StartRoutine(inner());
-        seen.push_back("after inner");
-        co_await Engine::WaitUntil{[&] { return flag; }};
-        seen.push_back("after flag");
-    }());
+    host.StartRoutine(
+        [](Host& host, std::vector<std::string>& seen, bool& flag, auto inner) -> Engine::Routine {
+            co_await host.StartRoutine(inner(seen));
+            seen.push_back("after inner");
+            co_await Engine::WaitUntil{[&flag] { return flag; }};
+            seen.push_back("after flag");
+        }(host, seen, flag, inner));
     RunFor(0.5);
     EXPECT_THAT(seen, ::testing::ElementsAre("inner done", "after inner"));
     flag = true;

@@ -30,11 +30,11 @@ TEST_F(Tasks, DelayResumesOnTheFirstFrameWhoseRealTimeReachesItAlsoAtTimeScaleZe
 
 TEST_F(Tasks, ZeroDelayWaitsForTheNextFrameAndTasksStartEagerly) {
     std::vector<std::string> seen;
-    Engine::Spawn([&]() -> Engine::Task<> {
+    Engine::Spawn([](std::vector<std::string>& seen) -> Engine::Task<> {
         seen.push_back("start");
         co_await Engine::Delay(0);
         seen.push_back("resumed");
-    }());
+    }(seen));
     EXPECT_THAT(seen, ::testing::ElementsAre("start"));
     Step();
     EXPECT_THAT(seen, ::testing::ElementsAre("start", "resumed"));
@@ -53,14 +53,14 @@ Engine::Task<int> Failing() {
 TEST_F(Tasks, ResultsAndExceptionsReachTheAwaiter) {
     int got = 0;
     std::string caught;
-    Engine::Spawn([&]() -> Engine::Task<> {
+    Engine::Spawn([](int& got, std::string& caught) -> Engine::Task<> {
         got = co_await Answer(100);
         try {
             co_await Failing();
         } catch (const std::exception& e) {
             caught = e.what();
         }
-    }());
+    }(got, caught));
     RunFor(0.5);
     EXPECT_EQ(42, got);
     EXPECT_EQ("load failed", caught);
@@ -102,11 +102,10 @@ TEST_F(Tasks, BoundTaskEndsSilentlyWhenItsOwnerIsDestroyedDuringADelay) {
     owner.afterDelay = &resumed;
     Engine::Spawn(owner.Wait(500));
     // A task awaiting the bound one ends with it.
-    Engine::Spawn([&](Owner& o) -> Engine::Task<> {
-        co_await Engine::Unbind();
+    Engine::Spawn([](int& chained, Owner& o) -> Engine::Task<> {
         co_await o.Wait(500);
         ++chained;
-    }(owner));
+    }(chained, owner));
     Step();
     Engine::Destroy(&owner.GetObject());
     RunFor(1.0);
@@ -129,10 +128,10 @@ TEST_F(Tasks, HandlesReadEmptyInContinuationsAfterTheirTargetIsDestroyed) {
     auto& obj = Make("target");
     Engine::Ref<Engine::Object> ref(&obj);
     bool emptyInTask = false;
-    Engine::Spawn([&]() -> Engine::Task<> {
+    Engine::Spawn([](Engine::Ref<Engine::Object>& ref, bool& emptyInTask) -> Engine::Task<> {
         co_await Engine::Delay(100);
         emptyInTask = !ref;
-    }());
+    }(ref, emptyInTask));
     Engine::Destroy(&obj);
     RunFor(0.5);
     EXPECT_TRUE(emptyInTask);
@@ -141,12 +140,12 @@ TEST_F(Tasks, HandlesReadEmptyInContinuationsAfterTheirTargetIsDestroyed) {
 TEST_F(Tasks, CancelledTokenEndsTheTaskAtItsNextResumption) {
     Engine::CancellationSource match;
     int whistles = 0;
-    Engine::Spawn([&](Engine::CancellationToken token) -> Engine::Task<> {
+    Engine::Spawn([](Engine::CancellationToken token, int& whistles) -> Engine::Task<> {
         co_await Engine::Delay(1000, token);
         ++whistles;
         co_await Engine::Delay(1000, token);
         ++whistles;
-    }(match.Token()));
+    }(match.Token(), whistles));
     RunFor(1.5);
     match.Cancel();
     RunFor(2.0);
@@ -167,14 +166,14 @@ TEST_F(Tasks, OperationsCompleteOneFrameLaterInRequestOrder) {
     EXPECT_FALSE(first->IsDone());
     std::string error;
     int value = 0;
-    Engine::Spawn([&]() -> Engine::Task<> {
+    Engine::Spawn([](auto first, auto second, int& value, std::string& error) -> Engine::Task<> {
         value = co_await first;
         try {
             co_await second;
         } catch (const std::exception& e) {
             error = e.what();
         }
-    }());
+    }(first, second, value, error));
     Step();
     EXPECT_THAT(order, ::testing::ElementsAre("first", "second"));
     EXPECT_EQ(1, value);
