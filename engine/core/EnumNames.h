@@ -73,8 +73,8 @@ template <ReflectedEnum E> bool TryParseEnum(std::string_view name, E& out) {
 /// A flags value as text. A value that is itself a member (0 included) gives that member's
 /// name. Otherwise members are taken greedily from the largest value down while they fit in
 /// the bits left, and their names are joined by ", " in ascending value order
-/// ("Goalkeeper, Defender"). Bits that no member covers make the whole value read as a
-/// decimal number.
+/// ("Goalkeeper, Defender"). Bits that no member covers, or 0 without a member for it, make
+/// the whole value read as a decimal number.
 template <ReflectedEnum E> std::string FlagsToString(E flags) {
     constexpr auto& members = EnumInfo<E>::MEMBERS;
     for (const auto& [member, name] : members) {
@@ -99,7 +99,8 @@ template <ReflectedEnum E> std::string FlagsToString(E flags) {
             left = static_cast<decltype(left)>(left & ~bits);
         }
     }
-    if (left != 0) {
+    // Zero without a zero member, like bits no member covers, can only read as a number.
+    if (left != 0 || chosen.empty()) {
         return std::to_string(static_cast<std::underlying_type_t<E>>(flags));
     }
     std::string text;

@@ -295,10 +295,12 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
     if (f == Vector3(0.0f)) {
         return IDENTITY_ROTATION;
     }
-    Vector3 right = IsFinite(up) ? Normalized(Cross(up, f)) : Vector3(0.0f);
+    // A zero or broken up vector means "no preference": the world's up.
+    const Vector3 upHint = IsFinite(up) && Normalized(up) != Vector3(0.0f) ? up : Vector3(0, 1, 0);
+    Vector3 right = Normalized(Cross(upHint, f));
     if (right == Vector3(0.0f)) {
         // Looking along the up axis: continue the pitch, as if the view had tipped over the top.
-        const Vector3 hint = Dot(f, up) >= 0.0f ? Vector3(0, 0, -1) : Vector3(0, 0, 1);
+        const Vector3 hint = Dot(f, upHint) >= 0.0f ? Vector3(0, 0, -1) : Vector3(0, 0, 1);
         right = Normalized(Cross(hint, f));
         if (right == Vector3(0.0f)) {
             right = Normalized(Cross(Vector3(0, 1, 0), f));

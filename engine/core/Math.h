@@ -94,7 +94,8 @@ Vector3 Rotate(const Quaternion& q, const Vector3& v);
 Quaternion Inverse(const Quaternion& q);
 /// Rotation that turns +z onto `forward` and +y as close to `up` as possible
 /// (+x = Normalized(Cross(up, forward))). A zero or non-finite forward gives identity; a
-/// forward parallel to `up` uses −z (forward along up) or +z (against it) as the up hint.
+/// forward parallel to `up` uses −z (forward along up) or +z (against it) as the up hint,
+/// and +y if that is parallel too. A zero or non-finite up means +y.
 /// Never NaN.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3(0, 1, 0));
 /// Spherical interpolation along the shorter arc, t clamped to [0, 1].
