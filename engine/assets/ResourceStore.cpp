@@ -1,0 +1,275 @@
+#include "engine/assets/ResourceStore.h"
+
+#include "engine/assets/JsonFieldReader.h"
+#include "engine/assets/ResourcePath.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <exception>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace Engine {
+
+namespace {
+
+using Json = nlohmann::json;
+using AssetMap = std::map<std::string, std::shared_ptr<DataAsset>, std::less<>>;
+
+constexpr const char* ROOT_VARIABLE = "HALVEX_RESOURCE_ROOT";
+constexpr const char* EXTENSION = ".json";
+
+struct StoreState {
+    std::filesystem::path root;
+    bool rootKnown = false;
+    AssetMap loaded;
+};
+
+StoreState& State() {
+    static StoreState state;
+    return state;
+}
+
+std::filesystem::path FindDefaultRoot() {
+    if (const char* env = std::getenv(ROOT_VARIABLE); env != nullptr && env[0] != '\0') {
+        return env;
+    }
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        if (std::filesystem::path found = Detail::FindResourceRootUpwards(exe.parent_path());
+            !found.empty()) {
+            return found;
+        }
+    }
+    return std::filesystem::path("content") / "resources";
+}
+
+std::string FileLabel(const std::string& path) {
+    return path + EXTENSION;
+}
+
+/// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest says where.
+std::string ParseMessage(const std::exception& e) {
+    std::string message = e.what();
+    if (!message.empty() && message.front() == '[') {
+        const auto close = message.find("] ");
+        if (close != std::string::npos) {
+            message.erase(0, close + 2);
+        }
+    }
+    return message;
+}
+
+/// One load: the asked-for asset and every asset it reaches through "$ref" that is not loaded
+/// yet. Pass one creates each file's instance from its "$type" as soon as it is first named,
+/// so a reference (a back-reference too) always resolves to the instance; pass two reads the
+/// fields of each in the order they were named. Nothing is kept unless all of them read.
+class LoadTransaction {
+public:
+    explicit LoadTransaction(StoreState& state) : state_(state) {}
+
+    std::shared_ptr<DataAsset> Run(const std::string& path) {
+        try {
+            return RunUnguarded(path);
+        } catch (const std::exception& e) {
+            Log::Error("{0}: {1}", FileLabel(current_.empty() ? path : current_), e.what());
+            return nullptr;
+        }
+    }
+
+private:
+    struct Pending {
+        std::string path;
+        Json document;
+        std::shared_ptr<DataAsset> asset;
+    };
+
+    std::shared_ptr<DataAsset> RunUnguarded(const std::string& path) {
+        std::shared_ptr<DataAsset> root = Open(path);
+        if (!root) {
+            if (!error_.empty()) {
+                Log::Error("{0}", error_);
+            }
+            return nullptr;
+        }
+        std::vector<std::string> warnings;
+        // Reading may name new files, which join the end of the queue.
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+            Pending& item = pending_[i];
+            current_ = item.path;
+            const std::string label = FileLabel(item.path);
+            Detail::JsonFieldReader reader(item.document, label,
+                                           [this](const std::string& target, std::string& error) {
+                                               std::shared_ptr<DataAsset> asset = Open(target);
+                                               error = error_;
+                                               return asset;
+                                           });
+            reader.ReadRecord(*item.asset);
+            if (reader.Failed()) {
+                Log::Error("{0}", reader.Error());
+                return nullptr;
+            }
+            warnings.insert(warnings.end(), reader.Warnings().begin(), reader.Warnings().end());
+        }
+        for (Pending& item : pending_) {
+            state_.loaded.emplace(item.path, std::move(item.asset));
+        }
+        for (const std::string& warning : warnings) {
+            Log::Warning("{0}", warning);
+        }
+        return root;
+    }
+
+    /// The instance for `path`: loaded before, already named in this load, or created now from
+    /// its file. Null with error_ empty when there is no such file; null with error_ set when
+    /// the file cannot be used.
+    std::shared_ptr<DataAsset> Open(const std::string& path) {
+        error_.clear();
+        if (auto it = state_.loaded.find(path); it != state_.loaded.end()) {
+            return it->second;
+        }
+        if (auto it = opened_.find(path); it != opened_.end()) {
+            return it->second;
+        }
+        const std::string label = FileLabel(path);
+        const std::filesystem::path file = state_.root / label;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            return nullptr;
+        }
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!in || in.bad()) {
+            error_ = label + ": cannot be read";
+            return nullptr;
+        }
+        Json document;
+        try {
+            document = Json::parse(text.str());
+        } catch (const Json::parse_error& e) {
+            error_ = label + ": " + ParseMessage(e);
+            return nullptr;
+        }
+        if (!document.is_object()) {
+            error_ = label + ": expected an object with a \"$type\", got " + Detail::DescribeJson(document);
+            return nullptr;
+        }
+        const auto type = document.find("$type");
+        if (type == document.end() || !type->is_string()) {
+            error_ = label + ": $type: expected the name of a data asset type, got " +
+                     (type == document.end() ? std::string("nothing") : Detail::DescribeJson(*type));
+            return nullptr;
+        }
+        const std::string& typeName = type->get_ref<const std::string&>();
+        std::shared_ptr<DataRecord> record = AssetTypes::Create(typeName);
+        if (!record) {
+            error_ = label + ": $type: unknown type \"" + typeName + "\"";
+            return nullptr;
+        }
+        std::shared_ptr<DataAsset> asset = std::dynamic_pointer_cast<DataAsset>(record);
+        if (!asset) {
+            error_ = label + ": $type: \"" + typeName + "\" is not a data asset type";
+            return nullptr;
+        }
+        Detail::AssetIdentity::Set(*asset, path);
+        opened_.emplace(path, asset);
+        pending_.push_back({path, std::move(document), asset});
+        return asset;
+    }
+
+    StoreState& state_;
+    // A deque keeps the item being read in place while new items join the queue.
+    std::deque<Pending> pending_;
+    AssetMap opened_;
+    std::string error_;
+    std::string current_;
+};
+
+StoreState& ReadyState() {
+    StoreState& state = State();
+    if (!state.rootKnown) {
+        state.root = FindDefaultRoot();
+        state.rootKnown = true;
+    }
+    return state;
+}
+
+} // namespace
+
+std::shared_ptr<DataAsset> ResourceStore::GetAsset(std::string_view path) {
+    if (!Detail::IsValidResourcePath(path)) {
+        Log::ErrorOnce("resource-path:" + std::string(path),
+                       "Resource path \"" + std::string(path) +
+                           "\" is not a relative path of \"/\"-separated names.");
+        return nullptr;
+    }
+    StoreState& state = ReadyState();
+    if (auto it = state.loaded.find(path); it != state.loaded.end()) {
+        return it->second;
+    }
+    return LoadTransaction(state).Run(std::string(path));
+}
+
+std::vector<std::shared_ptr<DataAsset>> ResourceStore::ListAssets(std::string_view folder) {
+    while (!folder.empty() && folder.back() == '/') {
+        folder.remove_suffix(1);
+    }
+    if (!folder.empty() && !Detail::IsValidResourcePath(folder)) {
+        return {};
+    }
+    const StoreState& state = ReadyState();
+    const std::filesystem::path dir = folder.empty() ? state.root : state.root / std::string(folder);
+    std::vector<std::string> paths;
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator
+             it(dir, std::filesystem::directory_options::skip_permission_denied, ec),
+         end;
+         !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().extension() != EXTENSION) {
+            continue;
+        }
+        std::string path = it->path().lexically_relative(state.root).generic_string();
+        path.resize(path.size() - std::string_view(EXTENSION).size());
+        if (Detail::IsValidResourcePath(path)) {
+            paths.push_back(std::move(path));
+        }
+    }
+    // std::string orders by char_traits<char>, which compares as unsigned bytes.
+    std::sort(paths.begin(), paths.end());
+    std::vector<std::shared_ptr<DataAsset>> assets;
+    for (const std::string& path : paths) {
+        if (std::shared_ptr<DataAsset> asset = GetAsset(path)) {
+            assets.push_back(std::move(asset));
+        }
+    }
+    return assets;
+}
+
+std::filesystem::path ResourceStore::Root() {
+    return ReadyState().root;
+}
+
+std::filesystem::path ResourceStore::DefaultRoot() {
+    return FindDefaultRoot();
+}
+
+void ResourceStore::SetRoot(std::filesystem::path root) {
+    StoreState& state = State();
+    state.root = std::move(root);
+    state.rootKnown = true;
+    state.loaded.clear();
+}
+
+void ResourceStore::ReportTypeMismatch(const DataAsset& asset, const std::string& expected) {
+    const std::string found = ShortTypeName(typeid(asset));
+    Log::ErrorOnce("resource-type:" + asset.Path() + ":" + expected,
+                   FileLabel(asset.Path()) + ": is a " + found + ", not the " + expected + " asked for");
+}
+
+} // namespace Engine
