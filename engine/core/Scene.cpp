@@ -4,6 +4,8 @@
 
 namespace Engine {
 
+Scene::Scene(World& world, std::string name) : world_(world), name_(std::move(name)) {}
+
 Scene::~Scene() = default;
 
 Object* Scene::Root(int index) const {

@@ -19,7 +19,7 @@ class World;
 
 class Scene {
 public:
-    Scene(World& world, std::string name) : world_(world), name_(std::move(name)) {}
+    Scene(World& world, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

@@ -1,0 +1,135 @@
+#include "engine/platform/AppRunner.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include <SDL.h>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace Engine::Platform {
+
+struct AppRunner::Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+
+    ~Window() {
+        if (renderer != nullptr) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+};
+
+AppRunner::AppRunner() = default;
+AppRunner::~AppRunner() = default;
+
+bool AppRunner::Open(const RunOptions& options) {
+    options_ = options;
+    if (options.headless) {
+        return true;
+    }
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0')) {
+        error_ = "no display";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = SDL_GetError();
+        return false;
+    }
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "dummy" || driver == "offscreen") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        error_ = "no display";
+        return false;
+    }
+    auto w = std::make_unique<Window>();
+    w->window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (w->window == nullptr) {
+        error_ = SDL_GetError();
+        return false;
+    }
+    w->renderer = SDL_CreateRenderer(w->window, -1, 0);
+    window_ = std::move(w);
+    return true;
+}
+
+bool AppRunner::IsWindowed() const {
+    return window_ != nullptr;
+}
+
+bool AppRunner::PumpEvents(World& world) {
+    SDL_Event e;
+    bool keepRunning = true;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+        case SDL_QUIT:
+            keepRunning = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                world.NotifyAppFocus(true);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                world.NotifyAppFocus(false);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return keepRunning;
+}
+
+std::uint64_t AppRunner::Run(World& world) {
+    std::uint64_t frames = 0;
+    int inputHook = -1;
+    bool closed = false;
+    if (IsWindowed()) {
+        inputHook = world.AddStageHook(World::Stage::Input, [this, &world, &closed] {
+            if (!PumpEvents(world)) {
+                closed = true;
+            }
+        });
+    }
+    using Clock = std::chrono::steady_clock;
+    while (!stopRequested_ && !closed && (options_.maxFrames == 0 || frames < options_.maxFrames)) {
+        Clock::time_point start = Clock::now();
+        world.StepFrame();
+        ++frames;
+        if (IsWindowed()) {
+            if (window_->renderer != nullptr) {
+                // Until the renderer draws the scene, show the colour of a pitch.
+                SDL_SetRenderDrawColor(window_->renderer, 30, 92, 44, 255);
+                SDL_RenderClear(window_->renderer);
+                SDL_RenderPresent(window_->renderer);
+            }
+            int fps = world.GetClock().TargetFrameRate();
+            if (fps <= 0) {
+                fps = 60;
+            }
+            auto budget = std::chrono::duration<double>(1.0 / fps);
+            auto spent = Clock::now() - start;
+            if (spent < budget) {
+                std::this_thread::sleep_for(budget - spent);
+            }
+        }
+        if (afterFrame_) {
+            afterFrame_();
+        }
+    }
+    if (inputHook >= 0) {
+        world.RemoveStageHook(inputHook);
+    }
+    return frames;
+}
+
+} // namespace Engine::Platform
