@@ -261,6 +261,8 @@ Vector3 ToEuler(const Quaternion& q) {
     const double m12 = 2.0 * (y * z - w * x);
     const double radToDeg = 180.0 / 3.14159265358979323846;
     double pitch = 0.0, yaw = 0.0, roll = 0.0;
+    // A float quaternion built for pitch ±90° lands within 1e-6 of ±1 here; treating that band
+    // (under 0.1° from vertical) as the pole keeps z at 0 for it.
     if (std::fabs(m12) > 0.999999) {
         // Gimbal lock: yaw and roll turn about the same axis, so roll is folded into yaw.
         const double m00 = 1.0 - 2.0 * (y * y + z * z);
