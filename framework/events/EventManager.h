@@ -1,0 +1,128 @@
+#pragma once
+/// The process-wide event bus. Records are keyed by the static type named at the call, never by
+/// their run-time type. `Trigger` calls a snapshot of the type's subscribers in subscription
+/// order, synchronously; a failure thrown by a subscriber leaves `Trigger` and skips the rest.
+///
+/// A record is handed to subscribers as a pointer; a null pointer is the empty record, which
+/// event-driven panels read as the order to close. Value records (those declaring
+/// `IS_VALUE_RECORD`) reach each subscriber as a copy of their own.
+///
+/// A subscriber whose component was destroyed without unsubscribing is skipped and dropped,
+/// never called through a dangling pointer. Main thread only.
+
+#include "engine/core/Callback.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
+#include "framework/events/IBaseEvent.h"
+
+#include <algorithm>
+#include <concepts>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace Halvex::Events {
+
+template <class T>
+concept EventRecord = std::derived_from<T, IBaseEvent>;
+
+template <class T>
+concept ValueRecord = EventRecord<T> && requires {
+    T::IS_VALUE_RECORD;
+};
+
+class EventManager {
+public:
+    template <class T> using Handler = Engine::Callback<void(const T*)>;
+
+    template <EventRecord T> static void Subscribe(Handler<T> callback) {
+        ListOf<T>(true)->entries.push_back(std::move(callback));
+    }
+    /// Shorthand for a member function of `target`.
+    template <EventRecord T, class C> static void Subscribe(C* target, void (C::*method)(const T*)) {
+        Subscribe<T>(Handler<T>(target, method));
+    }
+
+    /// Removes the first subscription equal to `callback` (same function on the same target).
+    template <EventRecord T> static void UnSubscribe(const Handler<T>& callback) {
+        List<T>* list = ListOf<T>(false);
+        if (list == nullptr) {
+            return;
+        }
+        auto it = std::find(list->entries.begin(), list->entries.end(), callback);
+        if (it != list->entries.end()) {
+            list->entries.erase(it);
+        }
+    }
+    template <EventRecord T, class C> static void UnSubscribe(C* target, void (C::*method)(const T*)) {
+        UnSubscribe<T>(Handler<T>(target, method));
+    }
+
+    template <EventRecord T> static void Trigger(const T& record) { Dispatch<T>(&record); }
+    /// Triggers the empty record.
+    template <EventRecord T> static void Trigger(std::nullptr_t) { Dispatch<T>(nullptr); }
+    template <EventRecord T> static void TriggerEmpty() { Dispatch<T>(nullptr); }
+
+    /// Number of live subscriptions of T (tests and diagnostics).
+    template <EventRecord T> static int SubscriberCount() {
+        List<T>* list = ListOf<T>(false);
+        if (list == nullptr) {
+            return 0;
+        }
+        return static_cast<int>(
+            std::count_if(list->entries.begin(), list->entries.end(),
+                          [](const Handler<T>& h) { return h.IsAlive() || h.IsEmpty(); }));
+    }
+
+private:
+    struct ListBase {
+        virtual ~ListBase() = default;
+    };
+    template <class T> struct List : ListBase { std::vector<Handler<T>> entries; };
+
+    static std::unordered_map<std::type_index, std::unique_ptr<ListBase>>& Table();
+
+    template <class T> static List<T>* ListOf(bool create) {
+        auto& table = Table();
+        auto it = table.find(std::type_index(typeid(T)));
+        if (it == table.end()) {
+            if (!create) {
+                return nullptr;
+            }
+            it = table.emplace(std::type_index(typeid(T)), std::make_unique<List<T>>()).first;
+        }
+        return static_cast<List<T>*>(it->second.get());
+    }
+
+    template <class T> static void Dispatch(const T* record) {
+        List<T>* list = ListOf<T>(false);
+        if (list == nullptr) {
+            Engine::Log::Info("No callbacks found for typeof {0}", Engine::FullTypeName<T>());
+            return;
+        }
+        DropDead(*list);
+        const std::vector<Handler<T>> snapshot = list->entries;
+        for (const Handler<T>& handler : snapshot) {
+            if (handler.IsEmpty() || !handler.IsAlive()) {
+                continue; // an empty callable does nothing; a dead target is never called
+            }
+            if constexpr (ValueRecord<T>) {
+                if (record != nullptr) {
+                    T copy = *record;
+                    handler(&copy);
+                    continue;
+                }
+            }
+            handler(record);
+        }
+    }
+
+    template <class T> static void DropDead(List<T>& list) {
+        list.entries.erase(std::remove_if(list.entries.begin(), list.entries.end(),
+                                          [](const Handler<T>& h) { return !h.IsEmpty() && !h.IsAlive(); }),
+                           list.entries.end());
+    }
+};
+
+} // namespace Halvex::Events

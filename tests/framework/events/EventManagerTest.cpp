@@ -1,0 +1,201 @@
+#include "framework/events/EventManager.h"
+
+#include "framework/events/MatchEvents.h"
+#include "tests/support/HeadlessWorld.h"
+
+#include <gmock/gmock.h>
+
+namespace Halvex::Tests {
+namespace {
+
+using Halvex::Events::EventManager;
+using ::testing::ElementsAre;
+namespace Ev = Halvex::MatchEngine::Events;
+
+// Each test uses its own record types: the bus lives for the whole process.
+struct NeverSubscribed : Halvex::Events::IBaseEvent {};
+struct OrderEvent : Halvex::Events::IBaseEvent {};
+struct TwiceEvent : Halvex::Events::IBaseEvent {};
+struct SnapshotEvent : Halvex::Events::IBaseEvent {};
+struct EmptyEvent : Halvex::Events::IBaseEvent {};
+struct FailEvent : Halvex::Events::IBaseEvent {};
+struct DeadEvent : Halvex::Events::IBaseEvent {};
+struct ValueEvent : Halvex::Events::IBaseEvent {
+    static constexpr bool IS_VALUE_RECORD = true;
+    int value = 0;
+};
+
+/// A subscriber with identity: a component, so its callbacks die with it.
+class Listener : public Engine::Component {
+public:
+    Listener(std::vector<std::string>& journal, std::string name)
+        : journal_(journal), name_(std::move(name)) {}
+    void OnOrder(const OrderEvent*) { journal_.push_back(name_); }
+    void OnTwice(const TwiceEvent*) { journal_.push_back(name_); }
+    void OnEmpty(const EmptyEvent* e) {
+        journal_.push_back(e == nullptr ? name_ + ":empty" : name_ + ":record");
+    }
+    void OnDead(const DeadEvent*) { journal_.push_back(name_); }
+    void OnValue(const ValueEvent* e) {
+        journal_.push_back(name_ + std::to_string(e->value));
+        const_cast<ValueEvent*>(e)->value = 99; // a handler that changes its copy
+    }
+    void OnPass(const Ev::PlayerPassEvent*) { journal_.push_back(name_ + ":pass"); }
+    void OnPlayer(const Ev::AbstractPlayerEvent*) { journal_.push_back(name_ + ":player"); }
+
+private:
+    std::vector<std::string>& journal_;
+    std::string name_;
+};
+
+class Bus : public HeadlessWorld {
+protected:
+    std::vector<std::string> journal;
+    Listener& Make(const std::string& name) {
+        return HeadlessWorld::Make(name).AddComponent<Listener>(journal, name);
+    }
+};
+
+TEST_F(Bus, NeverSubscribedTypeLogsItsFullNameEachTime) {
+    EventManager::TriggerEmpty<NeverSubscribed>();
+    EventManager::Trigger(NeverSubscribed{});
+    EventManager::UnSubscribe<NeverSubscribed>(EventManager::Handler<NeverSubscribed>());
+    EXPECT_EQ(2, LogLines().Count("No callbacks found for typeof "
+                                  "Halvex.Tests.(anonymous namespace).NeverSubscribed"));
+    // A real record type logs its namespace-qualified name.
+    EventManager::Trigger(Ev::ShootWentOutEvent(3.0f));
+    EXPECT_EQ(1,
+              LogLines().Count("No callbacks found for typeof Halvex.MatchEngine.Events.ShootWentOutEvent"));
+}
+
+TEST_F(Bus, SubscribersRunInOrderAndTwiceSubscribedRunsTwiceUntilRemovedOneByOne) {
+    auto& a = Make("A");
+    auto& b = Make("B");
+    auto& c = Make("C");
+    EventManager::Subscribe(&a, &Listener::OnOrder);
+    EventManager::Subscribe(&b, &Listener::OnOrder);
+    EventManager::Subscribe(&c, &Listener::OnOrder);
+    EventManager::Trigger(OrderEvent{});
+    EXPECT_THAT(journal, ElementsAre("A", "B", "C"));
+
+    journal.clear();
+    EventManager::Subscribe(&a, &Listener::OnTwice);
+    EventManager::Subscribe(&a, &Listener::OnTwice);
+    EventManager::Subscribe(&b, &Listener::OnTwice);
+    EventManager::Trigger(TwiceEvent{});
+    EventManager::UnSubscribe(&a, &Listener::OnTwice);
+    EventManager::Trigger(TwiceEvent{});
+    EventManager::UnSubscribe(&a, &Listener::OnTwice);
+    EventManager::Trigger(TwiceEvent{});
+    // Same function on another target is untouched by A's removals.
+    EXPECT_THAT(journal, ElementsAre("A", "A", "B", "A", "B", "B"));
+    EXPECT_EQ(0, LogLines().CountContaining("No callbacks", Engine::LogLevel::Info));
+}
+
+TEST_F(Bus, TriggerWalksASnapshotTakenBeforeTheFirstCall) {
+    // Unsubscribing the next entry during a trigger: still called this time, not the next.
+    // Subscribing during a trigger: first called by the next trigger.
+    struct Unsub : Engine::Component {
+        std::vector<std::string>* journal;
+        Engine::Callback<void(const SnapshotEvent*)> nextHandler;
+        void OnSnap(const SnapshotEvent*) {
+            journal->push_back("unsub");
+            EventManager::UnSubscribe<SnapshotEvent>(nextHandler);
+        }
+    };
+    struct Next : Engine::Component {
+        std::vector<std::string>* journal;
+        void OnSnap(const SnapshotEvent*) { journal->push_back("next"); }
+    };
+    struct Adder : Engine::Component {
+        std::vector<std::string>* journal;
+        Next* added;
+        bool done = false;
+        void OnSnap(const SnapshotEvent*) {
+            journal->push_back("adder");
+            if (!done) {
+                done = true;
+                EventManager::Subscribe(added, &Next::OnSnap);
+            }
+        }
+    };
+    auto& unsub = HeadlessWorld::Make("u").AddComponent<Unsub>();
+    auto& nextC = HeadlessWorld::Make("n").AddComponent<Next>();
+    auto& added = HeadlessWorld::Make("x").AddComponent<Next>();
+    auto& adder = HeadlessWorld::Make("a").AddComponent<Adder>();
+    unsub.journal = nextC.journal = added.journal = adder.journal = &journal;
+    adder.added = &added;
+    unsub.nextHandler = EventManager::Handler<SnapshotEvent>(&nextC, &Next::OnSnap);
+
+    EventManager::Subscribe(&unsub, &Unsub::OnSnap);
+    EventManager::Subscribe(&nextC, &Next::OnSnap);
+    EventManager::Subscribe(&adder, &Adder::OnSnap);
+    EventManager::Trigger(SnapshotEvent{});
+    EXPECT_THAT(journal, ElementsAre("unsub", "next", "adder"));
+    journal.clear();
+    EventManager::Trigger(SnapshotEvent{});
+    EXPECT_THAT(journal, ElementsAre("unsub", "adder", "next"));
+}
+
+TEST_F(Bus, EmptyRecordReachesEverySubscriberAsEmpty) {
+    auto& a = Make("A");
+    auto& b = Make("B");
+    EventManager::Subscribe(&a, &Listener::OnEmpty);
+    EventManager::Subscribe(&b, &Listener::OnEmpty);
+    EventManager::TriggerEmpty<EmptyEvent>();
+    EventManager::Trigger(EmptyEvent{});
+    EXPECT_THAT(journal, ElementsAre("A:empty", "B:empty", "A:record", "B:record"));
+}
+
+TEST_F(Bus, FailingCallbackReachesTheRaiserAndSkipsTheRest) {
+    struct Thrower : Engine::Component {
+        void OnFail(const FailEvent*) { throw std::runtime_error("handler failed"); }
+    };
+    auto& t = HeadlessWorld::Make("t").AddComponent<Thrower>();
+    struct After : Engine::Component {
+        int calls = 0;
+        void OnFail(const FailEvent*) { ++calls; }
+    };
+    auto& after = HeadlessWorld::Make("after").AddComponent<After>();
+    EventManager::Subscribe(&t, &Thrower::OnFail);
+    EventManager::Subscribe(&after, &After::OnFail);
+    EXPECT_THROW(EventManager::Trigger(FailEvent{}), std::runtime_error);
+    EXPECT_EQ(0, after.calls);
+}
+
+TEST_F(Bus, ValueRecordReachesEachSubscriberAsItsOwnCopy) {
+    auto& a = Make("A");
+    auto& b = Make("B");
+    EventManager::Subscribe(&a, &Listener::OnValue);
+    EventManager::Subscribe(&b, &Listener::OnValue);
+    ValueEvent e;
+    e.value = 7;
+    EventManager::Trigger(e);
+    EXPECT_THAT(journal, ElementsAre("A7", "B7"));
+    EXPECT_EQ(7, e.value);
+}
+
+TEST_F(Bus, KeyIsTheStaticTypeNamedAtTheCall) {
+    auto& a = Make("A");
+    EventManager::Subscribe(&a, &Listener::OnPass);
+    EventManager::Subscribe(&a, &Listener::OnPlayer);
+    Ev::PlayerPassEvent pass(nullptr, 10.0f);
+    EventManager::Trigger<Ev::AbstractPlayerEvent>(pass);
+    EventManager::Trigger(pass);
+    EXPECT_THAT(journal, ElementsAre("A:player", "A:pass"));
+}
+
+TEST_F(Bus, DestroyedSubscriberIsSkippedNotCalledThroughADanglingPointer) {
+    auto& gone = Make("gone");
+    auto& stays = Make("stays");
+    EventManager::Subscribe(&gone, &Listener::OnDead);
+    EventManager::Subscribe(&stays, &Listener::OnDead);
+    Engine::Destroy(&gone.GetObject());
+    Step(); // the memory is reclaimed now; the entry must not be used
+    EventManager::Trigger(DeadEvent{});
+    EXPECT_THAT(journal, ElementsAre("stays"));
+    EXPECT_EQ(1, EventManager::SubscriberCount<DeadEvent>());
+}
+
+} // namespace
+} // namespace Halvex::Tests

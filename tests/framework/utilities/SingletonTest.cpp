@@ -1,0 +1,86 @@
+#include "engine/assets/AssetFields.h"
+#include "engine/core/Scene.h"
+#include "framework/scriptables/SerializedSingletonScriptable.h"
+#include "framework/utilities/SceneObjectSingleton.h"
+#include "tests/support/HeadlessWorld.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace Halvex::Tests {
+namespace {
+
+class Loader : public Halvex::Utilities::SceneObjectSingleton<Loader> {};
+
+class Singletons : public HeadlessWorld {};
+
+TEST_F(Singletons, CurrentIsEmptyUntilAnInstanceExistsAndRefindsAfterDestruction) {
+    EXPECT_EQ(nullptr, Loader::Current());
+    auto& first = Make("first").AddComponent<Loader>();
+    EXPECT_EQ(&first, Loader::Current());
+    Engine::Destroy(&first.GetObject());
+    EXPECT_EQ(nullptr, Loader::Current());
+    auto& second = Make("second").AddComponent<Loader>();
+    EXPECT_EQ(&second, Loader::Current());
+    // A cached instance that is only disabled stays current.
+    second.SetEnabled(false);
+    EXPECT_EQ(&second, Loader::Current());
+}
+
+TEST_F(Singletons, SceneChangeEmptiesTheCacheAndTheNextReadFindsTheNewInstance) {
+    Engine::SceneRegistry::Register("SingletonTestScene", [](Engine::Scene&) {
+        Engine::Object::Create("loader").AddComponent<Loader>();
+    });
+    auto& old = Make("old").AddComponent<Loader>();
+    EXPECT_EQ(&old, Loader::Current());
+    World().LoadSceneAsync("SingletonTestScene");
+    Step();
+    Loader* found = Loader::Current();
+    ASSERT_NE(nullptr, found);
+    EXPECT_EQ("loader", found->Name());
+}
+
+TEST_F(Singletons, EnablingASecondInstanceWarnsOncePerEnablingAndTheCachedOneNever) {
+    const std::string warning =
+        "Halvex.Tests.(anonymous namespace).Loader has multiple instances. It won't break "
+        "things, but it doesnt sound good tho.";
+    auto& first = Make("first").AddComponent<Loader>();
+    Loader::Current();
+    auto& second = Make("second").AddComponent<Loader>();
+    EXPECT_EQ(1, LogLines().Count(warning));
+    second.SetEnabled(false);
+    second.SetEnabled(true);
+    EXPECT_EQ(2, LogLines().Count(warning));
+    first.SetEnabled(false);
+    first.SetEnabled(true);
+    EXPECT_EQ(2, LogLines().Count(warning));
+    EXPECT_EQ(&first, Loader::Current());
+}
+
+class TuningSample : public Halvex::Scriptables::SerializedSingletonScriptable<TuningSample> {
+public:
+    int speed = 3;
+    void Describe(Engine::AssetFields& f) { f.Field("speed", speed); }
+};
+
+TEST_F(Singletons, DataSingletonLoadsSingletonsSlashShortNameAndRetriesWhenMissing) {
+    auto root = std::filesystem::temp_directory_path() / "halvex-singleton-test";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "Singletons");
+    Engine::ResourceStore::SetRoot(root);
+    TuningSample::ForgetCurrentForTests();
+
+    EXPECT_EQ("TuningSample", TuningSample::ObjectName());
+    EXPECT_EQ(nullptr, TuningSample::Current());
+    std::ofstream(root / "Singletons" / "TuningSample.json") << R"({"$type": "TuningSample", "speed": 9})";
+    ASSERT_NE(nullptr, TuningSample::Current());
+    EXPECT_EQ(9, TuningSample::Current()->speed);
+    EXPECT_EQ(TuningSample::Current(), TuningSample::Current());
+
+    TuningSample::ForgetCurrentForTests();
+    Engine::ResourceStore::SetRoot(Engine::ResourceStore::DefaultRoot());
+    std::filesystem::remove_all(root);
+}
+
+} // namespace
+} // namespace Halvex::Tests
