@@ -1,0 +1,16 @@
+#include "players/PlayerBase.h"
+
+namespace Halvex::MatchEngine::Players {
+
+Engine::Vector3 PlayerBase::Position() const {
+    Engine::Object* b = body.Get();
+    return b != nullptr ? b->GetTransform().Position() : Engine::Vector3(0.0f);
+}
+
+void PlayerBase::SetPosition(const Engine::Vector3& p) {
+    if (Engine::Object* b = body.Get()) {
+        b->GetTransform().SetPosition(p);
+    }
+}
+
+} // namespace Halvex::MatchEngine::Players
