@@ -36,7 +36,8 @@ Object* Scene::FindRoot(std::string_view name) const {
 }
 
 std::map<std::string, SceneBuilder>& SceneRegistry::Table() {
-    static std::map<std::string, SceneBuilder> table;
+    // The engine's own empty scene, so that every world can be emptied by a load.
+    static std::map<std::string, SceneBuilder> table{{"DefaultScene", [](Scene&) {}}};
     return table;
 }
 
