@@ -40,7 +40,8 @@ class AssetCatalogue {
 public:
     /// Makes the asset of `key` with `loader` from now on (replacing an earlier loader). The
     /// loader runs at the first reference after every unload; it hands over its result and
-    /// keeps no copy, so the asset really goes at zero. Null means "not found".
+    /// keeps no copy, so the asset really goes at zero. Null means "not found". An
+    /// `AssetRef<U>` reads it when U is T, or, for data assets, a base or derived type of T.
     template <class T>
     static void Register(const std::string& key, std::function<std::shared_ptr<T>()> loader) {
         AddLoader(key, [loader = std::move(loader)]() {

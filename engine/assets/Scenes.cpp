@@ -4,7 +4,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
-#include <algorithm>
 #include <map>
 #include <stdexcept>
 

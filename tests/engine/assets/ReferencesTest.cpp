@@ -49,6 +49,20 @@ template <class T> Engine::Task<std::string> OutcomeOf(std::shared_ptr<Operation
     }
 }
 
+/// Typed references as fields of a data asset, the way the game's loaders hold them.
+class GraphicLoaders : public Engine::DataAsset {
+public:
+    TemplateRef ball;
+    Engine::SceneRef stadium;
+    AssetRef<Samples::LogoEntry> logo;
+
+    void Describe(Engine::AssetFields& f) override {
+        f.Field("Ball", ball);
+        f.Field("Stadium", stadium);
+        f.Field("Logo", logo);
+    }
+};
+
 class References : public HeadlessWorld {
 protected:
     static void SetUpTestSuite() { Engine::AssetTypes::Register<Samples::LogoEntry>(); }
@@ -195,6 +209,32 @@ TEST_F(References, ADataAssetLoadedByKeyStaysLoadedWhileItsResourcePathHoldsIt) 
     EXPECT_EQ(0, AssetCatalogue::ReferenceCount("Logos/Red"));
     ASSERT_TRUE(asset);
     EXPECT_EQ("Red", asset->Name());
+}
+
+TEST_F(References, TypedReferencesReadFromADataAssetLoadThroughTheirKeys) {
+    const std::string ball = Key("Balls/Classic");
+    RegisterTemplate(ball);
+    const std::string stadium = Key("Stadium");
+    RegisterScene(stadium);
+    Scenes::RegisterReference("Stadiums/Small", stadium);
+    resources.Write("Logos/Green", R"({"$type": "LogoEntry"})");
+    resources.Write("Singletons/GraphicLoaders", R"({"$type": "GraphicLoaders", "Ball": {"$asset": ")" +
+                                                     ball +
+                                                     R"("}, "Stadium": {"$asset": "Stadiums/Small"},
+                                                     "Logo": {"$asset": "Logos/Green"}})");
+    auto loaders = Engine::ResourceStore::Singleton<GraphicLoaders>();
+    ASSERT_TRUE(loaders) << JoinLines(LogLines());
+
+    auto scene = loaders->stadium.LoadAsync();
+    auto instance = loaders->ball.InstantiateAsync();
+    auto logo = loaders->logo.LoadAsync();
+    Step();
+    EXPECT_TRUE(scene->Succeeded()) << scene->Error();
+    EXPECT_EQ("Stadiums/Small", scene->Result()->ToString());
+    ASSERT_TRUE(instance->Succeeded()) << instance->Error();
+    EXPECT_EQ("Classic", (*instance->Result())->Name());
+    EXPECT_TRUE(logo->Succeeded()) << logo->Error();
+    EXPECT_EQ(1, loaders->logo.LoadCount());
 }
 
 // Failures ----------------------------------------------------------------------------------
