@@ -1,0 +1,280 @@
+#pragma once
+/// Private to engine/physics: the Bullet side of a physics world. Only the module's sources
+/// include this header; the game never sees a Bullet type.
+///
+/// Records mirror the components: one ColliderRecord per collider in the world and one
+/// BodyRecord per body. A static or trigger collider owns a Bullet collision object; the solid
+/// colliders of a body share the body's Bullet rigid body (its shape is the collider's own
+/// shape when there is one, a compound of them otherwise). Bullet objects point back at their
+/// record through the user pointer.
+///
+/// Nothing here runs game code while Bullet iterates: callbacks are dispatched after the step
+/// from a snapshot of copied data and handles, so changes made inside them touch Bullet only
+/// between its calls.
+
+#include "engine/core/Handle.h"
+#include "engine/core/MathTypes.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/World.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Engine::Physics {
+
+class RigidBody;
+
+namespace Detail {
+
+inline btVector3 ToBt(const Vector3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return Vector3(v.x(), v.y(), v.z());
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+
+struct BodyRecord;
+
+/// Below this approach speed (m/s) nothing bounces: a resting body approaches at g·dt each
+/// step (0.2 m/s at 9.81).
+inline constexpr float RESTITUTION_THRESHOLD = 0.5f;
+
+/// What a Bullet object's user pointer points at.
+struct ProxyOwner {
+    bool isBody = false;
+};
+
+struct ColliderRecord : ProxyOwner {
+    Collider* collider = nullptr; // valid while in the world: it leaves before it is destroyed
+    Ref<Collider> ref;
+    std::uint64_t id = 0; // the collider's creation id
+    bool trigger = false;
+    BodyRecord* body = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    /// Own Bullet object: static colliders and triggers. Solid colliders of a body have none.
+    std::unique_ptr<btCollisionObject> object;
+    /// Pose of the shape in its body's frame: set for solid colliders of a body.
+    Vector3 relPosition{0.0f};
+    Quaternion relRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    ShapeDesc desc;
+    std::uint64_t stamp = 0;
+    int layer = 0;
+};
+
+struct BodyRecord : ProxyOwner {
+    RigidBody* body = nullptr; // valid while in the world
+    Ref<RigidBody> ref;
+    std::uint64_t id = 0;
+    std::unique_ptr<btRigidBody> rigid;
+    /// The compound or empty shape when no single collider shape serves.
+    std::unique_ptr<btCollisionShape> ownShape;
+    std::vector<ColliderRecord*> solids; // by creation id; compound child i = solids[i]
+    std::vector<ColliderRecord*> triggers;
+    /// The Bullet frame (centre of the single shape, or the object origin) in object space.
+    Vector3 offsetPosition{0.0f};
+    Quaternion offsetRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::uint64_t stamp = 0;
+    bool moveQueued = false;
+    Vector3 movePosition{0.0f};
+    Quaternion moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    /// Radius of the largest sphere inside every shape: the body can move that far in one step
+    /// without passing through anything unseen.
+    float innerRadius = 0.0f;
+    // Per step.
+    btVector3 startOrigin{0, 0, 0};
+    Vector3 preSolveVelocity{0.0f};
+    float correctionDistance = 0.0f;
+    btVector3 correctionNormal{0, 0, 0};
+    float correctionRestitution = 0.0f;
+    std::uint32_t correctionPoint = 0;
+};
+
+/// Creation ids of two colliders, the smaller first.
+struct PairKey {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    friend auto operator<=>(const PairKey&, const PairKey&) = default;
+};
+
+/// One side of a pair as the callbacks see it; kept after the pair ends, for the exit.
+struct PairSide {
+    Ref<Collider> collider;
+    Ref<Object> object;
+    Ref<Object> bodyObject; // the attached body's object when it differs from `object`
+    Ref<RigidBody> body;
+    std::string tag;
+    int layer = 0;
+    std::uint64_t id = 0;
+};
+
+struct PairState {
+    PairKey key;
+    PairSide side[2];
+};
+
+/// A touching pair in the step that just ended. Points and velocity are oriented for side 0.
+struct StepContact {
+    PairState state;
+    float impulse = 0.0f;
+    Vector3 relativeVelocity{0.0f};
+    std::uint32_t firstPoint = 0;
+    std::uint32_t pointCount = 0;
+};
+
+enum class EventKind : std::uint8_t {
+    ContactEnter,
+    ContactStay,
+    ContactExit,
+    TriggerEnter,
+    TriggerStay,
+    TriggerExit
+};
+
+struct Event {
+    EventKind kind;
+    std::uint8_t side;   // the receiver's side
+    std::uint32_t index; // into the current or the previous list
+    std::uint64_t receiverId;
+    std::uint64_t otherId;
+    Ref<Component> receiver;
+};
+
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    /// Predictive manifolds live until the next step; drop them when a body leaves.
+    void DropPredictiveContacts() { releasePredictiveContacts(); }
+};
+
+class Simulation {
+public:
+    explicit Simulation(World& owner);
+    ~Simulation();
+    Simulation(const Simulation&) = delete;
+    Simulation& operator=(const Simulation&) = delete;
+
+    // Components entering and leaving.
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    /// Trigger flag, centre or size changed.
+    void ColliderChanged(Collider& collider);
+    void AddBody(RigidBody& body);
+    void RemoveBody(RigidBody& body);
+    /// Kinematic flag changed: the Bullet body is rebuilt at rest.
+    void BodyTypeChanged(RigidBody& body);
+    void BodyMassChanged(RigidBody& body);
+    void BodySettingsChanged(RigidBody& body);
+    /// A collider was destroyed: its ignore entries go.
+    void ForgetCollider(std::uint64_t id);
+
+    // Body state while in the world.
+    Vector3 Velocity(const BodyRecord& record) const;
+    Vector3 AngularVelocity(const BodyRecord& record) const;
+    void SetVelocity(BodyRecord& record, const Vector3& velocity);
+    void SetAngularVelocity(BodyRecord& record, const Vector3& velocity);
+    void QueueMove(BodyRecord& record, const Vector3& position, const Quaternion& rotation);
+
+    void SetPairIgnored(const Collider& a, const Collider& b, bool ignored);
+    bool IsPairIgnored(std::uint64_t a, std::uint64_t b) const;
+
+    void Step(float dt);
+    /// Brings the simulation up to date with the transforms; queries call it first.
+    void SyncFromTransforms();
+
+    int OverlapShape(btConvexShape& shape, const Vector3& center, const Quaternion& rotation, LayerMask mask,
+                     std::span<Ref<Collider>> results, QueryTriggers triggers);
+    bool Raycast(const Vector3& from, const Vector3& to, RaycastHit& hit, LayerMask mask,
+                 QueryTriggers triggers);
+
+    int BodyCount() const { return static_cast<int>(bodies_.size()); }
+    int ColliderCount() const { return static_cast<int>(colliders_.size()); }
+
+    // Used by the Bullet callbacks.
+    static ColliderRecord* ColliderOf(const btCollisionObject* object, int childIndex);
+    bool ObjectsMayCollide(const btCollisionObject* a, const btCollisionObject* b) const;
+    /// Whether two colliders may interact now: same rules for the broad phase, the trigger pass
+    /// and the checks before each callback.
+    bool CollidersInteract(const ColliderRecord& a, const ColliderRecord& b) const;
+
+private:
+    btCollisionObject* BulletObjectOf(const ColliderRecord& record) const;
+    BodyRecord* FindBodyFor(const Collider& collider, const BodyRecord* excluding) const;
+    void Attach(ColliderRecord& record, BodyRecord* body);
+    void Detach(ColliderRecord& record, bool rebuildBody);
+    void BuildOwnObject(ColliderRecord& record);
+    void RebuildBody(BodyRecord& body, bool keepVelocity);
+    void RemoveFromBullet(BodyRecord& body);
+    void ReassignColliders(const BodyRecord* leaving);
+    void RefreshProxy(btCollisionObject* object);
+    void RemoveObjectFromBullet(btCollisionObject* object);
+    void ApplyBodySettings(BodyRecord& body);
+    void ApplyIgnore(const ColliderRecord& a, const ColliderRecord& b);
+
+    void PreStep(float dt);
+    void SyncBody(BodyRecord& body);
+    void SyncStatic(ColliderRecord& record);
+    void PlaceBodyFromObject(BodyRecord& body);
+    void PlaceOwnObject(ColliderRecord& record);
+    void WriteBackBodies();
+    void FixCappedRotations(float dt);
+
+    void GatherContacts();
+    void GatherTriggers();
+    void BuildEvents();
+    void Dispatch();
+    void FillSide(PairSide& side, const ColliderRecord& record) const;
+    bool StillInteracting(const PairState& state, bool trigger) const;
+
+    World& owner_;
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<DynamicsWorld> world_;
+
+    std::vector<std::unique_ptr<ColliderRecord>> colliders_; // entry order
+    std::vector<std::unique_ptr<BodyRecord>> bodies_;        // entry order
+    std::set<PairKey> ignored_;
+    std::uint64_t layerMatrixVersion_ = 0;
+    bool stepping_ = false;
+
+    // The snapshot of the last step.
+    std::vector<StepContact> contacts_;
+    std::vector<ContactPoint> points_;
+    std::vector<PairState> previousContacts_;
+    std::vector<PairState> triggers_;
+    std::vector<PairState> previousTriggers_;
+    std::vector<Event> events_;
+    // Scratch.
+    struct PointScratch {
+        PairKey key;
+        ColliderRecord* side0;
+        ColliderRecord* side1;
+        ContactPoint point;
+    };
+    std::vector<PointScratch> pointScratch_;
+    struct TriggerScratch {
+        PairKey key;
+        ColliderRecord* side0;
+        ColliderRecord* side1;
+    };
+    std::vector<TriggerScratch> triggerScratch_;
+};
+
+} // namespace Detail
+} // namespace Engine::Physics

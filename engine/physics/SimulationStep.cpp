@@ -1,0 +1,583 @@
+// The fixed step: the drag law, Bullet's step, the write-back to transforms, and the contact
+// and trigger reports. Reports are gathered into plain data first and dispatched afterwards,
+// so game code never runs while Bullet iterates and may change anything from a callback.
+
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeName.h"
+#include "engine/physics/ContactListener.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/Simulation.h"
+
+#include <LinearMath/btTransformUtil.h>
+#include <algorithm>
+#include <array>
+#include <exception>
+
+namespace Engine::Physics::Detail {
+
+namespace {
+
+constexpr std::uint32_t MAX_POINTS_PER_PAIR = 8;
+
+PairKey KeyOf(const ColliderRecord& a, const ColliderRecord& b) {
+    return a.id < b.id ? PairKey{a.id, b.id} : PairKey{b.id, a.id};
+}
+
+const char* HookName(EventKind kind) {
+    switch (kind) {
+    case EventKind::ContactEnter:
+        return "OnCollisionEnter";
+    case EventKind::ContactStay:
+        return "OnCollisionStay";
+    case EventKind::ContactExit:
+        return "OnCollisionExit";
+    case EventKind::TriggerEnter:
+        return "OnTriggerEnter";
+    case EventKind::TriggerStay:
+        return "OnTriggerStay";
+    case EventKind::TriggerExit:
+        return "OnTriggerExit";
+    }
+    return "";
+}
+
+/// Finds the colliders a trigger overlaps at the end of the step.
+class TriggerOverlapCallback : public btCollisionWorld::ContactResultCallback {
+public:
+    TriggerOverlapCallback(const Simulation& sim, ColliderRecord& trigger,
+                           std::vector<ColliderRecord*>& found)
+        : sim_(sim), trigger_(trigger), found_(found) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == trigger_.object.get()) {
+            return false;
+        }
+        const auto* owner = static_cast<const ProxyOwner*>(o->getUserPointer());
+        if (owner == nullptr) {
+            return false;
+        }
+        if (owner->isBody) {
+            const auto* body = static_cast<const BodyRecord*>(owner);
+            return body != trigger_.body && !body->solids.empty();
+        }
+        const auto* other = static_cast<const ColliderRecord*>(owner);
+        if (other->body == nullptr && trigger_.body == nullptr) {
+            return false;
+        }
+        // Two triggers find each other twice; the one entered first reports the pair.
+        return !other->trigger || other->id > trigger_.id;
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > 0) {
+            return 0;
+        }
+        bool selfFirst = w0->getCollisionObject() == trigger_.object.get();
+        const btCollisionObject* other = selfFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+        ColliderRecord* r = Simulation::ColliderOf(other, selfFirst ? index1 : index0);
+        if (r != nullptr && sim_.CollidersInteract(trigger_, *r)) {
+            found_.push_back(r);
+        }
+        return 0;
+    }
+
+private:
+    const Simulation& sim_;
+    ColliderRecord& trigger_;
+    std::vector<ColliderRecord*>& found_;
+};
+
+/// Finds the triggers a fast body's collider crossed during the step.
+class TriggerSweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    TriggerSweepCallback(const Simulation& sim, ColliderRecord& mover, const btVector3& from,
+                         const btVector3& to, std::vector<ColliderRecord*>& found)
+        : ClosestConvexResultCallback(from, to), sim_(sim), mover_(mover), found_(found) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* owner = static_cast<const ProxyOwner*>(o->getUserPointer());
+        return owner != nullptr && !owner->isBody && static_cast<const ColliderRecord*>(owner)->trigger;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
+        ColliderRecord* r = Simulation::ColliderOf(result.m_hitCollisionObject, -1);
+        if (r != nullptr && sim_.CollidersInteract(mover_, *r)) {
+            found_.push_back(r);
+        }
+        // Keep the closest fraction at 1 so every crossed trigger is reported.
+        return m_closestHitFraction;
+    }
+
+private:
+    const Simulation& sim_;
+    ColliderRecord& mover_;
+    std::vector<ColliderRecord*>& found_;
+};
+
+} // namespace
+
+void Simulation::Step(float dt) {
+    if (stepping_) {
+        Log::Error("[Physics] A physics step was asked for inside a physics callback; ignored");
+        return;
+    }
+    stepping_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{stepping_};
+
+    SyncFromTransforms();
+    PreStep(dt);
+    world_->stepSimulation(dt, 0, dt);
+    FixCappedRotations(dt);
+    WriteBackBodies();
+    world_->updateAabbs();
+    GatherContacts();
+    GatherTriggers();
+    BuildEvents();
+    Dispatch();
+
+    previousContacts_.resize(contacts_.size());
+    for (size_t i = 0; i < contacts_.size(); ++i) {
+        previousContacts_[i] = std::move(contacts_[i].state);
+    }
+    contacts_.clear();
+    points_.clear();
+    std::swap(previousTriggers_, triggers_);
+    triggers_.clear();
+    events_.clear();
+}
+
+void Simulation::PreStep(float dt) {
+    const Vector3 gravity = owner_.Gravity();
+    for (auto& bp : bodies_) {
+        BodyRecord& b = *bp;
+        RigidBody& rb = *b.body;
+        btRigidBody& rigid = *b.rigid;
+        b.startOrigin = rigid.getWorldTransform().getOrigin();
+        if (rb.IsKinematic()) {
+            rb.force_ = Vector3(0.0f);
+            rb.acceleration_ = Vector3(0.0f);
+            b.preSolveVelocity = Vector3(0.0f);
+            continue;
+        }
+        // v <- (v + (g + F/m + a) dt) / (1 + c dt): implicit damping, our own law for every body.
+        Vector3 a = rb.force_ / rb.Mass() + rb.acceleration_;
+        if (rb.UseGravity()) {
+            a += gravity;
+        }
+        Vector3 v = (FromBt(rigid.getLinearVelocity()) + a * dt) / (1.0f + rb.Drag() * dt);
+        Vector3 w = FromBt(rigid.getAngularVelocity()) / (1.0f + rb.AngularDrag() * dt);
+        v *= FromBt(rigid.getLinearFactor());
+        w *= FromBt(rigid.getAngularFactor());
+        rigid.setLinearVelocity(ToBt(v));
+        rigid.setAngularVelocity(ToBt(w));
+        rb.force_ = Vector3(0.0f);
+        rb.acceleration_ = Vector3(0.0f);
+        b.preSolveVelocity = v;
+    }
+}
+
+void Simulation::FixCappedRotations(float dt) {
+    // Bullet turns a body by at most a quarter turn per step; the rest of a fast spin is added
+    // here, so the angular velocity the game sets is the one the body turns at.
+    for (auto& bp : bodies_) {
+        btRigidBody& rigid = *bp->rigid;
+        if (bp->body->IsKinematic()) {
+            bp->preSolveVelocity = FromBt(rigid.getLinearVelocity());
+            continue;
+        }
+        btVector3 w = rigid.getAngularVelocity();
+        btScalar speed = w.length();
+        btScalar angle = speed * dt;
+        if (angle <= ANGULAR_MOTION_THRESHOLD) {
+            continue;
+        }
+        btTransform x = rigid.getWorldTransform();
+        btQuaternion extra(w / speed, angle - ANGULAR_MOTION_THRESHOLD);
+        btQuaternion q = extra * x.getRotation();
+        q.normalize();
+        x.setRotation(q);
+        rigid.setWorldTransform(x);
+        rigid.setInterpolationWorldTransform(x);
+    }
+}
+
+void Simulation::WriteBackBodies() {
+    for (auto& bp : bodies_) {
+        BodyRecord& b = *bp;
+        RigidBody& rb = *b.body;
+        if (rb.IsKinematic() && !b.moveQueued) {
+            continue;
+        }
+        b.moveQueued = false;
+        const btTransform& x = b.rigid->getWorldTransform();
+        Quaternion r = FromBt(x.getRotation()) * Inverse(b.offsetRotation);
+        Vector3 p = FromBt(x.getOrigin()) - Rotate(r, b.offsetPosition);
+        Transform& t = rb.GetTransform();
+        t.SetPositionAndRotation(p, r);
+        // Our own write is not a teleport.
+        b.stamp = t.ChangeStamp();
+        for (ColliderRecord* s : b.solids) {
+            s->stamp = s->collider->GetTransform().ChangeStamp();
+        }
+        for (ColliderRecord* trigger : b.triggers) {
+            PlaceOwnObject(*trigger);
+            trigger->stamp = trigger->collider->GetTransform().ChangeStamp();
+        }
+    }
+}
+
+void Simulation::FillSide(PairSide& side, const ColliderRecord& record) const {
+    const Object& o = record.collider->GetObject();
+    side.collider = record.ref;
+    side.object = Ref<Object>(const_cast<Object*>(&o));
+    side.body = record.body != nullptr ? record.body->ref : Ref<RigidBody>();
+    side.bodyObject = Ref<Object>();
+    if (record.body != nullptr) {
+        Object& bodyObject = record.body->body->GetObject();
+        if (&bodyObject != &o) {
+            side.bodyObject = Ref<Object>(&bodyObject);
+        }
+    }
+    side.tag = o.Tag();
+    side.layer = o.Layer();
+    side.id = record.id;
+}
+
+void Simulation::GatherContacts() {
+    pointScratch_.clear();
+    for (auto& b : bodies_) {
+        b->correctionDistance = 0.0f;
+    }
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const int count = m->getNumContacts();
+        if (count == 0) {
+            continue;
+        }
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        const btScalar threshold = m->getContactBreakingThreshold();
+        for (int j = 0; j < count; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            const btScalar impulse = pt.getAppliedImpulse();
+            const btScalar distance = pt.getDistance();
+            // Predictive points ahead of a fast body count only once the solver used them.
+            if (!(impulse > 0 || distance <= threshold)) {
+                continue;
+            }
+            ColliderRecord* c0 = ColliderOf(o0, pt.m_index0);
+            ColliderRecord* c1 = ColliderOf(o1, pt.m_index1);
+            if (c0 == nullptr || c1 == nullptr || !CollidersInteract(*c0, *c1)) {
+                continue;
+            }
+            ContactPoint cp;
+            cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5));
+            cp.normal = FromBt(pt.m_normalWorldOnB); // towards c0
+            cp.separation = distance;
+            cp.impulse = impulse;
+            bool flip = c1->id < c0->id;
+            if (flip) {
+                cp.normal = -cp.normal;
+            }
+            const auto index = static_cast<std::uint32_t>(pointScratch_.size());
+            pointScratch_.push_back(PointScratch{KeyOf(*c0, *c1), flip ? c1 : c0, flip ? c0 : c1, cp});
+
+            // A point the solver stopped short of the surface is a speculative contact of a fast
+            // body or a gap of a few millimetres. The solver leaves such a body with its bounce
+            // velocity less gap/dt, and predictive points get no restitution at all; below, the
+            // body gets the normal velocity its restitution gives. Only against static colliders.
+            if (impulse > 0 && distance > 0) {
+                for (int side = 0; side < 2; ++side) {
+                    ColliderRecord* self = side == 0 ? c0 : c1;
+                    ColliderRecord* other = side == 0 ? c1 : c0;
+                    if (self->body == nullptr || other->body != nullptr || self->body->body->IsKinematic()) {
+                        continue;
+                    }
+                    BodyRecord& b = *self->body;
+                    if (distance > b.correctionDistance) {
+                        const PhysicMaterial& ma = self->collider->EffectiveMaterial();
+                        const PhysicMaterial& mb = other->collider->EffectiveMaterial();
+                        b.correctionDistance = distance;
+                        b.correctionNormal = side == 0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
+                        b.correctionRestitution = PhysicMaterial::Combine(
+                            ma.Bounciness(), ma.BounceCombine(), mb.Bounciness(), mb.BounceCombine());
+                        b.correctionPoint = index;
+                    }
+                }
+            }
+        }
+    }
+    for (auto& bp : bodies_) {
+        BodyRecord& b = *bp;
+        if (b.correctionDistance <= 0.0f) {
+            continue;
+        }
+        const btVector3 n = b.correctionNormal;
+        const btScalar approach = -ToBt(b.preSolveVelocity).dot(n);
+        const btScalar target = approach > RESTITUTION_THRESHOLD ? b.correctionRestitution * approach : 0;
+        const btScalar now = b.rigid->getLinearVelocity().dot(n);
+        if (target <= now) {
+            continue;
+        }
+        btVector3 dv = n * (target - now) * b.rigid->getLinearFactor();
+        b.rigid->setLinearVelocity(b.rigid->getLinearVelocity() + dv);
+        pointScratch_[b.correctionPoint].point.impulse += b.body->Mass() * dv.length();
+    }
+
+    std::stable_sort(pointScratch_.begin(), pointScratch_.end(),
+                     [](const PointScratch& a, const PointScratch& b) { return a.key < b.key; });
+    contacts_.clear();
+    points_.clear();
+    for (size_t i = 0; i < pointScratch_.size();) {
+        size_t end = i;
+        while (end < pointScratch_.size() && pointScratch_[end].key == pointScratch_[i].key) {
+            ++end;
+        }
+        const PointScratch& first = pointScratch_[i];
+        StepContact c;
+        c.state.key = first.key;
+        FillSide(c.state.side[0], *first.side0);
+        FillSide(c.state.side[1], *first.side1);
+        c.firstPoint = static_cast<std::uint32_t>(points_.size());
+        for (size_t k = i; k < end; ++k) {
+            c.impulse += pointScratch_[k].point.impulse;
+            if (c.pointCount < MAX_POINTS_PER_PAIR) {
+                points_.push_back(pointScratch_[k].point);
+                ++c.pointCount;
+            }
+        }
+        auto velocityOf = [](const ColliderRecord& r) {
+            return r.body != nullptr ? r.body->preSolveVelocity : Vector3(0.0f);
+        };
+        c.relativeVelocity = velocityOf(*first.side0) - velocityOf(*first.side1);
+        contacts_.push_back(std::move(c));
+        i = end;
+    }
+}
+
+void Simulation::GatherTriggers() {
+    triggerScratch_.clear();
+    std::vector<ColliderRecord*> found;
+    for (auto& rp : colliders_) {
+        ColliderRecord& t = *rp;
+        if (!t.trigger || !t.object) {
+            continue;
+        }
+        found.clear();
+        TriggerOverlapCallback callback(*this, t, found);
+        world_->contactTest(t.object.get(), callback);
+        for (ColliderRecord* r : found) {
+            triggerScratch_.push_back(
+                TriggerScratch{KeyOf(t, *r), t.id < r->id ? &t : r, t.id < r->id ? r : &t});
+        }
+    }
+    // A continuous body that moved further than it is thick is swept against the triggers, so
+    // crossing a thin volume within one step is reported for that step.
+    for (auto& bp : bodies_) {
+        BodyRecord& b = *bp;
+        RigidBody& rb = *b.body;
+        if (rb.IsKinematic() || rb.Detection() == CollisionDetection::Discrete || b.solids.empty()) {
+            continue;
+        }
+        const btTransform end = b.rigid->getWorldTransform();
+        if ((end.getOrigin() - b.startOrigin).length() <= 0.5f * b.innerRadius) {
+            continue;
+        }
+        const btTransform start(end.getBasis(), b.startOrigin);
+        for (ColliderRecord* s : b.solids) {
+            btTransform local = b.solids.size() == 1
+                                    ? btTransform::getIdentity()
+                                    : btTransform(ToBt(s->relRotation), ToBt(s->relPosition));
+            btTransform from = start * local;
+            btTransform to = end * local;
+            found.clear();
+            TriggerSweepCallback callback(*this, *s, from.getOrigin(), to.getOrigin(), found);
+            world_->convexSweepTest(static_cast<btConvexShape*>(s->shape.get()), from, to, callback);
+            for (ColliderRecord* r : found) {
+                triggerScratch_.push_back(
+                    TriggerScratch{KeyOf(*s, *r), s->id < r->id ? s : r, s->id < r->id ? r : s});
+            }
+        }
+    }
+    std::sort(triggerScratch_.begin(), triggerScratch_.end(),
+              [](const TriggerScratch& a, const TriggerScratch& b) { return a.key < b.key; });
+    triggers_.clear();
+    for (size_t i = 0; i < triggerScratch_.size(); ++i) {
+        if (i > 0 && triggerScratch_[i].key == triggerScratch_[i - 1].key) {
+            continue;
+        }
+        PairState s;
+        s.key = triggerScratch_[i].key;
+        FillSide(s.side[0], *triggerScratch_[i].side0);
+        FillSide(s.side[1], *triggerScratch_[i].side1);
+        triggers_.push_back(std::move(s));
+    }
+}
+
+void Simulation::BuildEvents() {
+    events_.clear();
+    auto addReceivers = [this](EventKind kind, std::uint32_t index, const PairState& state) {
+        for (std::uint8_t side = 0; side < 2; ++side) {
+            const PairSide& self = state.side[side];
+            const PairSide& other = state.side[1 - side];
+            for (const Ref<Object>* ref : {&self.object, &self.bodyObject}) {
+                Object* o = ref->Get();
+                if (o == nullptr) {
+                    continue;
+                }
+                for (int k = 0, n = o->ComponentCount(); k < n; ++k) {
+                    Component* c = o->ComponentAt(k);
+                    if (c != nullptr && !c->IsDestroyed() && dynamic_cast<ContactListener*>(c) != nullptr) {
+                        events_.push_back(
+                            Event{kind, side, index, c->CreationId(), other.id, Ref<Component>(c)});
+                    }
+                }
+            }
+        }
+    };
+    auto diff = [&](auto& current, const std::vector<PairState>& previous, auto stateOf, EventKind enter,
+                    EventKind stay, EventKind exit) {
+        size_t i = 0;
+        size_t j = 0;
+        while (i < current.size() || j < previous.size()) {
+            if (j == previous.size() || (i < current.size() && stateOf(current[i]).key < previous[j].key)) {
+                addReceivers(enter, static_cast<std::uint32_t>(i), stateOf(current[i]));
+                ++i;
+            } else if (i == current.size() || previous[j].key < stateOf(current[i]).key) {
+                addReceivers(exit, static_cast<std::uint32_t>(j), previous[j]);
+                ++j;
+            } else {
+                addReceivers(stay, static_cast<std::uint32_t>(i), stateOf(current[i]));
+                ++i;
+                ++j;
+            }
+        }
+    };
+    diff(
+        contacts_, previousContacts_, [](const StepContact& c) -> const PairState& { return c.state; },
+        EventKind::ContactEnter, EventKind::ContactStay, EventKind::ContactExit);
+    diff(
+        triggers_, previousTriggers_, [](const PairState& s) -> const PairState& { return s; },
+        EventKind::TriggerEnter, EventKind::TriggerStay, EventKind::TriggerExit);
+    std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
+        if (a.kind != b.kind) {
+            return a.kind < b.kind;
+        }
+        if (a.receiverId != b.receiverId) {
+            return a.receiverId < b.receiverId;
+        }
+        return a.otherId < b.otherId;
+    });
+}
+
+bool Simulation::StillInteracting(const PairState& state, bool trigger) const {
+    const ColliderRecord* r[2];
+    for (int i = 0; i < 2; ++i) {
+        Collider* c = state.side[i].collider.Get();
+        if (c == nullptr || c->record_ == nullptr || !c->IsEnabledInTree()) {
+            return false;
+        }
+        r[i] = c->record_;
+    }
+    if ((r[0]->trigger || r[1]->trigger) != trigger) {
+        return false;
+    }
+    return CollidersInteract(*r[0], *r[1]);
+}
+
+void Simulation::Dispatch() {
+    std::array<ContactPoint, MAX_POINTS_PER_PAIR> flipped;
+    for (const Event& e : events_) {
+        Component* receiver = e.receiver.Get();
+        if (receiver == nullptr || !receiver->IsEnabledInTree()) {
+            continue;
+        }
+        auto* listener = dynamic_cast<ContactListener*>(receiver);
+        const int self = e.side;
+        const int other = 1 - e.side;
+        try {
+            switch (e.kind) {
+            case EventKind::ContactEnter:
+            case EventKind::ContactStay:
+            case EventKind::ContactExit: {
+                const bool exit = e.kind == EventKind::ContactExit;
+                const PairState& state = exit ? previousContacts_[e.index] : contacts_[e.index].state;
+                if (!exit && !StillInteracting(state, false)) {
+                    continue;
+                }
+                Collision c;
+                c.collider = state.side[other].collider;
+                c.thisCollider = state.side[self].collider;
+                c.object = state.side[other].object;
+                c.rigidBody = state.side[other].body;
+                c.tag = state.side[other].tag;
+                c.layer = state.side[other].layer;
+                if (!exit) {
+                    const StepContact& sc = contacts_[e.index];
+                    c.impulse = sc.impulse;
+                    c.relativeVelocity = self == 0 ? sc.relativeVelocity : -sc.relativeVelocity;
+                    const ContactPoint* points = points_.data() + sc.firstPoint;
+                    if (self == 0) {
+                        c.contacts = std::span<const ContactPoint>(points, sc.pointCount);
+                    } else {
+                        for (std::uint32_t k = 0; k < sc.pointCount; ++k) {
+                            flipped[k] = points[k];
+                            flipped[k].normal = -points[k].normal;
+                        }
+                        c.contacts = std::span<const ContactPoint>(flipped.data(), sc.pointCount);
+                    }
+                }
+                if (e.kind == EventKind::ContactEnter) {
+                    listener->OnCollisionEnter(c);
+                } else if (e.kind == EventKind::ContactStay) {
+                    listener->OnCollisionStay(c);
+                } else {
+                    listener->OnCollisionExit(c);
+                }
+                break;
+            }
+            case EventKind::TriggerEnter:
+            case EventKind::TriggerStay:
+            case EventKind::TriggerExit: {
+                const bool exit = e.kind == EventKind::TriggerExit;
+                const PairState& state = exit ? previousTriggers_[e.index] : triggers_[e.index];
+                if (!exit && !StillInteracting(state, true)) {
+                    continue;
+                }
+                TriggerEvent t;
+                t.collider = state.side[other].collider;
+                t.thisCollider = state.side[self].collider;
+                t.object = state.side[other].object;
+                t.tag = state.side[other].tag;
+                t.layer = state.side[other].layer;
+                if (e.kind == EventKind::TriggerEnter) {
+                    listener->OnTriggerEnter(t);
+                } else if (e.kind == EventKind::TriggerStay) {
+                    listener->OnTriggerStay(t);
+                } else {
+                    listener->OnTriggerExit(t);
+                }
+                break;
+            }
+            }
+        } catch (const std::exception& ex) {
+            Log::Error("[{0}] {1} on {2} threw: {3}", ShortTypeName(typeid(*receiver)), HookName(e.kind),
+                       receiver->Name(), ex.what());
+        } catch (...) {
+            Log::Error("[{0}] {1} on {2} threw", ShortTypeName(typeid(*receiver)), HookName(e.kind),
+                       receiver->Name());
+        }
+    }
+}
+
+} // namespace Engine::Physics::Detail
