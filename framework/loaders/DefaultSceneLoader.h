@@ -1,15 +1,14 @@
 #pragma once
 
+#include "engine/assets/SceneRef.h"
 #include "engine/core/Component.h"
-
-#include <string>
 
 namespace Halvex::Loaders {
 
 /// Loads its scene when it starts; a failure ends that start only (it is logged).
 class DefaultSceneLoader : public Engine::Component {
 public:
-    std::string defaultSceneAsset;
+    Engine::SceneRef defaultSceneAsset;
 
 protected:
     void OnStart() override;

@@ -12,20 +12,20 @@ using Halvex::Loaders::SceneLoader;
 class SceneLoading : public HeadlessWorld {
 protected:
     SceneLoading() {
-        Engine::SceneRegistry::Register("DefaultScene", [](Engine::Scene&) {});
         Engine::SceneRegistry::Register("LoaderTestMenu",
                                         [](Engine::Scene&) { Engine::Object::Create("menu"); });
+        Engine::Scenes::RegisterReference("scenes/menu-ref", "LoaderTestMenu");
     }
 };
 
 TEST_F(SceneLoading, LoadSceneLogsAndCompletesWithTheActiveScene) {
-    Engine::Task<Engine::Scene*> task = SceneLoader::LoadScene("LoaderTestMenu");
-    EXPECT_EQ(1, LogLines().Count("[SceneLoader] Load scene LoaderTestMenu"));
+    Engine::Task<Engine::SceneInstance> task = SceneLoader::LoadScene(Engine::SceneRef("scenes/menu-ref"));
+    EXPECT_EQ(1, LogLines().Count("[SceneLoader] Load scene scenes/menu-ref"));
     EXPECT_FALSE(task.IsDone());
     RunUntil([&] { return task.IsDone(); }, 10);
     ASSERT_TRUE(task.IsCompleted());
-    EXPECT_EQ(&World().ActiveScene(), task.Result());
-    EXPECT_EQ("LoaderTestMenu", task.Result()->Name());
+    EXPECT_EQ(&World().ActiveScene(), task.Result().GetScene());
+    EXPECT_EQ("LoaderTestMenu", task.Result().Name());
 }
 
 TEST_F(SceneLoading, LoadDefaultSceneLeavesOnlyTheDefaultSceneLoaded) {
@@ -40,12 +40,12 @@ TEST_F(SceneLoading, LoadDefaultSceneLeavesOnlyTheDefaultSceneLoaded) {
 }
 
 TEST_F(SceneLoading, AFailedLoadFailsTheAwaitingTaskAndADefaultSceneLoaderLogsIt) {
-    Engine::Task<Engine::Scene*> task = SceneLoader::LoadScene("NoSuchScene");
+    Engine::Task<Engine::SceneInstance> task = SceneLoader::LoadScene(Engine::SceneRef("NoSuchScene"));
     RunUntil([&] { return task.IsDone(); }, 10);
     EXPECT_TRUE(task.IsFaulted());
 
     auto& loader = Make("boot").AddComponent<Halvex::Loaders::DefaultSceneLoader>();
-    loader.defaultSceneAsset = "AlsoMissing";
+    loader.defaultSceneAsset = Engine::SceneRef("AlsoMissing");
     Step(3);
     EXPECT_EQ(1, LogLines().CountContaining("scene not found: AlsoMissing", Engine::LogLevel::Error));
 }
