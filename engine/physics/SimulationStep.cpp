@@ -445,13 +445,17 @@ void Simulation::BuildEvents() {
             }
         }
     };
+    // Trigger stay also comes on the entry step; contact stay only from the second.
     auto diff = [&](auto& current, const std::vector<PairState>& previous, auto stateOf, EventKind enter,
-                    EventKind stay, EventKind exit) {
+                    EventKind stay, EventKind exit, bool stayOnEnter) {
         size_t i = 0;
         size_t j = 0;
         while (i < current.size() || j < previous.size()) {
             if (j == previous.size() || (i < current.size() && stateOf(current[i]).key < previous[j].key)) {
                 addReceivers(enter, static_cast<std::uint32_t>(i), stateOf(current[i]));
+                if (stayOnEnter) {
+                    addReceivers(stay, static_cast<std::uint32_t>(i), stateOf(current[i]));
+                }
                 ++i;
             } else if (i == current.size() || previous[j].key < stateOf(current[i]).key) {
                 addReceivers(exit, static_cast<std::uint32_t>(j), previous[j]);
@@ -465,10 +469,10 @@ void Simulation::BuildEvents() {
     };
     diff(
         contacts_, previousContacts_, [](const StepContact& c) -> const PairState& { return c.state; },
-        EventKind::ContactEnter, EventKind::ContactStay, EventKind::ContactExit);
+        EventKind::ContactEnter, EventKind::ContactStay, EventKind::ContactExit, false);
     diff(
         triggers_, previousTriggers_, [](const PairState& s) -> const PairState& { return s; },
-        EventKind::TriggerEnter, EventKind::TriggerStay, EventKind::TriggerExit);
+        EventKind::TriggerEnter, EventKind::TriggerStay, EventKind::TriggerExit, true);
     std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
         if (a.kind != b.kind) {
             return a.kind < b.kind;

@@ -1,0 +1,190 @@
+// Trigger volumes: enter, stay on every step the overlap exists (the entry step included),
+// exit on the first step without it; fast bodies swept through thin volumes; both sides told.
+
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace Halvex::Tests {
+namespace {
+
+using Engine::Vector3;
+using namespace Engine::Physics;
+using Hooks = std::vector<std::string>;
+
+class TriggerTest : public PhysicsTest {
+protected:
+    /// A trigger box spanning x in [minX, maxX], 2 m high and wide, tagged "GoalAction".
+    Engine::Object& MakeZone(float minX, float maxX, const std::string& name = "Zone") {
+        Engine::Object& zone = Make(name);
+        zone.SetTag("GoalAction");
+        zone.GetTransform().SetPosition({0.5f * (minX + maxX), 1.0f, 0.0f});
+        auto& box = zone.AddComponent<BoxCollider>();
+        box.SetSize({maxX - minX, 2.0f, 2.0f});
+        box.SetTrigger(true);
+        return zone;
+    }
+
+    /// A ball on the ground rolling along +x at `speed`, spin matching.
+    Engine::Object& RollBall(float speed, float x = 0.0f) {
+        Engine::Object& ball = MakeBall({x, BALL_RADIUS, 0.0f});
+        auto& body = *ball.GetComponent<RigidBody>();
+        body.SetVelocity({speed, 0.0f, 0.0f});
+        body.SetAngularVelocity({0.0f, 0.0f, -speed / BALL_RADIUS});
+        body.SetAngularDrag(0.0f);
+        return ball;
+    }
+};
+
+TEST_F(TriggerTest, RollingBallGetsEnterThenStayEveryStepFromTheFirstThenExit) {
+    MakeGround();
+    Engine::Object& zone = MakeZone(2.0f, 3.0f);
+    Engine::Object& ball = RollBall(3.0f);
+    ball.SetLayer(LayerIndex("Ball"));
+    auto& ballCalls = ball.AddComponent<PhysicsRecorder>();
+    auto& zoneCalls = zone.AddComponent<PhysicsRecorder>();
+
+    std::vector<bool> overlapping; // per step, from the ball's pose at its end
+    for (int i = 0; i < 120; ++i) {
+        Step();
+        float x = ball.GetTransform().Position().x;
+        overlapping.push_back(x + BALL_RADIUS >= 2.0f && x - BALL_RADIUS <= 3.0f);
+    }
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < static_cast<int>(overlapping.size()); ++i) {
+        if (overlapping[i]) {
+            last = i + 1;
+            first = first < 0 ? i + 1 : first;
+        }
+    }
+    ASSERT_GT(first, 1) << "the ball never reached the zone";
+    ASSERT_LT(last, 120) << "the ball never left the zone";
+
+    std::vector<PhysicsCall> triggerCalls;
+    for (const PhysicsCall& c : ballCalls.calls) {
+        if (c.hook.rfind("Trigger", 0) == 0) {
+            triggerCalls.push_back(c);
+        }
+    }
+    // Allow the volume's boundary to fall on either side of the step the geometry says.
+    ASSERT_FALSE(triggerCalls.empty());
+    EXPECT_EQ(triggerCalls.front().hook, "TriggerEnter");
+    EXPECT_NEAR(triggerCalls.front().step, first, 1);
+    int enterStep = triggerCalls.front().step;
+    int expectedStep = enterStep;
+    size_t i = 1;
+    for (; i < triggerCalls.size() && triggerCalls[i].hook == "TriggerStay"; ++i) {
+        EXPECT_EQ(triggerCalls[i].step, expectedStep) << "stay missing or doubled";
+        ++expectedStep;
+    }
+    ASSERT_EQ(i + 1, triggerCalls.size()) << "expected one exit after the stays";
+    EXPECT_EQ(triggerCalls.back().hook, "TriggerExit");
+    EXPECT_EQ(triggerCalls.back().step, expectedStep);
+    EXPECT_NEAR(triggerCalls.back().step, last + 1, 1);
+    EXPECT_EQ(triggerCalls.front().tag, "GoalAction");
+    EXPECT_EQ(triggerCalls.front().other, "Zone");
+
+    // The volume is told too, about the ball and its layer.
+    EXPECT_EQ(zoneCalls.Count("TriggerEnter"), 1);
+    EXPECT_EQ(zoneCalls.Count("TriggerStay"), ballCalls.Count("TriggerStay"));
+    EXPECT_EQ(zoneCalls.Count("TriggerExit"), 1);
+    EXPECT_EQ(zoneCalls.calls.front().other, "Ball");
+    EXPECT_EQ(zoneCalls.calls.front().layer, LayerIndex("Ball"));
+}
+
+struct SweepCase {
+    CollisionDetection detection;
+    int enters;
+};
+
+TEST_F(TriggerTest, FastBallCrossingAThinVolumeWithinOneStepIsReportedWhenContinuous) {
+    // At 40 m/s the ball moves 0.8 m per step; the 5 cm volume at x = 2 lies between two of
+    // its end-of-step poses (1.6 and 2.4), so only the sweep of a continuous body sees it.
+    const SweepCase cases[] = {{CollisionDetection::Continuous, 1}, {CollisionDetection::Discrete, 0}};
+    for (const SweepCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.detection));
+        Engine::Object& zone = MakeZone(1.975f, 2.025f);
+        Engine::Object& ball = MakeBall({0.0f, 1.0f, 0.0f});
+        auto& body = *ball.GetComponent<RigidBody>();
+        body.SetUseGravity(false);
+        body.SetDetection(c.detection);
+        body.SetVelocity({40.0f, 0.0f, 0.0f});
+        auto& calls = ball.AddComponent<PhysicsRecorder>();
+        Step(6);
+        EXPECT_EQ(calls.Count("TriggerEnter"), c.enters);
+        if (c.enters > 0) {
+            // Enter and stay in the crossing step (the second: 0.8 -> 1.6 -> 2.4), exit in the next.
+            EXPECT_EQ(calls.AtStep(calls.calls.front().step),
+                      (Hooks{"TriggerEnter:Zone", "TriggerStay:Zone"}));
+            EXPECT_EQ(calls.Count("TriggerStay"), 1);
+            EXPECT_EQ(calls.AtStep(calls.calls.front().step + 1), Hooks{"TriggerExit:Zone"});
+        }
+        Engine::Destroy(&ball);
+        Engine::Destroy(&zone);
+        Step();
+    }
+}
+
+TEST_F(TriggerTest, RestingBallInsideAVolumeStaysEveryStepAfterItsContacts) {
+    // No sleeping: a ball lying in the net keeps reporting. Contacts come before triggers.
+    MakeGround();
+    MakeZone(-1.0f, 1.0f);
+    Engine::Object& ball = MakeBall({0.0f, BALL_RADIUS, 0.0f});
+    auto& calls = ball.AddComponent<PhysicsRecorder>();
+    Step();
+    int first = calls.calls.front().step;
+    EXPECT_EQ(calls.AtStep(first), (Hooks{"CollisionEnter:Ground", "TriggerEnter:Zone", "TriggerStay:Zone"}));
+    Step(100);
+    for (int s = first + 1; s <= first + 100; ++s) {
+        EXPECT_EQ(calls.AtStep(s), (Hooks{"CollisionStay:Ground", "TriggerStay:Zone"})) << s;
+    }
+}
+
+TEST_F(TriggerTest, DeactivatingTheVolumeEndsTheOverlapWithAnExit) {
+    MakeGround();
+    Engine::Object& zone = MakeZone(-1.0f, 1.0f);
+    Engine::Object& ball = MakeBall({0.0f, BALL_RADIUS, 0.0f});
+    auto& calls = ball.AddComponent<PhysicsRecorder>();
+    Step(3);
+    zone.SetActive(false);
+    int off = StepNumber();
+    Step(3);
+    EXPECT_EQ(calls.Count("TriggerExit"), 1);
+    EXPECT_EQ(calls.AtStep(off + 1), (Hooks{"CollisionStay:Ground", "TriggerExit:Zone"}));
+    EXPECT_EQ(calls.AtStep(off + 2), Hooks{"CollisionStay:Ground"});
+
+    zone.SetActive(true);
+    int on = StepNumber();
+    Step();
+    EXPECT_EQ(calls.AtStep(on + 1), (Hooks{"CollisionStay:Ground", "TriggerEnter:Zone", "TriggerStay:Zone"}));
+}
+
+TEST_F(TriggerTest, StaticColliderInsideAVolumeReportsNothing) {
+    // One side must have a body.
+    MakeZone(-1.0f, 1.0f);
+    Engine::Object& post = Make("Post");
+    post.GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+    post.AddComponent<SphereCollider>().SetRadius(0.2f);
+    auto& calls = post.AddComponent<PhysicsRecorder>();
+    Step(3);
+    EXPECT_TRUE(calls.calls.empty());
+}
+
+TEST_F(TriggerTest, LayersThatDoNotCollideDoNotTrigger) {
+    const int ball = LayerIndex("Ball");
+    const int ui = LayerIndex("UI");
+    SetLayersCollide(ball, ui, false);
+    Engine::Object& zone = MakeZone(-1.0f, 1.0f);
+    zone.SetLayer(ui);
+    Engine::Object& b = MakeBall({0.0f, 1.0f, 0.0f});
+    b.GetComponent<RigidBody>()->SetUseGravity(false);
+    b.SetLayer(ball);
+    auto& calls = b.AddComponent<PhysicsRecorder>();
+    Step(2);
+    EXPECT_TRUE(calls.calls.empty());
+    SetLayersCollide(ball, ui, true);
+    Step();
+    EXPECT_EQ(calls.Count("TriggerEnter"), 1);
+}
+
+} // namespace
+} // namespace Halvex::Tests
