@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
+#include "framework/animation/TimerAction.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/MatchEvents.h"
 #include "match/GameTeam.h"
@@ -328,6 +329,11 @@ void MatchManager::ResetBehaviours() {
     for (PlayerBase* p : AllPlayers) {
         p->NextBehaviour = 0.0f;
     }
+}
+
+void MatchManager::WaitForMoment(float seconds, std::function<void()> callback) {
+    auto timer = std::make_shared<Halvex::Animation::TimerAction>(seconds);
+    timer->GetQuery().Start(*this, std::move(callback));
 }
 
 void MatchManager::SetGoalColliders(bool on) {

@@ -12,6 +12,7 @@
 #include "match/tactics/TacticEnums.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -96,6 +97,9 @@ public:
     void ResetOffsides();
     void DelayBehaviourSelectionByReactionSkill();
     void ResetBehaviours();
+    /// Calls `callback` after `seconds` of unscaled time, on a tween timer hosted here (so it
+    /// ends, uncalled, with this component's object).
+    void WaitForMoment(float seconds, std::function<void()> callback);
     void SetGoalColliders(bool on);
     void SetOutColliders(bool on);
     Engine::Vector2 SizeOfField() const {

@@ -275,6 +275,20 @@ TEST_F(Driver, FixedStepsOfPlayUpdateTheStatisticsOrSayTheyAreMissing) {
     MatchManager::Statistics.reset();
 }
 
+TEST_F(Driver, WaitForMomentRunsOnUnscaledTimeAndDiesWithTheManager) {
+    int calls = 0;
+    Engine::Time::SetTimeScale(0.0f);
+    manager->WaitForMoment(1.0f, [&] { ++calls; });
+    RunFor(0.9);
+    EXPECT_EQ(0, calls);
+    RunFor(0.2);
+    EXPECT_EQ(1, calls) << "a paused game still runs the timer";
+    manager->WaitForMoment(1.0f, [&] { ++calls; });
+    Engine::Destroy(&manager->GetObject());
+    RunFor(2.0);
+    EXPECT_EQ(1, calls);
+}
+
 TEST_F(Driver, KickOffEventSetsWaitingForKickOff) {
     EventManager::Trigger(Ev::KickOffEvent{});
     EXPECT_EQ(static_cast<std::uint32_t>(MatchStatus::WaitingForKickOff), manager->MatchFlags);
