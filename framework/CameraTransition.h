@@ -1,0 +1,60 @@
+#pragma once
+/// The screen transition: hides an instant cut of the match view behind a still of the last
+/// frame that fades out. Callers start it and move players, ball or camera in the same frame.
+///
+/// A transition that cannot run (its object inactive, no image or canvas group, no capture of
+/// the main camera) calls its completion at once, so a restart waiting on it never hangs.
+
+#include "engine/core/Handle.h"
+#include "engine/core/KeyframeCurve.h"
+#include "framework/ScreenTransitionParts.h"
+#include "framework/animation/IDynamicFloat.h"
+#include "framework/utilities/SceneObjectSingleton.h"
+
+#include <functional>
+#include <memory>
+
+namespace Halvex {
+
+class CameraTransition : public Utilities::SceneObjectSingleton<CameraTransition>,
+                         public Animation::IDynamicFloat {
+public:
+    /// Depth buffer of the capture, in bits.
+    static constexpr int CAPTURE_DEPTH_BITS = 8;
+
+    /// The full-screen image that shows the still, and the group whose alpha fades it.
+    Engine::Ref<ITransitionImage> rawImage;
+    Engine::Ref<ITransitionGroup> canvasGroup;
+    /// Shape of the fade over its progress (0 to 1); the alpha is 1 − curve.
+    Engine::KeyframeCurve fadeOutCurve = Engine::KeyframeCurve::Linear({{0.0f, 0.0f}, {1.0f, 1.0f}});
+    /// Progress of the fade per real second.
+    float fadeOutSpeed = 2.0f;
+    /// The renderer's capture of the main camera; shared with whoever provides it.
+    std::shared_ptr<IScreenCapture> screenCapture;
+
+    /// Captures the screen, covers it with the still (alpha 1) and fades the still out on
+    /// unscaled time; `onCompleted` runs when the fade ends. A new transition during a fade
+    /// captures again and starts a second fade: the newer one shows, and both complete.
+    void StartTransition(std::function<void()> onCompleted);
+    /// Captures the main camera at the screen size into a new still and shows it; the previous
+    /// still is released. False, with nothing changed, when there is no capture to be had.
+    bool TakePicture();
+
+    /// The canvas group's alpha (0 without a group).
+    float GetFloat() override;
+    void SetFloat(float value) override;
+
+    /// The still being shown, if any (tests and diagnostics).
+    const IScreenStill* CurrentStill() const { return capture_.get(); }
+
+protected:
+    /// Releases the still with its render target.
+    void OnDestroy() override;
+
+private:
+    void ReleaseCapture();
+
+    std::unique_ptr<IScreenStill> capture_;
+};
+
+} // namespace Halvex

@@ -1,0 +1,12 @@
+#pragma once
+/// The interface event records. Only the request for the main menu stands here yet; the panel
+/// framework adds the others.
+
+#include "framework/events/IBaseEvent.h"
+
+namespace Halvex::UI::Events {
+
+/// Asks for the main menu; an empty record closes it.
+struct MainMenuEvent : Halvex::Events::IBaseEvent {};
+
+} // namespace Halvex::UI::Events
