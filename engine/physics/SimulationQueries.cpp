@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Simulation.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>
 
 namespace Engine::Physics::Detail {
@@ -64,7 +65,10 @@ private:
 class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
 public:
     RayCallback(const btVector3& from, const btVector3& to, LayerMask mask, QueryTriggers triggers)
-        : ClosestRayResultCallback(from, to), mask_(mask), triggers_(triggers) {}
+        : ClosestRayResultCallback(from, to), mask_(mask), triggers_(triggers) {
+        // The default cast against round shapes stops a few millimetres short.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return MayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject), triggers_);

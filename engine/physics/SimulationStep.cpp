@@ -162,6 +162,7 @@ void Simulation::PreStep(float dt) {
         RigidBody& rb = *b.body;
         btRigidBody& rigid = *b.rigid;
         b.startOrigin = rigid.getWorldTransform().getOrigin();
+        b.startRotation = rigid.getWorldTransform().getRotation();
         if (rb.IsKinematic()) {
             rb.force_ = Vector3(0.0f);
             rb.acceleration_ = Vector3(0.0f);
@@ -186,23 +187,22 @@ void Simulation::PreStep(float dt) {
 }
 
 void Simulation::FixCappedRotations(float dt) {
-    // Bullet turns a body by at most a quarter turn per step; the rest of a fast spin is added
-    // here, so the angular velocity the game sets is the one the body turns at.
+    // Bullet squeezes a turn of more than an eighth of a revolution per step; a faster spin is
+    // integrated here from the step's starting pose instead, so the angular velocity the game
+    // sets is the one the body turns at.
     for (auto& bp : bodies_) {
         btRigidBody& rigid = *bp->rigid;
         if (bp->body->IsKinematic()) {
             bp->preSolveVelocity = FromBt(rigid.getLinearVelocity());
             continue;
         }
-        btVector3 w = rigid.getAngularVelocity();
-        btScalar speed = w.length();
-        btScalar angle = speed * dt;
-        if (angle <= ANGULAR_MOTION_THRESHOLD) {
+        const btVector3 w = rigid.getAngularVelocity();
+        const btScalar speed = w.length();
+        if (speed * dt <= ANGULAR_MOTION_THRESHOLD) {
             continue;
         }
         btTransform x = rigid.getWorldTransform();
-        btQuaternion extra(w / speed, angle - ANGULAR_MOTION_THRESHOLD);
-        btQuaternion q = extra * x.getRotation();
+        btQuaternion q = btQuaternion(w / speed, speed * dt) * bp->startRotation;
         q.normalize();
         x.setRotation(q);
         rigid.setWorldTransform(x);

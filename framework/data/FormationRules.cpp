@@ -1,0 +1,66 @@
+#include "framework/data/FormationRules.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Random.h"
+
+#include <array>
+#include <cstddef>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace Halvex::Data {
+
+namespace {
+
+using enum Positions;
+
+constexpr std::size_t FORMATION_COUNT = static_cast<std::size_t>(Formations::ParametersCount);
+
+// Indexed by the formation's value; the Formations enum is dense from 0.
+const std::array<TeamFormation, FORMATION_COUNT>& Forms() {
+    static const std::array<TeamFormation, FORMATION_COUNT> forms{{
+        {{GK, LB, CB_L, CB_R, RB, LMF, CM_L, CM_R, RMF, ST_L, ST_R}},   // _4_4_2
+        {{GK, CB_L, CB, CB_R, LMF, CM_L, CM, CM_R, RMF, ST_L, ST_R}},   // _3_5_2
+        {{GK, LB, CB_L, CB_R, RB, DMF, LMF, CM_L, CM_R, RMF, ST}},      // _4_1_4_1
+        {{GK, LB, CB_L, CB_R, RB, DMF, CM_L, CM_R, AMF_L, AMF_R, ST}},  // _4_3_2_1
+        {{GK, LB, CB_L, CB_R, RB, DMF_L, DMF_R, LMF, RMF, AMF, ST}},    // _4_2_3_1_A
+        {{GK, LB, CB_L, CB_R, RB, DMF_L, DMF_R, LMF, RMF, CM, ST}},     // _4_2_3_1_B
+        {{GK, LB, CB_L, CB_R, RB, LMF, CM, RMF, LW, RW, ST}},           // _4_3_3
+        {{GK, LB, CB_L, CB_R, RB, DMF, CM, RMF, LMF, ST_L, ST_R}},      // _4_1_3_2
+        {{GK, CB_L, CB, CB_R, DMF, LMF, CM_L, CM_R, RMF, AMF, ST}},     // _3_1_2_3_1
+        {{GK, CB_L, CB, CB_R, DMF_L, DMF_R, LMF, CM, RMF, AMF, ST}},    // _3_2_1_3_1
+        {{GK, CB_L, CB, CB_R, DMF_L, DMF_R, LMF, CM, RMF, ST_L, ST_R}}, // _3_2_3_2
+        {{GK, CB_L, CB, CB_R, LMF, CM_L, CM_R, RMF, LW, ST, RW}},       // _3_4_3
+        {{GK, LB, CB_L, CB, CB_R, RB, LMF, CM, RMF, ST_L, ST_R}},       // _5_3_2
+        {{GK, LB, CB_L, CB, CB_R, RB, LMF, CM_L, CM_R, RMF, ST}},       // _5_4_1
+        {{GK, LB, CB_L, CB, CB_R, RB, DMF, LMF, CM, RMF, ST}},          // _5_1_1_2_1_A
+        {{GK, LB, CB_L, CB, CB_R, RB, CM, AMF, LW, RW, ST}},            // _5_1_1_2_1_B
+        {{GK, CB_L, CB_R, LMF, CM, RMF, LW, ST_L, ST, ST_R, RW}},       // _2_3_5
+        {{GK, LB, CB_L, CB, CB_R, RB, CM_L, CM_R, ST_L, ST, ST_R}},     // _5_2_3
+    }};
+    return forms;
+}
+
+} // namespace
+
+const TeamFormation& FormationRules::GetTeamFormation(Formations formation) {
+    const auto index = static_cast<int>(formation);
+    if (index < 0 || static_cast<std::size_t>(index) >= FORMATION_COUNT) {
+        throw std::out_of_range(
+            Engine::Format("Formation is not implemented: {0}", Engine::EnumName(formation)));
+    }
+    return Forms()[static_cast<std::size_t>(index)];
+}
+
+Formations FormationRules::GetRandomFormation() {
+    std::vector<Formations> candidates;
+    candidates.reserve(FORMATION_COUNT);
+    for (std::size_t i = 0; i < FORMATION_COUNT; ++i) {
+        candidates.push_back(static_cast<Formations>(i));
+    }
+    Engine::Random::OrderByFreshIds(candidates);
+    return candidates.front();
+}
+
+} // namespace Halvex::Data
