@@ -9,7 +9,10 @@
 
 namespace Halvex::MatchEngine {
 class GameTeam;
+namespace Balls {
+class Ball;
 }
+} // namespace Halvex::MatchEngine
 
 namespace Halvex::MatchEngine::Players {
 
@@ -32,6 +35,8 @@ public:
     bool IsInOffside = false;
     /// Set when a pass or shot leaves the foot while this player is offside.
     bool CaughtInOffside = false;
+    /// This player takes the current throw-in.
+    bool IsThrowHolder = false;
     /// Game time at which the next behaviour choice falls due.
     float NextBehaviour = 0.0f;
     /// The match card's reaction rating (0..100).
@@ -44,6 +49,14 @@ public:
     /// World position of the body; the origin while there is none.
     Engine::Vector3 Position() const;
     void SetPosition(const Engine::Vector3& p);
+    /// First-touch control: whether this player takes the ball that touched his body.
+    /// `touchHeight` is the ball's height (m), `impulse` its horizontal speed (m/s). Until the
+    /// player's kicks and ball control are built every touch takes the ball.
+    virtual bool OnBallTouch(float /*touchHeight*/, float /*impulse*/, Balls::Ball& /*ball*/) { return true; }
+    /// Called by the ball when this player takes it, and when he loses it.
+    virtual void OnBallHold() {}
+    virtual void OnBallRelease() {}
+
     /// Stops the movement animation (both movement floats to 0).
     void StopMovementAnimation() {
         animatorHorizontal = 0.0f;
