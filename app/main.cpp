@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/AppRunner.h"
 
 #include <CLI/CLI.hpp>
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
     Engine::Random::Seed(options.seed);
     world.GetClock().SetTimeScale(1.5f);
     world.GetClock().SetTargetFrameRate(60);
+    // Player 0 joins before any scene loads; the window's devices reach it once the run starts.
+    Engine::InputSystem input(world);
 
     std::uint64_t frames = runner.Run(world);
     if (run.headless) {

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputDevices.h"
 
 #include <SDL.h>
 #include <chrono>
@@ -83,6 +85,9 @@ bool AppRunner::PumpEvents(World& world) {
             }
             break;
         default:
+            if (sdlInput_) {
+                sdlInput_->HandleEvent(e);
+            }
             break;
         }
     }
@@ -92,13 +97,24 @@ bool AppRunner::PumpEvents(World& world) {
 std::uint64_t AppRunner::Run(World& world) {
     std::uint64_t frames = 0;
     int inputHook = -1;
+    int inputPump = -1;
     bool closed = false;
+    InputSystem* input = InputSystem::Active();
+    if (input != nullptr && &input->GetWorld() != &world) {
+        input = nullptr;
+    }
     if (IsWindowed()) {
-        inputHook = world.AddStageHook(World::Stage::Input, [this, &world, &closed] {
+        auto pump = [this, &world, &closed] {
             if (!PumpEvents(world)) {
                 closed = true;
             }
-        });
+        };
+        if (input != nullptr) {
+            sdlInput_ = std::make_unique<SdlInputDevices>(*input);
+            inputPump = input->AddEventPump(pump);
+        } else {
+            inputHook = world.AddStageHook(World::Stage::Input, pump);
+        }
     }
     using Clock = std::chrono::steady_clock;
     while (!stopRequested_ && !closed && (options_.maxFrames == 0 || frames < options_.maxFrames)) {
@@ -129,6 +145,10 @@ std::uint64_t AppRunner::Run(World& world) {
     if (inputHook >= 0) {
         world.RemoveStageHook(inputHook);
     }
+    if (inputPump >= 0) {
+        input->RemoveEventPump(inputPump);
+    }
+    sdlInput_.reset();
     return frames;
 }
 

@@ -10,6 +10,7 @@
 
 namespace Engine {
 
+class SdlInputDevices;
 class World;
 
 namespace Platform {
@@ -37,7 +38,10 @@ public:
     const std::string& Error() const { return error_; }
 
     /// Steps `world` until the window closes, `RequestStop` is called, or the frame budget ends.
-    /// Returns the number of frames run.
+    /// Returns the number of frames run. In a window, when the active input system belongs to
+    /// `world`, the platform's keyboard, mouse, controllers and touchscreens feed it, and the
+    /// events are pumped at the start of its phase-1 update so that they are dispatched in the
+    /// frame they arrive.
     std::uint64_t Run(World& world);
     void RequestStop() { stopRequested_ = true; }
 
@@ -53,6 +57,7 @@ private:
     std::string error_;
     bool stopRequested_ = false;
     std::function<void()> afterFrame_;
+    std::unique_ptr<SdlInputDevices> sdlInput_;
 };
 
 } // namespace Platform
