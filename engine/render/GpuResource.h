@@ -1,0 +1,27 @@
+#pragma once
+/// Identity of resources that a backend may mirror on the GPU (meshes, textures, render
+/// targets). A resource takes a fresh id when made and reports it when it goes; the render
+/// system hands the reported ids to its backend once per frame, so GPU memory is freed with
+/// the resource without the resource knowing any backend. Main thread only.
+
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+
+using GpuResourceId = std::uint64_t;
+
+namespace Detail {
+
+class GpuResources {
+public:
+    /// A new id, never 0, never reused in the process.
+    static GpuResourceId NewId();
+    /// Records that the resource with `id` is gone.
+    static void Gone(GpuResourceId id);
+    /// The ids reported gone since the last call.
+    static std::vector<GpuResourceId> TakeGone();
+};
+
+} // namespace Detail
+} // namespace Engine

@@ -1,0 +1,65 @@
+#pragma once
+/// The headless backend: draws nothing and answers everything. It records what it was asked
+/// (views with their camera, frame and culling mask; text; read-backs), so tests can check
+/// what the game drew. Read-backs give cleared images of the right size.
+
+#include "engine/core/Handle.h"
+#include "engine/core/MathTypes.h"
+#include "engine/render/RenderBackend.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class NullRenderBackend : public RenderBackend {
+public:
+    struct ViewRecord {
+        std::string camera;
+        HandleId cameraId;
+        std::uint64_t frame = 0;
+        std::uint32_t cullingMask = 0;
+        bool onDemand = false;
+        bool toScreen = true;
+        int width = 0;
+        int height = 0;
+        int drawCount = 0;
+        /// The main light's shadow map asked for: 0 none, else its size.
+        int shadowResolution = 0;
+        int shadowCasterCount = 0;
+    };
+    struct TextRecord {
+        std::string text;
+        Color color;
+        float scale = 0.0f;
+        int width = 0;
+        int height = 0;
+    };
+
+    bool Draws() const override { return false; }
+    const char* Name() const override { return "null"; }
+    void BeginFrame(const FrameSetup& setup) override;
+    void DrawView(const FrameSetup& setup, const RenderView& view) override;
+    void EndFrame(const FrameSetup& setup) override;
+    Image ReadScreen(int screenWidth, int screenHeight) override;
+    Image ReadTarget(const RenderTexture& target) override;
+    void WriteText(const RenderTexture& target, const TextTextureDesc& desc) override;
+    void Release(const std::vector<GpuResourceId>& ids) override;
+
+    const std::vector<ViewRecord>& Views() const { return views_; }
+    const std::vector<TextRecord>& Texts() const { return texts_; }
+    int ScreenReads() const { return screenReads_; }
+    int TargetReads() const { return targetReads_; }
+    std::uint64_t ReleasedCount() const { return released_; }
+    void ClearRecords();
+
+private:
+    std::vector<ViewRecord> views_;
+    std::vector<TextRecord> texts_;
+    int screenReads_ = 0;
+    int targetReads_ = 0;
+    std::uint64_t released_ = 0;
+};
+
+} // namespace Engine

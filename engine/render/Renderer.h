@@ -1,0 +1,104 @@
+#pragma once
+/// The base of components that draw meshes: material slots, shadow flags, and the parts
+/// (mesh and world matrix) the render system draws. Sub-mesh i of a part is drawn with the
+/// material in slot i; a sub-mesh without a material is not drawn. A renderer draws while it
+/// is enabled and its object is active, for cameras whose culling mask has its object's layer.
+///
+/// Slots hold a shared material (`SetSharedMaterial`) or an owned one (`SetMaterial`, e.g.
+/// one copy per player used by all of that player's renderers). `GetMaterial(i)` gives this
+/// renderer's own copy of slot i, made on first access and owned by this renderer: it goes
+/// when the renderer or its object is destroyed, and the shared material is never changed.
+
+#include "engine/core/Component.h"
+#include "engine/core/MathTypes.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Owned.h"
+
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+class Renderer : public Component {
+public:
+    ~Renderer() override;
+
+    int MaterialCount() const { return static_cast<int>(slots_.size()); }
+    void SetMaterialCount(int count);
+    /// The material in slot `index` (shared, owned or this renderer's copy), or null.
+    Material* SharedMaterial(int index) const;
+    /// Puts a shared material in slot `index` (the slots grow to reach it).
+    void SetSharedMaterial(int index, std::shared_ptr<Material> material);
+    /// Puts an owned material in slot `index`; it reads empty, and draws nothing, once its
+    /// owner releases it.
+    void SetMaterial(int index, Owned<Material> material);
+    /// This renderer's own copy of slot `index`, made on first access (see above). Null when
+    /// the slot does not exist or holds no material.
+    Material* GetMaterial(int index);
+
+    bool CastShadows() const { return castShadows_; }
+    void SetCastShadows(bool cast) { castShadows_ = cast; }
+    bool ReceiveShadows() const { return receiveShadows_; }
+    void SetReceiveShadows(bool receive) { receiveShadows_ = receive; }
+
+    struct Part {
+        const Mesh* mesh = nullptr;
+        Matrix4 localToWorld{1.0f};
+    };
+    /// Appends what this renderer draws this frame.
+    virtual void CollectParts(std::vector<Part>& out) const = 0;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    struct Slot {
+        std::shared_ptr<Material> shared;
+        Owned<Material> owned;
+        bool ownCopy = false;
+    };
+    void ReleaseOwnCopies();
+
+    std::vector<Slot> slots_;
+    bool castShadows_ = true;
+    bool receiveShadows_ = true;
+};
+
+/// Draws one mesh with its object's pose.
+class MeshRenderer : public Renderer {
+public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material = nullptr);
+
+    void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+    const std::shared_ptr<Mesh>& GetMesh() const { return mesh_; }
+
+    void CollectParts(std::vector<Part>& out) const override;
+
+private:
+    std::shared_ptr<Mesh> mesh_;
+};
+
+/// A body made of rigid parts, each mesh following one bone object: what an animation poses
+/// by moving the bones. All parts share the renderer's material slots, so one material copy
+/// dresses the whole body. A part whose bone is inactive or destroyed is not drawn.
+class SkinnedMeshRenderer : public Renderer {
+public:
+    /// Adds a part drawn with `bone`'s world pose; the mesh is in the bone's local space.
+    void AddPart(Object& bone, std::shared_ptr<Mesh> mesh);
+    int PartCount() const { return static_cast<int>(parts_.size()); }
+    /// The bone of part `index`, or null when it is gone.
+    Object* PartBone(int index) const;
+
+    void CollectParts(std::vector<Part>& out) const override;
+
+private:
+    struct BonePart {
+        Ref<Object> bone;
+        std::shared_ptr<Mesh> mesh;
+    };
+    std::vector<BonePart> parts_;
+};
+
+} // namespace Engine

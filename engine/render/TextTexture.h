@@ -1,0 +1,39 @@
+#pragma once
+/// Text drawn into a new square render target (shirt numbers and names, labels): DejaVu
+/// Sans glyphs (fonts-dejavu-core), centred, on a transparent background. Each call makes a
+/// new owned render target; its owner releases it (see Owned.h). Headless, the request is
+/// recorded and the target stays cleared.
+
+#include "engine/core/MathTypes.h"
+#include "engine/render/Owned.h"
+#include "engine/render/RenderTexture.h"
+
+#include <string>
+
+namespace Engine {
+
+class Object;
+
+struct TextTextureDesc {
+    /// UTF-8.
+    std::string text;
+    Color color{1, 1, 1, 1};
+    /// Glyph height as a share of the texture's height (0..1]; a line too wide for the
+    /// texture is shrunk until it fits.
+    float scale = 0.6f;
+    /// Width and height of the texture, pixels.
+    int resolution = 256;
+    bool bold = true;
+    /// An outline of this many pixels around every glyph (0: none).
+    int outlinePixels = 0;
+    Color outlineColor{0, 0, 0, 1};
+};
+
+class TextTexture {
+public:
+    /// A new render target of `desc.resolution`² pixels (RGBA8, no depth, wrap repeat) with
+    /// the text drawn in, owned by `owner`.
+    static Owned<RenderTexture> Create(const TextTextureDesc& desc, Object* owner);
+};
+
+} // namespace Engine

@@ -1,0 +1,61 @@
+#pragma once
+/// A texture made from CPU pixels (procedural media, text, icons). The pixels stay readable
+/// on the CPU; a backend uploads them on first use and again after every change.
+/// Texture coordinates: (0, 0) is the bottom-left of the image as seen, (1, 1) its top-right.
+
+#include "engine/render/GpuResource.h"
+#include "engine/render/Image.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Engine {
+
+enum class TextureWrap { Clamp, Repeat };
+enum class TextureFilter {
+    /// Nearest texel, no mipmaps.
+    Point,
+    /// Linear, no mipmaps.
+    Bilinear,
+    /// Linear with mipmaps (and anisotropic filtering where the quality level allows it).
+    Trilinear
+};
+
+class Texture {
+public:
+    explicit Texture(Image pixels, TextureWrap wrap = TextureWrap::Repeat,
+                     TextureFilter filter = TextureFilter::Trilinear, std::string name = "");
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    static std::shared_ptr<Texture> Create(Image pixels, TextureWrap wrap = TextureWrap::Repeat,
+                                           TextureFilter filter = TextureFilter::Trilinear,
+                                           std::string name = "");
+    /// A 1 × 1 texture of one colour.
+    static std::shared_ptr<Texture> Solid(Color32 color, std::string name = "");
+
+    const std::string& Name() const { return name_; }
+    int Width() const { return pixels_.Width(); }
+    int Height() const { return pixels_.Height(); }
+    const Image& Pixels() const { return pixels_; }
+    /// Replaces the pixels; the backend uploads them again before the next draw.
+    void SetPixels(Image pixels);
+    TextureWrap Wrap() const { return wrap_; }
+    TextureFilter Filter() const { return filter_; }
+
+    GpuResourceId Id() const { return id_; }
+    /// Grows with every change of the pixels.
+    std::uint64_t Version() const { return version_; }
+
+private:
+    std::string name_;
+    Image pixels_;
+    TextureWrap wrap_;
+    TextureFilter filter_;
+    GpuResourceId id_;
+    std::uint64_t version_ = 1;
+};
+
+} // namespace Engine

@@ -1,0 +1,201 @@
+#include "engine/render/gl/GlShaderSource.h"
+
+#include "engine/render/Light.h"
+
+namespace Engine::Detail {
+
+namespace {
+
+constexpr const char* COMMON = R"(
+uniform mat4 hx_Model;
+uniform mat3 hx_NormalMatrix;
+uniform mat4 hx_View;
+uniform mat4 hx_Projection;
+uniform mat4 hx_ViewProjection;
+uniform mat4 hx_InverseViewProjection;
+uniform vec3 hx_CameraPosition;
+uniform vec4 hx_Time;
+uniform vec3 hx_MainLightDirection;
+uniform vec3 hx_MainLightColor;
+uniform vec3 hx_AmbientColor;
+uniform vec4 hx_FogColor;
+uniform vec3 hx_FogParams;
+uniform mat4 hx_ShadowMatrix;
+uniform vec4 hx_ShadowParams;
+uniform float hx_ReceiveShadows;
+uniform int hx_LightCount;
+uniform vec4 hx_LightPosition[HX_MAX_LIGHTS];
+uniform vec4 hx_LightColor[HX_MAX_LIGHTS];
+uniform vec4 hx_LightSpot[HX_MAX_LIGHTS];
+)";
+
+constexpr const char* VERTEX_PRELUDE = R"(
+layout(location = 0) in vec3 hx_Position;
+layout(location = 1) in vec3 hx_Normal;
+layout(location = 2) in vec2 hx_Uv;
+layout(location = 3) in vec2 hx_Uv2;
+layout(location = 4) in vec4 hx_Color;
+out vec3 v_WorldPos;
+out vec3 v_Normal;
+out vec2 v_Uv;
+out vec2 v_Uv2;
+out vec4 v_Color;
+
+void HxStandardVertex(vec3 localPosition, vec3 localNormal) {
+    vec4 w = hx_Model * vec4(localPosition, 1.0);
+    v_WorldPos = w.xyz;
+    v_Normal = normalize(hx_NormalMatrix * localNormal);
+    v_Uv = hx_Uv;
+    v_Uv2 = hx_Uv2;
+    v_Color = hx_Color;
+    gl_Position = hx_ViewProjection * w;
+}
+)";
+
+constexpr const char* DEFAULT_VERTEX = R"(
+void main() {
+    HxStandardVertex(hx_Position, hx_Normal);
+}
+)";
+
+constexpr const char* FRAGMENT_PRELUDE = R"(
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+in vec2 v_Uv;
+in vec2 v_Uv2;
+in vec4 v_Color;
+out vec4 hx_FragColor;
+uniform sampler2DShadow hx_ShadowMap;
+
+vec3 HxFacingNormal(vec3 n) {
+    n = normalize(n);
+    return gl_FrontFacing ? n : -n;
+}
+
+// hx_ShadowParams: x on, y strength, z size of a shadow-map texel in world units, w soft.
+float HxShadow(vec3 worldPos, vec3 normal) {
+    if (hx_ShadowParams.x < 0.5 || hx_ReceiveShadows < 0.5) {
+        return 1.0;
+    }
+    float texel = 1.0 / float(textureSize(hx_ShadowMap, 0).x);
+    vec4 sp = hx_ShadowMatrix * vec4(worldPos + normal * (hx_ShadowParams.z * 1.5), 1.0);
+    vec3 c = sp.xyz / sp.w * 0.5 + 0.5;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) {
+        return 1.0;
+    }
+    float d = c.z - 0.0004;
+    float lit;
+    if (hx_ShadowParams.w > 0.5) {
+        float o = 0.75 * texel;
+        lit = 0.25 * (texture(hx_ShadowMap, vec3(c.xy + vec2(-o, -o), d)) +
+                      texture(hx_ShadowMap, vec3(c.xy + vec2(o, -o), d)) +
+                      texture(hx_ShadowMap, vec3(c.xy + vec2(-o, o), d)) +
+                      texture(hx_ShadowMap, vec3(c.xy + vec2(o, o), d)));
+    } else {
+        lit = texture(hx_ShadowMap, vec3(c.xy, d));
+    }
+    // Fade out towards the edge of the shadowed region instead of ending in a hard line.
+    vec2 edge = min(c.xy, 1.0 - c.xy);
+    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+    return mix(1.0, lit, hx_ShadowParams.y * fade);
+}
+
+vec3 HxLighting(vec3 albedo, vec3 normal, vec3 worldPos, float specular) {
+    vec3 n = normalize(normal);
+    vec3 viewDir = normalize(hx_CameraPosition - worldPos);
+    float ndl = max(dot(n, hx_MainLightDirection), 0.0);
+    float shadow = ndl > 0.0 ? HxShadow(worldPos, n) : 1.0;
+    vec3 light = hx_MainLightColor * ndl * shadow;
+    vec3 spec = vec3(0.0);
+    if (specular > 0.0 && ndl > 0.0) {
+        vec3 h = normalize(hx_MainLightDirection + viewDir);
+        spec = hx_MainLightColor * (specular * pow(max(dot(n, h), 0.0), 32.0) * shadow);
+    }
+    for (int i = 0; i < hx_LightCount; ++i) {
+        vec3 toLight = hx_LightPosition[i].xyz - worldPos;
+        float dist = length(toLight);
+        vec3 l = toLight / max(dist, 1e-4);
+        float fall = clamp(1.0 - (dist * dist) / (hx_LightPosition[i].w * hx_LightPosition[i].w), 0.0, 1.0);
+        fall *= fall;
+        if (hx_LightSpot[i].w > -1.5) {
+            float cosAngle = dot(-l, hx_LightSpot[i].xyz);
+            fall *= smoothstep(hx_LightSpot[i].w, hx_LightColor[i].w, cosAngle);
+        }
+        float d = max(dot(n, l), 0.0);
+        light += hx_LightColor[i].rgb * (d * fall);
+        if (specular > 0.0 && d > 0.0) {
+            vec3 h = normalize(l + viewDir);
+            spec += hx_LightColor[i].rgb * (specular * pow(max(dot(n, h), 0.0), 32.0) * fall);
+        }
+    }
+    return albedo * (hx_AmbientColor + light) + spec;
+}
+
+vec3 HxFog(vec3 color, vec3 worldPos) {
+    if (hx_FogParams.z < 0.5) {
+        return color;
+    }
+    float dist = length(worldPos - hx_CameraPosition);
+    float f = clamp((hx_FogParams.y - dist) / (hx_FogParams.y - hx_FogParams.x), 0.0, 1.0);
+    return mix(hx_FogColor.rgb, color, f);
+}
+)";
+
+std::string Header(const Shader& shader, const std::vector<std::string>& keywords) {
+    std::string s = "#version 330 core\n";
+    s += "#define HX_MAX_LIGHTS " + std::to_string(Light::MAX_ADDITIONAL_LIGHTS) + "\n";
+    for (const std::string& k : keywords) {
+        s += "#define " + k + " 1\n";
+    }
+    s += COMMON;
+    for (const ShaderProperty& p : shader.Properties()) {
+        switch (p.type) {
+        case ShaderPropertyType::Float:
+            s += "uniform float " + p.name + ";\n";
+            break;
+        case ShaderPropertyType::Int:
+            s += "uniform int " + p.name + ";\n";
+            break;
+        case ShaderPropertyType::Color:
+        case ShaderPropertyType::Vector:
+            s += "uniform vec4 " + p.name + ";\n";
+            break;
+        case ShaderPropertyType::Texture:
+            s += "uniform sampler2D " + p.name + ";\n";
+            s += "uniform vec4 " + p.name + "_ST;\n";
+            break;
+        }
+    }
+    return s;
+}
+
+} // namespace
+
+std::string VertexSource(const Shader& shader, const std::vector<std::string>& keywords) {
+    std::string s = Header(shader, keywords);
+    s += VERTEX_PRELUDE;
+    const std::string& body = shader.Desc().vertexSource;
+    s += body.empty() ? DEFAULT_VERTEX : body;
+    return s;
+}
+
+std::string FragmentSource(const Shader& shader, const std::vector<std::string>& keywords) {
+    std::string s = Header(shader, keywords);
+    s += FRAGMENT_PRELUDE;
+    s += shader.Desc().fragmentSource;
+    return s;
+}
+
+std::string ShadowVertexSource() {
+    return "#version 330 core\n"
+           "layout(location = 0) in vec3 hx_Position;\n"
+           "uniform mat4 hx_Model;\n"
+           "uniform mat4 hx_ViewProjection;\n"
+           "void main() { gl_Position = hx_ViewProjection * (hx_Model * vec4(hx_Position, 1.0)); }\n";
+}
+
+std::string ShadowFragmentSource() {
+    return "#version 330 core\nvoid main() {}\n";
+}
+
+} // namespace Engine::Detail
