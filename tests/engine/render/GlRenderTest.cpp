@@ -1,0 +1,211 @@
+// The OpenGL backend on a real context (Mesa's software rasteriser under Xvfb in CI). Every
+// test is skipped when no display can be opened.
+
+#include "engine/core/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/TextTexture.h"
+#include "tests/support/HeadlessWorld.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace Halvex::Tests {
+namespace {
+
+using Engine::Color;
+using Engine::Color32;
+using Engine::Image;
+using Engine::Material;
+using Engine::MeshRenderer;
+using Engine::Object;
+using Engine::Vector3;
+
+class GlRender : public HeadlessWorld {
+protected:
+    void SetUp() override {
+        Engine::RenderSystemOptions options;
+        options.backend = Engine::RenderBackendKind::OpenGL;
+        options.offscreen = true;
+        options.width = 320;
+        options.height = 180;
+        std::string error;
+        render_ = Engine::RenderSystem::Create(World(), options, &error);
+        if (!render_) {
+            GTEST_SKIP() << "no OpenGL display (" << error << "); run under Xvfb to draw";
+        }
+    }
+    void TearDown() override {
+        render_.reset();
+        HeadlessWorld::TearDown();
+    }
+
+    Engine::RenderSystem& Render() { return *render_; }
+
+    Object& MakeMesh(const std::string& name, std::shared_ptr<Engine::Mesh> mesh, const Color& color,
+                     const char* shader = "Halvex/Lit") {
+        auto m = Material::Create(shader, name);
+        m->SetColor("_Color", color);
+        Object& o = Make(name);
+        o.AddComponent<MeshRenderer>(std::move(mesh), m);
+        return o;
+    }
+
+    /// A green ground, a red box standing on it, a sun overhead and a camera looking on.
+    void BuildStage() {
+        Engine::MeshBuilder ground("ground");
+        ground.AddQuad(Vector3(-20, 0, -20), Vector3(-20, 0, 20), Vector3(20, 0, 20), Vector3(20, 0, -20));
+        MakeMesh("Ground", ground.Build(), Color{0.1f, 0.6f, 0.1f, 1});
+        Engine::MeshBuilder box("box");
+        box.AddBox(Vector3(0, 1, 0), Vector3(2, 2, 2));
+        MakeMesh("Box", box.Build(), Color{0.9f, 0.1f, 0.1f, 1});
+        Object& sun = Make("Sun");
+        sun.GetTransform().SetEulerAngles(Vector3(45, 80, 0));
+        sun.AddComponent<Engine::Light>().SetShadows(Engine::LightShadows::Hard);
+        Object& cam = Make("Main");
+        cam.GetTransform().SetPosition(Vector3(0, 6, -12));
+        cam.GetTransform().LookAt(Vector3(0, 1, 0));
+        camera_ = &cam.AddComponent<Engine::Camera>();
+        camera_->SetClearMode(Engine::CameraClear::SolidColor);
+        camera_->SetBackgroundColor(Color{0, 0, 0.5f, 1});
+    }
+
+    static bool Reddish(Color32 c) { return c.r > 60 && c.r > 2 * c.g + 20 && c.r > 2 * c.b + 20; }
+    static bool Greenish(Color32 c) { return c.g > 60 && c.g > c.r + 30 && c.g > c.b + 30; }
+    /// The colour at a world point as the main camera sees it.
+    Color32 At(const Image& img, const Vector3& world) const {
+        Vector3 p = camera_->ProjectToScreen(world);
+        return img.At(static_cast<int>(p.x), img.Height() - 1 - static_cast<int>(p.y));
+    }
+
+    Engine::Camera* camera_ = nullptr;
+
+private:
+    std::unique_ptr<Engine::RenderSystem> render_;
+};
+
+TEST_F(GlRender, DrawsTheSceneWhereTheCameraProjectsIt) {
+    BuildStage();
+    Step();
+    Image shot = Render().CaptureScreen();
+    ASSERT_EQ(320, shot.Width());
+    ASSERT_EQ(180, shot.Height());
+    EXPECT_TRUE(Reddish(At(shot, Vector3(0, 1, -1)))) << "the box's front face";
+    EXPECT_TRUE(Greenish(At(shot, Vector3(-6, 0, -4)))) << "the ground beside it";
+    Color32 sky = shot.At(160, 2);
+    EXPECT_EQ(128, sky.b) << "the solid clear colour above the horizon";
+    EXPECT_GT(Render().LastFrameStats().draws, 1);
+}
+
+TEST_F(GlRender, EveryQualityLevelFillsTheScreenAndShadowsComeWithThem) {
+    BuildStage();
+    // The sun shines down at 45° towards +x (yaw 80), so the box's shadow falls on the ground
+    // about two units to its right, where the camera sees it.
+    Vector3 shadowed(2.0f, 0.0f, 0.2f);
+    Vector3 open(-6, 0, -4);
+    int lit = 0;
+    int dark = 0;
+    for (int level = 0; level < Engine::Graphics::Quality().Count(); ++level) {
+        Engine::Graphics::Quality().Set(level);
+        Step();
+        Image shot = Render().CaptureScreen();
+        ASSERT_EQ(320, shot.Width()) << level;
+        EXPECT_TRUE(Reddish(At(shot, Vector3(0, 1, -1)))) << level;
+        Color32 s = At(shot, shadowed);
+        Color32 o = At(shot, open);
+        if (Engine::Graphics::Quality().CurrentLevel().shadowResolution == 0) {
+            EXPECT_NEAR(o.g, s.g, 6) << "no shadows at level " << level;
+            ++lit;
+        } else {
+            EXPECT_LT(s.g + 25, o.g) << "a shadow at level " << level;
+            ++dark;
+        }
+    }
+    EXPECT_EQ(2, lit);
+    EXPECT_EQ(4, dark);
+}
+
+TEST_F(GlRender, ACameraDrawsIntoItsTargetOnDemandAndTheScreenIsUntouched) {
+    BuildStage();
+    Step();
+    Image before = Render().CaptureScreen();
+    Object& owner = Make("Capture");
+    Engine::Owned<Engine::RenderTexture> target = Engine::RenderTexture::Create(200, 100, 24, &owner);
+    Object& camObject = Make("CaptureCamera");
+    camObject.GetTransform().SetPosition(Vector3(0, 1, -6));
+    camObject.GetTransform().LookAt(Vector3(0, 1, 0));
+    Engine::Camera& capture = camObject.AddComponent<Engine::Camera>();
+    capture.SetEnabled(false);
+    capture.SetTarget(target);
+    ASSERT_TRUE(capture.Render());
+    Image pixels = target->ReadPixels();
+    ASSERT_EQ(200, pixels.Width());
+    ASSERT_EQ(100, pixels.Height());
+    EXPECT_TRUE(Reddish(pixels.At(100, 50))) << "the box fills the middle of the close view";
+    EXPECT_EQ(before.Bytes(), Render().CaptureScreen().Bytes());
+}
+
+TEST_F(GlRender, TextTexturesHoldTheGlyphsInTheirColour) {
+    Object& player = Make("Player");
+    Engine::TextTextureDesc desc;
+    desc.text = "10";
+    desc.color = Color{1, 1, 0, 1};
+    desc.scale = 0.7f;
+    Engine::Owned<Engine::RenderTexture> number = Engine::TextTexture::Create(desc, &player);
+    ASSERT_TRUE(number);
+    Image pixels = number->ReadPixels();
+    ASSERT_EQ(256, pixels.Width());
+    int covered = 0;
+    int yellow = 0;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            Color32 c = pixels.At(x, y);
+            if (c.a > 200) {
+                ++covered;
+                yellow += (c.r > 240 && c.g > 240 && c.b < 20) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(covered, 256 * 256 / 20) << "glyphs two thirds of the texture high";
+    EXPECT_EQ(covered, yellow);
+    EXPECT_EQ(0, pixels.At(2, 2).a) << "a transparent background";
+}
+
+TEST_F(GlRender, ShadersThatDeclareAGlobalReceiveIt) {
+    Engine::ShaderDesc desc;
+    desc.name = "Tests/GlobalRed";
+    desc.fragmentSource =
+        "uniform float _TestRed;\nvoid main() { hx_FragColor = vec4(_TestRed, 0.0, 0.0, 1.0); }\n";
+    Engine::Shader::Register(desc);
+    Engine::MeshBuilder quad("quad");
+    quad.AddQuad(Vector3(-50, -50, 5), Vector3(-50, 50, 5), Vector3(50, 50, 5), Vector3(50, -50, 5));
+    MakeMesh("Screen", quad.Build(), Color{1, 1, 1, 1}, "Tests/GlobalRed");
+    Object& cam = Make("Main");
+    camera_ = &cam.AddComponent<Engine::Camera>();
+    for (float value : {1.0f, 0.0f, 0.5f}) {
+        Engine::Graphics::Globals().SetFloat("_TestRed", value);
+        Step();
+        EXPECT_NEAR(value * 255.0f, Render().CaptureScreen().At(160, 90).r, 1.5f) << value;
+    }
+}
+
+TEST_F(GlRender, TransparentSurfacesBlendOverWhatIsBehind) {
+    BuildStage();
+    Engine::MeshBuilder pane("pane");
+    pane.AddQuad(Vector3(-3, 0, -2.5f), Vector3(-3, 3, -2.5f), Vector3(3, 3, -2.5f), Vector3(3, 0, -2.5f));
+    MakeMesh("Pane", pane.Build(), Color{0, 0, 1, 0.5f}, "Halvex/Transparent");
+    Step();
+    Color32 c = At(Render().CaptureScreen(), Vector3(0, 1, -1));
+    EXPECT_GT(c.r, 40) << "the box shows through";
+    EXPECT_GT(c.b, 40) << "tinted by the pane";
+}
+
+} // namespace
+} // namespace Halvex::Tests
