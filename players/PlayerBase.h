@@ -41,6 +41,9 @@ public:
     float NextBehaviour = 0.0f;
     /// The match card's reaction rating (0..100).
     int ActualReaction = 0;
+    /// The match card's passing and long-ball ratings (0..100).
+    int ActualPassing = 0;
+    int ActualLongBall = 0;
 
     /// The movement parameters of the body's animator (Horizontal, Vertical).
     float animatorHorizontal = 0.0f;
@@ -48,6 +51,8 @@ public:
 
     /// World position of the body; the origin while there is none.
     Engine::Vector3 Position() const;
+    /// The body's velocity (m/s); zero while there is none or it has no rigid body.
+    Engine::Vector3 Velocity() const;
     void SetPosition(const Engine::Vector3& p);
     /// First-touch control: whether this player takes the ball that touched his body.
     /// `touchHeight` is the ball's height (m), `impulse` its horizontal speed (m/s). Until the
