@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/RigidBody.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
@@ -156,6 +157,11 @@ Simulation::Simulation(World& owner) : owner_(owner) {
 
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    capsuleBox_ = std::make_unique<CapsuleBoxAlgorithm::CreateFunc>();
+    boxCapsule_ = std::make_unique<CapsuleBoxAlgorithm::CreateFunc>();
+    boxCapsule_->m_swapped = true;
+    dispatcher_->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, capsuleBox_.get());
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, boxCapsule_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     filter_ = std::make_unique<PairFilter>(*this);
@@ -594,6 +600,8 @@ void Simulation::RebuildBody(BodyRecord& body, bool keepVelocity) {
         flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     }
     rigid.setCollisionFlags(flags);
+    // No spin forces: Bullet's gyroscopic term is on by default.
+    rigid.setFlags(rigid.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     rigid.setDamping(0, 0);
     rigid.setSleepingThresholds(0, 0);
     PlaceBodyFromObject(body);

@@ -246,6 +246,8 @@ private:
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleBox_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> boxCapsule_;
     std::unique_ptr<DynamicsWorld> world_;
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders_; // entry order

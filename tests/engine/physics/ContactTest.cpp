@@ -105,6 +105,53 @@ struct PairCase {
     bool reports;
 };
 
+struct SettleCase {
+    const char* what;
+    CapsuleDirection direction;
+    float tiltDegrees; // about z
+    float startCentreY;
+    float restCentreY; // radius 0.2, height 1.0
+};
+
+TEST_F(ContactTest, CapsuleSettlesOnABoxStandingOrLying) {
+    // Capsule against box has its own contact path; it must hold a capsule on the ground in
+    // every orientation, topple a tilted one onto its side and push a sunken one out.
+    const SettleCase cases[] = {
+        {"standing", CapsuleDirection::Y, 0.0f, 1.0f, 0.5f},
+        {"lying along x", CapsuleDirection::X, 0.0f, 1.0f, 0.2f},
+        {"lying along z", CapsuleDirection::Z, 0.0f, 1.0f, 0.2f},
+        {"tilted, topples", CapsuleDirection::Y, 30.0f, 1.0f, 0.2f},
+        {"sunk into the ground", CapsuleDirection::X, 0.0f, 0.05f, 0.2f},
+    };
+    Engine::Object& ground = MakeGround();
+    auto& groundCalls = ground.AddComponent<PhysicsRecorder>();
+    for (const SettleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        groundCalls.calls.clear();
+        Engine::Object& o = Make("Capsule");
+        o.GetTransform().SetPosition({0.0f, c.startCentreY, 0.0f});
+        o.GetTransform().SetRotation(Engine::AngleAxis(c.tiltDegrees, {0.0f, 0.0f, 1.0f}));
+        auto& body = o.AddComponent<RigidBody>();
+        body.SetMass(2.0f);
+        body.SetAngularDrag(0.5f);
+        auto& capsule = o.AddComponent<CapsuleCollider>();
+        capsule.SetDirection(c.direction);
+        capsule.SetRadius(0.2f);
+        capsule.SetHeight(1.0f);
+        Step(250);
+        EXPECT_NEAR(o.GetTransform().Position().y, c.restCentreY, 0.01f);
+        EXPECT_NEAR(Engine::Magnitude(body.Velocity()), 0.0f, 0.05f);
+        ASSERT_FALSE(groundCalls.calls.empty());
+        const PhysicsCall& last = groundCalls.calls.back();
+        EXPECT_EQ(last.hook, "CollisionStay");
+        EXPECT_NEAR(last.impulse, 2.0f * 9.81f * 0.02f, 0.1f * 2.0f * 9.81f * 0.02f)
+            << "the weight of one step";
+        EXPECT_NEAR(last.normal.y, -1.0f, 1e-3f) << "towards the ground, as the ground sees it";
+        Engine::Destroy(&o);
+        Step();
+    }
+}
+
 TEST_F(ContactTest, OnlyPairsWithADynamicSideReport) {
     const PairCase cases[] = {
         {"dynamic-static", false, false, false, true},    {"dynamic-kinematic", false, true, true, true},
