@@ -266,6 +266,11 @@ void InputSystem::Update() {
     if (updating_) {
         return;
     }
+    // Cleared however the update ends: a failing listener must not leave input off for good.
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{updating_};
     updating_ = true;
     const std::vector<Pump> pumps = pumps_;
     for (const Pump& pump : pumps) {
@@ -311,7 +316,6 @@ void InputSystem::Update() {
             break;
         }
     }
-    updating_ = false;
 }
 
 } // namespace Engine

@@ -104,6 +104,18 @@ TEST_F(Devices, TypedTextAndFocusArriveInPhaseOne) {
     EXPECT_EQ(std::vector<bool>{false}, focus.seen);
 }
 
+TEST_F(Devices, AFailingTextListenerLeavesInputWorking) {
+    Input().AddTextListener(Engine::InputSystem::TextCallback::FromCallable(
+        [](const std::string&) -> void { throw std::runtime_error("bad field"); }));
+    Keys().TypeText("x");
+    Step();
+    EXPECT_TRUE(LogLines().Contains("bad field"));
+    Record(Action("Pass"));
+    Keys().Press("<Keyboard>/s");
+    Step();
+    EXPECT_EQ(1u, Take().size());
+}
+
 TEST_F(Devices, AScriptedPathThatNamesNothingIsAnError) {
     EXPECT_EQ(nullptr, Keys().Control("<Keyboard>/nokey"));
     EXPECT_EQ(1, LogLines().CountContaining("No scripted control at \"<Keyboard>/nokey\"",

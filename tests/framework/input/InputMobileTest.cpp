@@ -91,6 +91,16 @@ INSTANTIATE_TEST_SUITE_P(
         VisibilityCase{"AdPanelOpen", true, true, "MatchEngine", true, false, true, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(OnScreenControls, WithoutAJoinedPlayerTheyStayHidden) {
+    EndInput();
+    MakeMatch(true);
+    Engine::Prefs::SetInt(InputMobile::FIRST_TUT_STEP_KEY, 1);
+    InputMobile& mobile = Mobile();
+    Step(2);
+    EXPECT_FALSE(Shown(mobile.canvas));
+    EXPECT_FALSE(Shown(mobile.cancelButton));
+}
+
 TEST_F(OnScreenControls, SwitchingToUIHidesThemOnTheNextFrame) {
     MakeMatch(true);
     Engine::Prefs::SetInt(InputMobile::FIRST_TUT_STEP_KEY, 1);
