@@ -96,7 +96,7 @@ struct BodyRecord : ProxyOwner {
     float innerRadius = 0.0f;
     // Per step.
     btVector3 startOrigin{0, 0, 0};
-    btQuaternion startRotation{0, 0, 0, 1};
+    btMatrix3x3 startBasis = btMatrix3x3::getIdentity();
     Vector3 preSolveVelocity{0.0f};
     float correctionDistance = 0.0f;
     btVector3 correctionNormal{0, 0, 0};

@@ -162,7 +162,7 @@ void Simulation::PreStep(float dt) {
         RigidBody& rb = *b.body;
         btRigidBody& rigid = *b.rigid;
         b.startOrigin = rigid.getWorldTransform().getOrigin();
-        b.startRotation = rigid.getWorldTransform().getRotation();
+        b.startBasis = rigid.getWorldTransform().getBasis();
         if (rb.IsKinematic()) {
             rb.force_ = Vector3(0.0f);
             rb.acceleration_ = Vector3(0.0f);
@@ -196,13 +196,21 @@ void Simulation::FixCappedRotations(float dt) {
             bp->preSolveVelocity = FromBt(rigid.getLinearVelocity());
             continue;
         }
+        if (HasConstraint(bp->body->Constraints(), BodyConstraints::FreezeRotation)) {
+            // Bullet renormalises the orientation every step; a frozen one keeps its bits.
+            rigid.getWorldTransform().setBasis(bp->startBasis);
+            rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
+            continue;
+        }
         const btVector3 w = rigid.getAngularVelocity();
         const btScalar speed = w.length();
         if (speed * dt <= ANGULAR_MOTION_THRESHOLD) {
             continue;
         }
         btTransform x = rigid.getWorldTransform();
-        btQuaternion q = btQuaternion(w / speed, speed * dt) * bp->startRotation;
+        btQuaternion start;
+        bp->startBasis.getRotation(start);
+        btQuaternion q = btQuaternion(w / speed, speed * dt) * start;
         q.normalize();
         x.setRotation(q);
         rigid.setWorldTransform(x);
@@ -219,10 +227,14 @@ void Simulation::WriteBackBodies() {
         }
         b.moveQueued = false;
         const btTransform& x = b.rigid->getWorldTransform();
-        Quaternion r = FromBt(x.getRotation()) * Inverse(b.offsetRotation);
-        Vector3 p = FromBt(x.getOrigin()) - Rotate(r, b.offsetPosition);
         Transform& t = rb.GetTransform();
-        t.SetPositionAndRotation(p, r);
+        if (!rb.IsKinematic() && HasConstraint(rb.Constraints(), BodyConstraints::FreezeRotation)) {
+            // The rotation is the one read from the transform at the last teleport.
+            t.SetPosition(FromBt(x.getOrigin()) - Rotate(t.Rotation(), b.offsetPosition));
+        } else {
+            Quaternion r = FromBt(x.getRotation()) * Inverse(b.offsetRotation);
+            t.SetPositionAndRotation(FromBt(x.getOrigin()) - Rotate(r, b.offsetPosition), r);
+        }
         // Our own write is not a teleport.
         b.stamp = t.ChangeStamp();
         for (ColliderRecord* s : b.solids) {

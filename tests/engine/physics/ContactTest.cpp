@@ -12,6 +12,23 @@ using Engine::Vector3;
 using namespace Engine::Physics;
 using Hooks = std::vector<std::string>;
 
+/// Writes "Hook:Other" into a journal that outlives it.
+class JournalListener : public Engine::Component, public ContactListener {
+public:
+    explicit JournalListener(Hooks& journal) : journal_(journal) {}
+    void OnCollisionEnter(const Collision& c) override { Write("CollisionEnter", c.object.Get()); }
+    void OnCollisionStay(const Collision& c) override { Write("CollisionStay", c.object.Get()); }
+    void OnCollisionExit(const Collision& c) override { Write("CollisionExit", c.object.Get()); }
+    void OnTriggerEnter(const TriggerEvent& t) override { Write("TriggerEnter", t.object.Get()); }
+    void OnTriggerStay(const TriggerEvent& t) override { Write("TriggerStay", t.object.Get()); }
+
+protected:
+    void Write(const char* hook, const Engine::Object* other) {
+        journal_.push_back(std::string(hook) + ":" + (other ? other->Name() : ""));
+    }
+    Hooks& journal_;
+};
+
 class ContactTest : public PhysicsTest {
 protected:
     /// A goal post: a static vertical capsule of radius 6 cm at (x, 0, 0), tagged "Woodwork".
@@ -264,7 +281,8 @@ TEST_F(ContactTest, DestroyingTheOtherSideInsideACallbackIsSafe) {
     zoneBox.SetSize({4.0f, 4.0f, 4.0f});
     auto& zoneCalls = zone.AddComponent<PhysicsRecorder>();
     Engine::Object& ball = MakeBall({0.0f, BALL_RADIUS, 0.0f});
-    auto& ballCalls = ball.AddComponent<PhysicsRecorder>();
+    Hooks ballJournal; // outlives the ball's listener
+    ball.AddComponent<JournalListener>(ballJournal);
     Engine::Ref<Engine::Object> ballRef = ball.Self();
     groundCalls.onCollisionEnter = [&](const Collision& c) {
         if (Engine::Object* o = c.object.Get()) {
@@ -274,7 +292,7 @@ TEST_F(ContactTest, DestroyingTheOtherSideInsideACallbackIsSafe) {
     Step();
     EXPECT_FALSE(ballRef);
     EXPECT_EQ(groundCalls.calls.size(), 1u);
-    EXPECT_TRUE(ballCalls.calls.empty());
+    EXPECT_TRUE(ballJournal.empty());
     EXPECT_TRUE(zoneCalls.calls.empty());
     Step(3);
     ASSERT_EQ(groundCalls.calls.size(), 2u);
@@ -283,21 +301,14 @@ TEST_F(ContactTest, DestroyingTheOtherSideInsideACallbackIsSafe) {
     EXPECT_EQ(Physics().BodyCount(), 0);
 }
 
-/// Writes what it hears into a journal that outlives it, and destroys itself on its first call.
-class SelfDestroyingListener : public Engine::Component, public ContactListener {
+/// Destroys itself on its first call.
+class SelfDestroyingListener : public JournalListener {
 public:
-    explicit SelfDestroyingListener(Hooks& journal) : journal_(journal) {}
+    using JournalListener::JournalListener;
     void OnCollisionEnter(const Collision& c) override {
-        journal_.push_back("CollisionEnter:" + c.object->Name());
+        Write("CollisionEnter", c.object.Get());
         Engine::Destroy(this);
     }
-    void OnCollisionExit(const Collision& c) override { journal_.push_back("CollisionExit:" + c.tag); }
-    void OnTriggerEnter(const TriggerEvent& t) override {
-        journal_.push_back("TriggerEnter:" + t.object->Name());
-    }
-
-private:
-    Hooks& journal_;
 };
 
 TEST_F(ContactTest, ReceiverDestroyingItselfGetsNothingMoreThatStepOrAfter) {
