@@ -10,7 +10,8 @@ namespace Halvex::Database {
 
 /// One kit of a team, for the outfield players and the goalkeeper. A pattern texture is a mask
 /// that the kit material fills with the two colours; texture fields hold the resource path of
-/// a texture the game draws itself ("Kits/Patterns/Stripes"), empty for none.
+/// a texture the game draws itself, empty for none. The patterns: "Kits/Patterns/" + Plain,
+/// Stripes, Hoops, Halves, Sash, Pinstripes, Quarters or Chevron.
 class KitEntry : public Engine::DataAsset {
 public:
     /// The kit's picture in the menus; empty: drawn from the pattern and colours.

@@ -9,7 +9,8 @@
 namespace Halvex::Database {
 
 /// A team's crest and flag. Both textures are shapes the game draws itself, named by resource
-/// path ("Logos/Shield", "Flags/Bicolour") and filled with the two logo colours.
+/// path and filled with the two logo colours: "Logos/" + Shield, Circle, Diamond, Star, Hexagon,
+/// Crown, Pennant or Castle; "Flags/" + Plain, Bicolour, Tricolour, Cross, Diagonal or Band.
 class LogoEntry : public Engine::DataAsset {
 public:
     std::string TeamLogoMaterial;
