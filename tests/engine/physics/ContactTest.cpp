@@ -5,6 +5,8 @@
 #include "engine/core/Math.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
+#include <stdexcept>
+
 namespace Halvex::Tests {
 namespace {
 
@@ -365,6 +367,48 @@ TEST_F(ContactTest, ChildColliderReportsToItsObjectAndToTheBodyAbove) {
     Step(100);
     EXPECT_GE(rightCalls.Count("CollisionEnter"), 1) << "the body tipped over onto its right sphere";
     EXPECT_GE(rootCalls.Count("CollisionEnter"), 2);
+}
+
+/// Throws from its contact hook.
+class ThrowingListener : public Engine::Component, public ContactListener {
+public:
+    void OnCollisionEnter(const Collision&) override { throw std::runtime_error("bad contact"); }
+};
+
+TEST_F(ContactTest, ExceptionFromACallbackIsLoggedAndTheOthersStillRun) {
+    MakeGround();
+    Engine::Object& ball = MakeBall({0.0f, BALL_RADIUS, 0.0f});
+    ball.AddComponent<ThrowingListener>();
+    auto& calls = ball.AddComponent<PhysicsRecorder>();
+    Step(2);
+    EXPECT_EQ(
+        LogLines().CountContaining("OnCollisionEnter on Ball threw: bad contact", Engine::LogLevel::Error),
+        1);
+    EXPECT_EQ(calls.AtStep(1), Hooks{"CollisionEnter:Ground"});
+    EXPECT_EQ(calls.AtStep(2), Hooks{"CollisionStay:Ground"});
+}
+
+TEST_F(ContactTest, ChangingALayerRefiltersThePairAtTheNextStep) {
+    // The ball rests on the ground; moved to a layer that does not collide with the ground's,
+    // it leaves with an exit and falls through; moved back, it is stopped again.
+    const int ball = LayerIndex("Ball");
+    const int preview = LayerIndex("MenuPreview");
+    SetLayersCollide(preview, LayerIndex("Default"), false);
+    MakeGround();
+    Engine::Object& b = MakeBall({0.0f, BALL_RADIUS, 0.0f});
+    b.SetLayer(ball);
+    auto& calls = b.AddComponent<PhysicsRecorder>();
+    Step(3);
+    b.SetLayer(preview);
+    int moved = StepNumber();
+    Step(10);
+    EXPECT_EQ(calls.AtStep(moved + 1), Hooks{"CollisionExit:Ground"});
+    EXPECT_LT(b.GetTransform().Position().y, 0.0f);
+    b.SetLayer(ball);
+    b.GetTransform().SetPosition({0.0f, 0.5f, 0.0f});
+    Step(50);
+    EXPECT_NEAR(b.GetTransform().Position().y, BALL_RADIUS, 0.01f);
+    SetLayersCollide(preview, LayerIndex("Default"), true);
 }
 
 } // namespace

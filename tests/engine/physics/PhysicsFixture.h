@@ -105,6 +105,14 @@ protected:
     static constexpr float BALL_MASS = 0.43f;
 
     PhysicsTest() : HeadlessWorld(0.02) {}
+    /// The layer matrix is process-wide: every test leaves it as it found it, all pairs on.
+    ~PhysicsTest() override {
+        for (int a = 0; a < Engine::Physics::LAYER_COUNT; ++a) {
+            for (int b = a; b < Engine::Physics::LAYER_COUNT; ++b) {
+                Engine::Physics::SetLayersCollide(a, b, true);
+            }
+        }
+    }
 
     Engine::Physics::World& Physics() { return Engine::Physics::For(World()); }
     int StepNumber() { return static_cast<int>(std::lround(World().GetClock().FixedTime() / 0.02)); }
