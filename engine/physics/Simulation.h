@@ -31,6 +31,7 @@
 namespace Engine::Physics {
 
 class RigidBody;
+class Trigger2D;
 
 namespace Detail {
 
@@ -181,6 +182,8 @@ public:
     void BodySettingsChanged(RigidBody& body);
     /// A collider was destroyed: its ignore entries go.
     void ForgetCollider(std::uint64_t id);
+    void AddTrigger2D(Trigger2D& trigger);
+    void RemoveTrigger2D(Trigger2D& trigger);
 
     // Body state while in the world.
     Vector3 Velocity(const BodyRecord& record) const;
@@ -238,6 +241,8 @@ private:
     void BuildEvents();
     void Dispatch();
     void FillSide(PairSide& side, const ColliderRecord& record) const;
+    /// 2D triggers: overlaps after the 3D callbacks, then their enters and exits.
+    void Step2D();
     bool StillInteracting(const PairState& state, bool trigger) const;
 
     World& owner_;
@@ -263,6 +268,17 @@ private:
     std::vector<PairState> triggers_;
     std::vector<PairState> previousTriggers_;
     std::vector<Event> events_;
+
+    struct Pair2D {
+        PairKey key;
+        Ref<Trigger2D> trigger[2];
+        Ref<Object> object[2];
+        std::string tag[2];
+        std::uint64_t id[2] = {0, 0};
+    };
+    std::vector<Ref<Trigger2D>> triggers2d_; // entry order
+    std::vector<Pair2D> pairs2d_;
+    std::vector<Pair2D> previousPairs2d_;
     // Scratch.
     struct PointScratch {
         PairKey key;

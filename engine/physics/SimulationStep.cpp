@@ -143,6 +143,7 @@ void Simulation::Step(float dt) {
     GatherTriggers();
     BuildEvents();
     Dispatch();
+    Step2D();
 
     previousContacts_.resize(contacts_.size());
     for (size_t i = 0; i < contacts_.size(); ++i) {
