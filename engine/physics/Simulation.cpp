@@ -329,8 +329,10 @@ void Simulation::RemoveCollider(Collider& collider) {
     }
     Detach(*r, true);
     collider.record_ = nullptr;
-    colliders_.erase(
-        std::find_if(colliders_.begin(), colliders_.end(), [r](const auto& p) { return p.get() == r; }));
+    auto it = std::find_if(colliders_.begin(), colliders_.end(), [r](const auto& p) { return p.get() == r; });
+    if (it != colliders_.end()) {
+        colliders_.erase(it);
+    }
 }
 
 void Simulation::ColliderChanged(Collider& collider) {
@@ -371,7 +373,10 @@ void Simulation::RemoveBody(RigidBody& body) {
     RemoveFromBullet(*b);
     ReassignColliders(b);
     body.record_ = nullptr;
-    bodies_.erase(std::find_if(bodies_.begin(), bodies_.end(), [b](const auto& p) { return p.get() == b; }));
+    auto it = std::find_if(bodies_.begin(), bodies_.end(), [b](const auto& p) { return p.get() == b; });
+    if (it != bodies_.end()) {
+        bodies_.erase(it);
+    }
 }
 
 void Simulation::BodyTypeChanged(RigidBody& body) {

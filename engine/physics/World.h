@@ -23,6 +23,8 @@ class World;
 namespace Engine::Physics {
 
 class Collider;
+class RigidBody;
+class Trigger2D;
 namespace Detail {
 class Simulation;
 }
@@ -85,10 +87,12 @@ public:
     int BodyCount() const;
     int ColliderCount() const;
 
-    /// The module's own side; not for game code.
+private:
+    friend class Collider;
+    friend class RigidBody;
+    friend class Trigger2D;
     Detail::Simulation& Sim() { return *sim_; }
 
-private:
     Engine::World& world_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     std::unique_ptr<Detail::Simulation> sim_;
