@@ -6,6 +6,7 @@
 #include "framework/animation/TimerAction.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/MatchEvents.h"
+#include "framework/input/InputMobile.h"
 #include "match/GameTeam.h"
 #include "match/GoalNet.h"
 #include "match/balls/Ball.h"
@@ -33,6 +34,8 @@ MatchManager::~MatchManager() = default;
 void MatchManager::OnEnable() {
     SceneObjectSingleton<MatchManager>::OnEnable();
     EventManager::Subscribe(this, &MatchManager::KickOff);
+    // Reuses the live on-screen controls when they exist (one persistent copy for every match).
+    Halvex::Input::InputMobile::Init();
 }
 
 void MatchManager::OnDisable() {
