@@ -76,7 +76,8 @@ void BallEventLog::OnDisable() {
     EventManager::UnSubscribe(this, &BallEventLog::OnThrowIn);
 }
 
-void BallEventLog::Player(const char* name, const Halvex::MatchEngine::Events::AbstractPlayerEvent* e, float power) {
+void BallEventLog::Player(const char* name, const Halvex::MatchEngine::Events::AbstractPlayerEvent* e,
+                          float power) {
     lines.push_back(name);
     powers.push_back(power);
     players.push_back(e->Player);
@@ -193,6 +194,21 @@ std::vector<TestPlayer*> BallFixture::SetSide(RecordingTeam& side, const std::ve
         }
     }
     return result;
+}
+
+void BallFixture::ClearSide(RecordingTeam& side) {
+    ball->ForgetPlayers();
+    for (Players::PlayerBase* p : side.GamePlayers()) {
+        Engine::Destroy(p->body.Get());
+    }
+    side.ClearPlayers();
+    (&side == home ? homePlayers : awayPlayers).clear();
+    MatchManager::AllPlayers.clear();
+    for (RecordingTeam* team : {home, away}) {
+        for (Players::PlayerBase* p : team->GamePlayers()) {
+            MatchManager::AllPlayers.push_back(p);
+        }
+    }
 }
 
 void BallFixture::MakeGround() {

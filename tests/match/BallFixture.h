@@ -103,6 +103,8 @@ protected:
     /// height 1.8, feet at `feet`): dynamic with its physics on, kinematic with it off. Also
     /// sets the match's player list.
     std::vector<TestPlayer*> SetSide(RecordingTeam& side, const std::vector<PlayerSpec>& specs);
+    /// Takes a side's players and their bodies away (the ball forgets them first).
+    void ClearSide(RecordingTeam& side);
     /// A static ground whose top face is y = 0.
     void MakeGround();
     /// A trigger box with `tag` between the two corners.
