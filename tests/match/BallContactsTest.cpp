@@ -431,9 +431,10 @@ TEST_F(BallContacts, AGoalTakesTheSoundsOnThenRipplesTheNetsForAQuarterSecondOve
         ExpectNear(c.effect, effects[0]->GetTransform().Position(), 1e-4f);
         Engine::Destroy(effects[0]);
 
+        // The delay resumes in the first frame at or after its end: allow a frame each way.
         RunFor(c.rippleSeconds - 0.03);
         EXPECT_TRUE(ball->isOnGoal);
-        RunFor(0.04);
+        RunFor(0.06);
         EXPECT_FALSE(ball->isOnGoal);
     }
     Engine::ObjectTemplates::Register(
