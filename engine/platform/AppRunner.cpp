@@ -15,11 +15,11 @@ namespace Engine::Platform {
 
 struct AppRunner::Window {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    SDL_GLContext context = nullptr;
 
     ~Window() {
-        if (renderer != nullptr) {
-            SDL_DestroyRenderer(renderer);
+        if (context != nullptr) {
+            SDL_GL_DeleteContext(context);
         }
         if (window != nullptr) {
             SDL_DestroyWindow(window);
@@ -52,21 +52,41 @@ bool AppRunner::Open(const RunOptions& options) {
         error_ = "no display";
         return false;
     }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     auto w = std::make_unique<Window>();
     w->window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                         options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                         options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
     if (w->window == nullptr) {
         error_ = SDL_GetError();
         return false;
     }
-    w->renderer = SDL_CreateRenderer(w->window, -1, 0);
+    w->context = SDL_GL_CreateContext(w->window);
+    if (w->context == nullptr) {
+        error_ = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(w->window, w->context);
+    // The run paces frames itself (Run); waiting for the display as well would halve the rate.
+    SDL_GL_SetSwapInterval(0);
     window_ = std::move(w);
     return true;
 }
 
 bool AppRunner::IsWindowed() const {
     return window_ != nullptr;
+}
+
+bool AppRunner::DrawableSize(int& width, int& height) const {
+    if (!window_) {
+        return false;
+    }
+    SDL_GL_GetDrawableSize(window_->window, &width, &height);
+    return width > 0 && height > 0;
 }
 
 bool AppRunner::PumpEvents(World& world) {
@@ -122,12 +142,8 @@ std::uint64_t AppRunner::Run(World& world) {
         world.StepFrame();
         ++frames;
         if (IsWindowed()) {
-            if (window_->renderer != nullptr) {
-                // Until the renderer draws the scene, show the colour of a pitch.
-                SDL_SetRenderDrawColor(window_->renderer, 30, 92, 44, 255);
-                SDL_RenderClear(window_->renderer);
-                SDL_RenderPresent(window_->renderer);
-            }
+            // The render system drew the frame into the back buffer in phase 8.
+            SDL_GL_SwapWindow(window_->window);
             int fps = world.GetClock().TargetFrameRate();
             if (fps <= 0) {
                 fps = 60;

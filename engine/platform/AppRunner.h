@@ -31,10 +31,15 @@ public:
     AppRunner(const AppRunner&) = delete;
     AppRunner& operator=(const AppRunner&) = delete;
 
-    /// Opens the window when not headless. Returns false, with the reason in `Error()`, when no
-    /// window can be opened (no display): the caller may fall back to a headless run.
+    /// Opens the window when not headless, with an OpenGL 3.3 core context made current on
+    /// this thread (the render system draws with it; the run swaps it after every frame).
+    /// Returns false, with the reason in `Error()`, when no window or context can be opened (no
+    /// display): the caller may fall back to a headless run.
     bool Open(const RunOptions& options);
     bool IsWindowed() const;
+    /// The window's size in pixels as drawn into (it changes when the window is resized);
+    /// false headless.
+    bool DrawableSize(int& width, int& height) const;
     const std::string& Error() const { return error_; }
 
     /// Steps `world` until the window closes, `RequestStop` is called, or the frame budget ends.

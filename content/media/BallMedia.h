@@ -1,0 +1,25 @@
+#pragma once
+/// The ball (white with black pentagon patches, on a blob shadow) and the marker of the
+/// controlled player: an arrow over the head and a ring at the feet.
+
+#include "engine/core/MathTypes.h"
+
+namespace Engine {
+class Object;
+} // namespace Engine
+
+namespace Halvex::Content {
+
+/// The radius the ball is drawn with, world units.
+/// (About one and a half times a real ball's, so it reads from the broadcast camera.)
+inline constexpr float BALL_RADIUS = 0.16f;
+
+/// "Ball" with a "Model" child (the sphere, centred BALL_RADIUS above the ball object's origin
+/// so the origin stays on the ground) and a "Shadow" child on the ground.
+Engine::Object& BuildBall(Engine::Object* parent);
+
+/// "ControlMarker": the arrow (child "Arrow", pointing down at the player's head) and the ring
+/// (child "Ring"), in `color`. Parent it to the controlled player's root.
+Engine::Object& BuildControlMarker(const Engine::Color& color, Engine::Object* parent);
+
+} // namespace Halvex::Content

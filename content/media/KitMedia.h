@@ -1,0 +1,48 @@
+#pragma once
+/// Kits: colours and a pattern, drawn into a kit texture that the player's kit material maps
+/// onto shirt, sleeves, shorts, socks and boots.
+///
+/// The kit texture is an atlas (texture coordinates, v up):
+///   shirt  u 0..0.5,  v 0.5..1      shorts u 0.5..0.75, v 0.5..1      socks u 0.75..1, v 0.5..1
+///   boots  u 0..0.25, v 0..0.25     collar and cuffs (trim colour) u 0.25..0.5, v 0..0.25
+
+#include "engine/core/MathTypes.h"
+
+#include <memory>
+#include <string>
+
+namespace Engine {
+class Material;
+class Texture;
+} // namespace Engine
+
+namespace Halvex::Content {
+
+enum class KitPattern { Plain, Stripes, Hoops, Halves, Sash };
+
+struct KitDesc {
+    Engine::Color shirt{0.8f, 0.1f, 0.12f, 1};
+    /// Stripes, hoops, the other half, the sash, collar and cuffs.
+    Engine::Color trim{1, 1, 1, 1};
+    Engine::Color shorts{1, 1, 1, 1};
+    Engine::Color socks{0.8f, 0.1f, 0.12f, 1};
+    /// Shirt numbers and names.
+    Engine::Color lettering{1, 1, 1, 1};
+    KitPattern pattern = KitPattern::Plain;
+};
+
+/// Where each part of the body samples the kit texture: (u, v, width, height).
+namespace KitAtlas {
+inline const Engine::Vector4 SHIRT{0.0f, 0.5f, 0.5f, 0.5f};
+inline const Engine::Vector4 SHORTS{0.5f, 0.5f, 0.25f, 0.5f};
+inline const Engine::Vector4 SOCKS{0.75f, 0.5f, 0.25f, 0.5f};
+inline const Engine::Vector4 BOOTS{0.0f, 0.0f, 0.25f, 0.25f};
+inline const Engine::Vector4 TRIM{0.25f, 0.0f, 0.25f, 0.25f};
+} // namespace KitAtlas
+
+/// A 256 × 256 kit texture.
+std::shared_ptr<Engine::Texture> MakeKitTexture(const KitDesc& kit, const std::string& name);
+/// A lit material with the kit texture as its main texture.
+std::shared_ptr<Engine::Material> MakeKitMaterial(const KitDesc& kit, const std::string& name);
+
+} // namespace Halvex::Content

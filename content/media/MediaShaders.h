@@ -1,0 +1,33 @@
+#pragma once
+/// The shaders of our procedural media: mown grass, goal nets, the player's body (skin and
+/// shirt lettering), ground overlays and the markings. Registered once, on first use.
+
+#include <string_view>
+
+namespace Halvex::Content {
+
+namespace MediaShaders {
+/// Grass with mowing stripes across the length: _Color, _StripeColor, _StripeWidth,
+/// _StripeOrigin (x), _NoiseTex, _NoiseScale; reads the global _BallPosition (a contact
+/// shadow under the ball).
+inline constexpr std::string_view GRASS = "Halvex/Grass";
+/// Painted lines on the grass: lit, pulled towards the camera, casting nothing.
+inline constexpr std::string_view MARKINGS = "Halvex/Markings";
+/// A goal net: a see-through mesh of _CellSize cells with lines _LineWidth wide in _Color,
+/// double-sided; the global _NetsFactor bulges it outwards around the global _BallPosition.
+inline constexpr std::string_view NET = "Halvex/Net";
+/// The player's body: skin in _SkinColor where the vertex colour's red is set; the shirt
+/// number (_PlayerNumberRenderTexture) where green is set and the name
+/// (_PlayerNameRenderTexture) where blue is set, at the second texture coordinates.
+inline constexpr std::string_view PLAYER_BODY = "Halvex/PlayerBody";
+/// Unlit flat marks on the ground (selection rings): _Color, pulled towards the camera.
+inline constexpr std::string_view GROUND_OVERLAY = "Halvex/GroundOverlay";
+/// Advertising boards: _Color background, _TextColor lettering where _MainTex (a text
+/// texture) has coverage; _Glow blends from lit (0) to self-lit (1).
+inline constexpr std::string_view AD_BOARD = "Halvex/AdBoard";
+} // namespace MediaShaders
+
+/// Registers the shaders above (once; later calls do nothing).
+void RegisterMediaShaders();
+
+} // namespace Halvex::Content
