@@ -229,8 +229,7 @@ bool Ball::HolderBehave(const Vector3& position, const Engine::Quaternion& rotat
         next.x = Engine::Clamp(next.x, 0.0f, static_cast<float>(manager->fieldEndX));
         next.z = Engine::Clamp(next.z, 0.0f, static_cast<float>(manager->fieldEndY));
     }
-    GetTransform().SetPosition(next);
-    GetTransform().SetRotation(rotation);
+    GetTransform().SetPositionAndRotation(next, rotation);
     return followSpeed >= 1.0f;
 }
 
@@ -287,12 +286,14 @@ void Ball::Cross(Vector3 target, PlayerBase* playerBase, bool ignoreOffside) {
     CrossTarget = crossSettings.TargetPointForDrag(from, c);
     CrossTarget.y = 0.0f;
     if (Engine::Object* indicator = crossIndicator.Get()) {
-        const float x =
-            manager != nullptr ? static_cast<float>(manager->fieldEndX) : c.x + CROSS_INDICATOR_MARGIN;
-        const float y =
-            manager != nullptr ? static_cast<float>(manager->fieldEndY) : c.z + CROSS_INDICATOR_MARGIN;
-        Vector3 mark(Engine::Clamp(c.x, CROSS_INDICATOR_MARGIN, x - CROSS_INDICATOR_MARGIN), 0.0f,
-                     Engine::Clamp(c.z, CROSS_INDICATOR_MARGIN, y - CROSS_INDICATOR_MARGIN));
+        // Kept a metre inside the lines, so a cross aimed beyond them still shows its marker.
+        Vector3 mark(c.x, 0.0f, c.z);
+        if (manager != nullptr) {
+            mark.x = Engine::Clamp(c.x, CROSS_INDICATOR_MARGIN,
+                                   static_cast<float>(manager->fieldEndX) - CROSS_INDICATOR_MARGIN);
+            mark.z = Engine::Clamp(c.z, CROSS_INDICATOR_MARGIN,
+                                   static_cast<float>(manager->fieldEndY) - CROSS_INDICATOR_MARGIN);
+        }
         mark.y += CROSS_INDICATOR_LIFT;
         indicator->GetTransform().SetPosition(mark);
     }
