@@ -165,6 +165,23 @@ TEST_F(BallContacts, OnlyAPlayingPlayerWithPhysicsOnAndNotCaughtOffsideTakesTheB
     }
 }
 
+TEST_F(BallContacts, AColliderOnThePlayerLayerWithoutAPlayerIsNoTouch) {
+    Engine::Object& stray = Make("Stray");
+    stray.SetLayer(Engine::Physics::LayerIndex("Player"));
+    stray.GetTransform().SetPosition({52.0f, 0.0f, 30.0f});
+    auto& shape = stray.AddComponent<Engine::Physics::CapsuleCollider>();
+    shape.SetRadius(0.3f);
+    shape.SetHeight(1.8f);
+    shape.SetCenter({0.0f, 0.9f, 0.0f});
+    Play();
+    BallBody().SetVelocity({6.0f, 0.0f, 0.0f});
+    RunFor(0.6);
+    EXPECT_LT(ball->Position().x, 51.7f) << "it was in the way";
+    EXPECT_EQ(nullptr, ball->LastTouchedPlayer);
+    EXPECT_EQ(nullptr, ball->HolderPlayer);
+    EXPECT_TRUE(events->lines.empty());
+}
+
 TEST_F(BallContacts, TouchesAreExaminedAtMostOnceAQuarterSecond) {
     // A player who never controls it keeps the ball squeezed against a wall: the contact lasts,
     // but its touches are looked at 0.25 s apart (to the next fixed step).
