@@ -1,5 +1,8 @@
 #include "framework/engineoptions/EngineSettings.h"
 
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+
 namespace Halvex::MatchEngine::EngineOptions {
 
 void EngineSettings::Describe(Engine::AssetFields& f) {
@@ -86,6 +89,21 @@ void EngineSettings::Describe(Engine::AssetFields& f) {
     f.Field("RunForwardAngleLerpMod", RunForwardAngleLerpMod);
     f.Field("BallMagnetRadius", BallMagnetRadius);
     f.Field("BallMagnetPower", BallMagnetPower);
+}
+
+float EngineSettings::LongBallSkillPercentageAtDistance(float distance) const {
+    const float span = LongBallSkillActivationDistanceMax - LongBallSkillActivationDistanceMin;
+    if (!(span > 0.0f)) {
+        return 0.0f;
+    }
+    return Engine::Clamp(distance - LongBallSkillActivationDistanceMin, 0.0f, span) / span;
+}
+
+bool EngineSettings::ShootRoll(float angle, float distance, float toleranceMod) const {
+    const float tolerance =
+        AI_ShootToleranceDistanceCurveMod.Evaluate(distance) * (AI_ShootTolerance * toleranceMod) /
+        AI_ShootToleranceDividerAngleCurveMod.Evaluate(angle * AI_DistanceToAngleCurveMod.Evaluate(distance));
+    return Engine::Random::Range(0.0f, 100.0f) < tolerance;
 }
 
 } // namespace Halvex::MatchEngine::EngineOptions

@@ -169,6 +169,18 @@ public:
     float BallMagnetRadius = 2.0f;
     float BallMagnetPower = 1.0f;
 
+    /// Launch angle (degrees) of a pass and of a cross of `distance` m.
+    float PassHeight(float distance) const { return passHeightDistanceCurve.Evaluate(distance); }
+    float CrossHeight(float distance) const { return crossHeightDistanceCurve.Evaluate(distance); }
+    /// The long-ball share of a pass of `distance` m: 0 up to the activation minimum, rising
+    /// linearly to 1 at the maximum; 0 when the maximum is not above the minimum.
+    float LongBallSkillPercentageAtDistance(float distance) const;
+    /// The computer's shot roll: true when a uniform draw in [0, 100] (one draw) falls below
+    /// distanceCurve(distance) × AI_ShootTolerance × toleranceMod / dividerCurve(angle ×
+    /// angleCurve(distance)). `angle` is the shooter's angle to the goal (degrees), `distance`
+    /// his distance to it (m). The divider curve must stay above 0.
+    bool ShootRoll(float angle, float distance, float toleranceMod) const;
+
     void Describe(Engine::AssetFields& f) override;
 };
 

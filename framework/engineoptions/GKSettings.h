@@ -2,7 +2,10 @@
 
 #include "engine/assets/AssetFields.h"
 #include "engine/core/KeyframeCurve.h"
+#include "engine/core/MathTypes.h"
 #include "framework/scriptables/SerializedSingletonScriptable.h"
+
+#include <utility>
 
 namespace Halvex::MatchEngine::EngineOptions {
 
@@ -15,6 +18,18 @@ public:
     Engine::KeyframeCurve shieldForwardRadiusCurve;
     /// Factor of the sideways offset, by the same ball progress.
     Engine::KeyframeCurve shieldSideByForwardCurve;
+
+    /// The keeper's shield spot: (distance out from the goal line in m, coordinate across the
+    /// pitch in m from the touchline at z = 0), for the ball at `ballPosition`, the keeper's
+    /// side's ball progress and the pitch width. A pitch without width counts the ball as on the
+    /// touchline at z = 0 instead of dividing by zero.
+    std::pair<float, float> GKPosition(const Engine::Vector3& ballPosition, float teamBallProgress,
+                                       float fieldYSize) const {
+        const float across = fieldYSize != 0.0f ? ballPosition.z / fieldYSize : 0.0f;
+        return {shieldForwardRadiusCurve.Evaluate(teamBallProgress),
+                shieldSideLengthCurve.Evaluate(across) * shieldSideByForwardCurve.Evaluate(teamBallProgress) +
+                    fieldYSize * 0.5f};
+    }
 
     void Describe(Engine::AssetFields& f) override {
         f.Field("shieldSideLengthCurve", shieldSideLengthCurve);
