@@ -11,12 +11,14 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
 #include "framework/animation/TimerAction.h"
+#include "framework/engineoptions/EngineOptions_CrossBallSettings.h"
+#include "framework/engineoptions/EngineSettings.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/MatchEvents.h"
 #include "match/GameTeam.h"
 #include "match/MatchManager.h"
 #include "match/MatchStatus.h"
-#include "match/balls/BallSettings.h"
+#include "match/Tuning.h"
 #include "players/PlayerBase.h"
 
 #include <algorithm>
@@ -35,6 +37,15 @@ constexpr float RESET_HEIGHT = 0.1f;
 constexpr float SHADOW_HEIGHT = 0.02f;
 constexpr float CROSS_INDICATOR_MARGIN = 1.0f;
 constexpr float CROSS_INDICATOR_LIFT = 0.05f;
+
+const EngineOptions::EngineSettings& Settings() {
+    return Tuning::CurrentOrDefaults<EngineOptions::EngineSettings>();
+}
+
+/// The card's long-ball reading: the long-ball rating scaled by the passing modifier.
+float LongBallRating(const PlayerBase* player) {
+    return player != nullptr ? static_cast<float>(player->ActualLongBall) * Settings().PassingModifier : 0.0f;
+}
 
 std::string NameOf(const PlayerBase* player) {
     if (player == nullptr) {
@@ -237,16 +248,16 @@ bool Ball::HolderBehave(const Vector3& position, const Engine::Quaternion& rotat
 
 void Ball::Pass(Vector3 target, PlayerBase* hitter, float speedMod, bool ignoreOffside) {
     const float d = Engine::Distance(Position(), target);
-    const float a = Detail::LongBallSkillPercentageAtDistance(d);
+    const float a = Settings().LongBallSkillPercentageAtDistance(d);
     // The long-ball share weighs the passing skill, so short passes lean on the long-ball skill.
     const float skill = hitter != nullptr ? a * static_cast<float>(hitter->ActualPassing) +
                                                 (1.0f - a) * static_cast<float>(hitter->ActualLongBall)
                                           : 0.0f;
     ApplyError(target, skill);
     const Vector3 p = Position();
-    const Vector3 v = calcBallisticVelocityVector(Vector3(p.x, 0.0f, p.z), target, Detail::PassHeight(d));
+    const Vector3 v = calcBallisticVelocityVector(Vector3(p.x, 0.0f, p.z), target, Settings().PassHeight(d));
     Engine::Log::Info("[Ball] Pass => {0} required salt velocity.", Engine::Magnitude(v));
-    const Vector3 velocity = v * Detail::Settings().PassPowerDistanceCurve.Evaluate(d) * speedMod;
+    const Vector3 velocity = v * Settings().PassPowerDistanceCurve.Evaluate(d) * speedMod;
     const float power = Engine::Magnitude(velocity);
     if (!IsLaunchable(velocity)) {
         Engine::Log::Warning("[Ball] Pass ignored: its velocity {0} is not finite", velocity);
@@ -263,11 +274,11 @@ void Ball::Pass(Vector3 target, PlayerBase* hitter, float speedMod, bool ignoreO
 }
 
 void Ball::Cross(Vector3 target, PlayerBase* playerBase, bool ignoreOffside) {
-    const auto& crossSettings = Detail::CrossSettings();
-    ApplyError(target, Detail::LongBallRating(playerBase));
+    const auto& crossSettings = Tuning::CurrentOrDefaults<EngineOptions::EngineOptions_CrossBallSettings>();
+    ApplyError(target, LongBallRating(playerBase));
     const Vector3 from = playerBase != nullptr ? playerBase->Position() : Position();
     const Vector3 c = crossSettings.CrossPoint(from, target);
-    const float h = Detail::CrossHeight(Engine::Distance(from, c));
+    const float h = Settings().CrossHeight(Engine::Distance(from, c));
     const float angle = h + Position().y - Engine::Magnitude(HeightRemovalByHeight());
     const Vector3 v = calcBallisticVelocityVector(Position(), c, angle);
     if (!IsLaunchable(v)) {
@@ -357,7 +368,7 @@ Vector3 Ball::ApplyDirectionError(const Vector3& targetDir, float skill, float m
 }
 
 Engine::Quaternion Ball::GetDirectionError(float velocityMagnitude, float skill, float maxAngleError) {
-    const auto& engine = Detail::Settings();
+    const auto& engine = Settings();
     if (!engine.IsDirectionErrorEnabled) {
         return Engine::IDENTITY_ROTATION;
     }
@@ -387,11 +398,11 @@ Vector3 Ball::calcBallisticVelocityVector(const Vector3& source, const Vector3& 
 }
 
 Vector3 Ball::HeightRemovalByHeight() const {
-    return Vector3(0.0f, Detail::Settings().ShootHeightByBallHeightCurve.Evaluate(Position().y), 0.0f);
+    return Vector3(0.0f, Settings().ShootHeightByBallHeightCurve.Evaluate(Position().y), 0.0f);
 }
 
 void Ball::ClampVelocity(Vector3& velocity) {
-    const float minimum = Detail::Settings().Ball_MinHitVelocity;
+    const float minimum = Settings().Ball_MinHitVelocity;
     const float m = Engine::Magnitude(velocity);
     if (m > 0.0f && m < minimum) {
         velocity = velocity / m * minimum;

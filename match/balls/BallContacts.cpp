@@ -13,13 +13,16 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/RigidBody.h"
+#include "framework/engineoptions/EngineOptions_BallDropPrediction.h"
+#include "framework/engineoptions/EngineOptions_BallDropPredictionForCrosses.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/MatchEvents.h"
 #include "match/GameTeam.h"
 #include "match/MatchManager.h"
 #include "match/MatchStatus.h"
+#include "match/Tags.h"
+#include "match/Tuning.h"
 #include "match/balls/Ball.h"
-#include "match/balls/BallSettings.h"
 #include "players/PlayerBase.h"
 #include "players/referee/AbstractReferee.h"
 
@@ -34,10 +37,6 @@ using Players::PlayerBase;
 
 namespace {
 
-constexpr const char* PLAYER_LAYER = "Player";
-constexpr const char* GOALNET_TAG = "GoalNet";
-constexpr const char* GOALOUT_TAG = "GoalOut";
-constexpr const char* WOODWORK_TAG = "Woodwork";
 constexpr const char* GOAL_ACTION_TAG = "GoalAction";
 constexpr const char* OUT_ACTION_TAG = "OutAction";
 constexpr const char* THROW_IN_ACTION_TAG = "ThrowInAction";
@@ -102,7 +101,7 @@ float BodyHeight(const PlayerBase& player) {
 // Prediction -------------------------------------------------------------------------------------
 
 const EngineOptions::EngineOptions_BallDropPrediction& Ball::PredictionSettings() {
-    return Detail::DropPrediction();
+    return Tuning::CurrentOrDefaults<EngineOptions::EngineOptions_BallDropPrediction>();
 }
 
 Vector3 Ball::BallPosition(const PlayerBase& player, float relaxation) const {
@@ -139,7 +138,7 @@ Vector3 Ball::Predicter(const PlayerBase& requester, float relaxation) const {
 }
 
 Vector3 Ball::CrossModePredicter(const PlayerBase& requester) const {
-    const auto& s = Detail::CrossDropPrediction();
+    const auto& s = Tuning::CurrentOrDefaults<EngineOptions::EngineOptions_BallDropPredictionForCrosses>();
     const Vector3 target = CrossTarget;
     const Vector3 dir = Engine::Normalized(Velocity());
     const Vector3 fromTarget = requester.Position() - target;
@@ -175,16 +174,16 @@ void Ball::HandleContact(const Engine::Physics::Collision& collision) {
     if (crossCollisionCheck < now) {
         SetIsOnCrossMode(false);
     }
-    if (collision.tag == GOALNET_TAG) {
+    if (collision.tag == Tags::GOALNET_TAG) {
         EventManager::Trigger(Events::BallHitNetEvent(collision.impulse));
-    } else if (collision.tag == GOALOUT_TAG) {
+    } else if (collision.tag == Tags::GOALOUT_TAG) {
         EventManager::Trigger(Events::BallOutByNetEvent(collision.impulse));
-    } else if (collision.tag == WOODWORK_TAG) {
+    } else if (collision.tag == Tags::WOODWORK_TAG) {
         EventManager::Trigger(Events::BallHitTheWoodWorkEvent(collision.impulse));
     }
     MatchManager* manager = MatchManager::Current();
     if (manager == nullptr || !HasFlag(manager->MatchFlags, MatchStatus::Playing) ||
-        collision.layer != Engine::Physics::LayerIndex(PLAYER_LAYER)) {
+        collision.layer != Engine::Physics::LayerIndex(Tags::PLAYER_LAYER)) {
         return;
     }
     PlayerBase* player = PlayerOfCollision(collision);
