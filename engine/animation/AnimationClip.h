@@ -1,0 +1,146 @@
+#pragma once
+/// Clips: our own key-posed animations of the humanoid bones, and curves of object properties,
+/// with events at normalised times. A data asset ("$type": "AnimationClip"):
+///
+///     {"$type": "AnimationClip", "length": 0.9, "loop": false,
+///      "poses": [{"time": 0.0, "RightUpperLeg": [20, 0, 0], "HipsOffset": [0, -0.03, 0]},
+///                {"time": 0.3, "RightUpperLeg": [-75, 0, 0], "RightLowerLeg": [15, 0, 0]}],
+///      "properties": [{"path": "Name", "property": "localScale.x", "curve": [[0, 0], [0.15, 1]]}],
+///      "events": [{"normalizedTime": 0.38, "function": "BallHitEvent"}]}
+///
+/// A pose key gives, for the bones it names, the local rotation as Euler angles in degrees
+/// (about z, then x, then y, as Engine::Euler), and "HipsOffset", the hips' offset in metres from
+/// their rest position. Each bone and the offset move smoothly through the keys that name them
+/// (holding still at turning points); a bone no key names stays at its rest rotation (identity).
+/// A looping clip runs from its last key back into its first. Times are seconds, ascending,
+/// within [0, length]. `{"mirror": {"$ref": "<clip>"}}` makes the clip the other side's copy of
+/// another: left and right bones swapped, turns about y and z and the offset's x negated.
+
+#include "engine/animation/AnimationEvent.h"
+#include "engine/animation/AnimationPose.h"
+#include "engine/animation/HumanBone.h"
+#include "engine/assets/AssetFields.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/core/KeyframeCurve.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+/// One key pose. Unnamed bones are not keyed here.
+struct AnimationPoseKey {
+    float time = 0.0f;
+
+    AnimationPoseKey();
+    bool Keys(HumanBone bone) const;
+    /// Keys `bone` at these Euler angles (degrees).
+    void Set(HumanBone bone, const Vector3& degrees);
+    const Vector3& Get(HumanBone bone) const { return bones_[static_cast<int>(bone)]; }
+    bool KeysHipsOffset() const;
+    void SetHipsOffset(const Vector3& metres) { hipsOffset_ = metres; }
+    const Vector3& HipsOffset() const { return hipsOffset_; }
+
+    void Describe(AssetFields& f);
+
+private:
+    // Non-finite means "not keyed": JSON has no such number, so an absent field stays so.
+    std::array<Vector3, HUMAN_BONE_COUNT> bones_;
+    Vector3 hipsOffset_;
+};
+
+/// A curve of one property of the object at `path` (see AnimatedProperties.h), in seconds.
+struct AnimationPropertyTrack {
+    std::string path;
+    std::string property;
+    KeyframeCurve curve;
+
+    void Describe(AssetFields& f) {
+        f.Field("path", path);
+        f.Field("property", property);
+        f.Field("curve", curve);
+    }
+};
+
+/// What a clip made in code is made of (the fields of the JSON form).
+struct AnimationClipDef {
+    std::string name;
+    /// Seconds, above 0.
+    float length = 1.0f;
+    bool loop = false;
+    std::vector<AnimationPoseKey> poses;
+    std::vector<AnimationPropertyTrack> properties;
+    std::vector<AnimationEvent> events;
+};
+
+class AnimationClip : public DataAsset {
+public:
+    AnimationClip() = default;
+
+    /// A clip made in code; null (with the reason logged) when the definition is not valid.
+    static std::shared_ptr<AnimationClip> Create(AnimationClipDef def);
+    /// The other side's copy of `source` (see the file comment), named `name`.
+    static std::shared_ptr<AnimationClip> Mirrored(std::shared_ptr<const AnimationClip> source,
+                                                   std::string name);
+
+    /// The file stem, or the name given in code.
+    const std::string& ClipName() const;
+    /// Seconds at speed 1.
+    float Length() const { return Data().length; }
+    bool Loops() const { return Data().loop; }
+    /// In ascending normalised time.
+    const std::vector<AnimationEvent>& Events() const { return Data().events; }
+    const std::vector<AnimationPropertyTrack>& PropertyTracks() const { return Data().properties; }
+    /// Whether some key names a bone (or the hips' offset): the clip poses a skeleton.
+    bool HasBones() const { return Data().hasBones; }
+
+    /// Seconds into the clip at a normalised time: wrapped into [0, length) when looping,
+    /// clamped to [0, length] otherwise.
+    float ClipTime(double normalizedTime) const;
+    /// The bones at `seconds` into the clip (clamped to the clip).
+    void SampleBones(float seconds, BonePose& out) const;
+    float SampleProperty(int track, float seconds) const;
+
+    void Describe(AssetFields& f) override;
+
+private:
+    struct BoneTrack {
+        bool keyed = false;
+        KeyframeCurve x, y, z;
+        Vector3 Evaluate(float t) const;
+    };
+    struct ClipData {
+        float length = 1.0f;
+        bool loop = false;
+        std::vector<AnimationEvent> events;
+        std::vector<AnimationPropertyTrack> properties;
+        std::array<BoneTrack, HUMAN_BONE_COUNT> bones;
+        BoneTrack hipsOffset;
+        bool hasBones = false;
+    };
+
+    const ClipData& Data() const;
+    /// Checks the authored fields and builds the tracks; the error text, or "" when valid, with
+    /// the field it concerns in `where`.
+    std::string Build(std::string& where);
+
+    std::string name_;
+    float length_ = 1.0f;
+    bool loop_ = false;
+    std::vector<AnimationPoseKey> poses_;
+    std::vector<AnimationPropertyTrack> properties_;
+    std::vector<AnimationEvent> events_;
+    std::shared_ptr<AnimationClip> mirrorOf_;
+
+    ClipData data_;
+    // A mirror is built from its source on first use: when the file is read, the source may not
+    // be read yet.
+    mutable std::shared_ptr<const AnimationClip> mirrorSource_;
+    mutable std::unique_ptr<ClipData> mirrored_;
+    mutable bool resolving_ = false;
+};
+
+} // namespace Engine

@@ -1,0 +1,55 @@
+#include "engine/animation/AnimationPose.h"
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+void BlendPose(BonePose& a, const BonePose& b, float t, const BoneMask& mask) {
+    t = Clamp01(t);
+    if (t <= 0.0f) {
+        return;
+    }
+    for (int i = 0; i < HUMAN_BONE_COUNT; ++i) {
+        if (mask[i]) {
+            a.rotations[i] = t >= 1.0f ? b.rotations[i] : Slerp(a.rotations[i], b.rotations[i], t);
+        }
+    }
+    if (mask[static_cast<int>(HumanBone::Hips)]) {
+        a.hipsOffset = LerpUnclamped(a.hipsOffset, b.hipsOffset, t);
+    }
+}
+
+void BonePoseMixer::Add(const BonePose& pose, float weight) {
+    if (!(weight > 0.0f)) {
+        return;
+    }
+    if (first_) {
+        reference_ = pose;
+        first_ = false;
+    }
+    for (int i = 0; i < HUMAN_BONE_COUNT; ++i) {
+        Quaternion q = pose.rotations[i];
+        // Sum on one hemisphere, so that q and −q (the same rotation) do not cancel out.
+        if (Dot(q, reference_.rotations[i]) < 0.0f) {
+            q = -q;
+        }
+        sum_[i] += q * weight;
+    }
+    offset_ += pose.hipsOffset * weight;
+    total_ += weight;
+}
+
+BonePose BonePoseMixer::Result() const {
+    BonePose out;
+    if (total_ <= 0.0f) {
+        return out;
+    }
+    for (int i = 0; i < HUMAN_BONE_COUNT; ++i) {
+        const float length = glm::length(sum_[i]);
+        out.rotations[i] = length > 1e-6f ? sum_[i] / length : reference_.rotations[i];
+    }
+    out.hipsOffset = offset_ / total_;
+    return out;
+}
+
+} // namespace Engine

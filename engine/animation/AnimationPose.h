@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/animation/HumanBone.h"
+#include "engine/core/MathTypes.h"
+
+#include <array>
+#include <vector>
+
+namespace Engine {
+
+/// A pose of the humanoid bones: each bone's local rotation, and the hips' offset from their
+/// rest position (in the model's space). Scale is never part of a pose, so a scale that code
+/// gives a bone stays.
+struct BonePose {
+    std::array<Quaternion, HUMAN_BONE_COUNT> rotations;
+    Vector3 hipsOffset{0.0f};
+
+    BonePose() { rotations.fill(IDENTITY_ROTATION); }
+
+    Quaternion& Rotation(HumanBone bone) { return rotations[static_cast<int>(bone)]; }
+    const Quaternion& Rotation(HumanBone bone) const { return rotations[static_cast<int>(bone)]; }
+};
+
+/// Which bones a layer poses; all of them unless a mask says otherwise.
+using BoneMask = std::array<bool, HUMAN_BONE_COUNT>;
+
+/// `a` moved towards `b` by `t` (0..1) for the bones in `mask`: rotations along the shorter arc,
+/// the hips' offset in a straight line.
+void BlendPose(BonePose& a, const BonePose& b, float t, const BoneMask& mask);
+
+/// Sums weighted poses; `Result` is their normalised mean. For blend trees.
+class BonePoseMixer {
+public:
+    BonePoseMixer() { sum_.fill(Quaternion(0.0f, 0.0f, 0.0f, 0.0f)); }
+
+    void Add(const BonePose& pose, float weight);
+    bool Empty() const { return total_ <= 0.0f; }
+    BonePose Result() const;
+
+private:
+    std::array<Quaternion, HUMAN_BONE_COUNT> sum_;
+    Vector3 offset_{0.0f};
+    float total_ = 0.0f;
+    bool first_ = true;
+    BonePose reference_;
+};
+
+/// The animated values of a controller's property channels for one frame: a value and the
+/// share of it that comes from the motions that animate that channel (0: untouched).
+struct PropertyValues {
+    std::vector<float> values;
+    std::vector<float> weights;
+
+    void Reset(std::size_t channels) {
+        values.assign(channels, 0.0f);
+        weights.assign(channels, 0.0f);
+    }
+};
+
+} // namespace Engine

@@ -1,0 +1,590 @@
+#include "engine/animation/Animator.h"
+
+#include "engine/animation/AnimationEventHandlers.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeName.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+
+const std::string& EmptyName() {
+    static const std::string empty;
+    return empty;
+}
+
+std::string Key(const Component& c, std::string_view what) {
+    const HandleId id = c.Handle();
+    return Format("animator-{0}-{1}-{2}", id.index, id.generation, what);
+}
+
+} // namespace
+
+Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
+    SetController(std::move(controller));
+}
+
+Animator::~Animator() = default;
+
+void Animator::OnCreate() {
+    if (World* world = World::Active()) {
+        Detail::AnimationSystem::For(*world).Add(*this);
+        registered_ = true;
+    }
+}
+
+void Animator::OnDestroy() {
+    if (!registered_) {
+        return;
+    }
+    if (World* world = World::Active()) {
+        if (Detail::AnimationSystem* system = Detail::AnimationSystem::Find(*world)) {
+            system->Remove(*this);
+        }
+    }
+    registered_ = false;
+}
+
+// Controller -------------------------------------------------------------------------------------
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    controller_ = std::move(controller);
+    layers_.clear();
+    bound_ = false;
+    ik_ = Detail::IKRequest();
+    if (!controller_) {
+        return;
+    }
+    parameters_.Reset(*controller_);
+    layers_.resize(static_cast<std::size_t>(controller_->LayerCount()));
+    for (int i = 0; i < controller_->LayerCount(); ++i) {
+        layers_[static_cast<std::size_t>(i)].Reset(*controller_, i);
+    }
+}
+
+void Animator::Rebind() {
+    bound_ = false;
+    Bind();
+}
+
+void Animator::Bind() {
+    bound_ = true;
+    skeleton_.Bind(GetObject());
+    properties_.Clear();
+    channels_.clear();
+    rest_.clear();
+    if (!controller_) {
+        return;
+    }
+    const auto bindClip = [this](const std::shared_ptr<AnimationClip>& clip) {
+        if (!clip || channels_.count(clip.get()) != 0) {
+            return;
+        }
+        std::vector<int> bound;
+        for (const AnimationPropertyTrack& track : clip->PropertyTracks()) {
+            bound.push_back(properties_.Bind(GetObject(), track.path, track.property));
+        }
+        channels_.emplace(clip.get(), std::move(bound));
+    };
+    for (const AnimatorLayerDef& layer : controller_->Layers()) {
+        for (const AnimatorStateDef& state : layer.states) {
+            bindClip(state.clip);
+            for (const BlendTreeChild& child : state.blendTree.children) {
+                bindClip(child.clip);
+            }
+        }
+    }
+    for (int c = 0; c < properties_.Count(); ++c) {
+        rest_.push_back(properties_.Rest(c));
+    }
+}
+
+const std::vector<int>& Animator::ChannelsOf(const AnimationClip& clip) const {
+    static const std::vector<int> none;
+    const auto it = channels_.find(&clip);
+    return it == channels_.end() ? none : it->second;
+}
+
+// Parameters -------------------------------------------------------------------------------------
+
+int Animator::Find(int hash, std::string_view name, AnimatorParameterType type, const char* action) const {
+    if (!controller_) {
+        Log::WarningOnce(
+            Key(*this, "no-controller"),
+            Format("[Animator] {0}: no controller to {1} a parameter of", GetObject().Name(), action));
+        return -1;
+    }
+    const int index = controller_->FindParameter(hash);
+    if (index < 0) {
+        const std::string what = name.empty() ? Format("with hash {0}", hash) : Format("named \"{0}\"", name);
+        Log::WarningOnce(Key(*this, Format("param-{0}", hash)),
+                         Format("[Animator] {0}: no parameter {1} in {2}", GetObject().Name(), what,
+                                controller_->ControllerName()));
+        return -1;
+    }
+    const AnimatorParameterDef& p = controller_->Parameters()[static_cast<std::size_t>(index)];
+    const bool boolLike = type == AnimatorParameterType::Bool && p.type == AnimatorParameterType::Trigger &&
+                          std::string_view(action) == "read";
+    if (p.type != type && !boolLike) {
+        Log::WarningOnce(Key(*this, Format("type-{0}-{1}", hash, action)),
+                         Format("[Animator] {0}: cannot {1} the {2} parameter \"{3}\" as a {4}",
+                                GetObject().Name(), action, EnumName(p.type), p.name, EnumName(type)));
+        return -1;
+    }
+    return index;
+}
+
+int Animator::ParameterCount() const {
+    return controller_ ? controller_->ParameterCount() : 0;
+}
+
+const AnimatorParameterDef* Animator::ParameterAt(int index) const {
+    if (!controller_ || index < 0 || index >= controller_->ParameterCount()) {
+        return nullptr;
+    }
+    return &controller_->Parameters()[static_cast<std::size_t>(index)];
+}
+
+bool Animator::HasParameter(int hash) const {
+    return controller_ && controller_->FindParameter(hash) >= 0;
+}
+
+void Animator::SetFloat(int hash, float value) {
+    SetFloatNamed(hash, {}, value);
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    SetFloatNamed(Hash(name), name, value);
+}
+
+void Animator::SetFloatNamed(int hash, std::string_view name, float value) {
+    const int index = Find(hash, name, AnimatorParameterType::Float, "set");
+    if (index < 0) {
+        return;
+    }
+    if (!std::isfinite(value)) {
+        Log::ErrorOnce(Key(*this, Format("nonfinite-{0}", hash)),
+                       Format("[Animator] {0}: refused a non-finite value for \"{1}\"", GetObject().Name(),
+                              controller_->Parameters()[static_cast<std::size_t>(index)].name));
+        return;
+    }
+    parameters_.SetFloat(index, value);
+}
+
+void Animator::SetInt(int hash, int value) {
+    if (const int index = Find(hash, {}, AnimatorParameterType::Int, "set"); index >= 0) {
+        parameters_.SetInt(index, value);
+    }
+}
+
+void Animator::SetInt(std::string_view name, int value) {
+    if (const int index = Find(Hash(name), name, AnimatorParameterType::Int, "set"); index >= 0) {
+        parameters_.SetInt(index, value);
+    }
+}
+
+void Animator::SetBool(int hash, bool value) {
+    if (const int index = Find(hash, {}, AnimatorParameterType::Bool, "set"); index >= 0) {
+        parameters_.SetBool(index, value);
+    }
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (const int index = Find(Hash(name), name, AnimatorParameterType::Bool, "set"); index >= 0) {
+        parameters_.SetBool(index, value);
+    }
+}
+
+bool Animator::SetTrigger(int hash) {
+    return SetTriggerNamed(hash, {});
+}
+
+bool Animator::SetTrigger(std::string_view name) {
+    return SetTriggerNamed(Hash(name), name);
+}
+
+bool Animator::SetTriggerNamed(int hash, std::string_view name) {
+    const int index = Find(hash, name, AnimatorParameterType::Trigger, "set");
+    if (index < 0 || !IsEnabledInTree()) {
+        return false;
+    }
+    parameters_.SetBool(index, true);
+    return true;
+}
+
+void Animator::ResetTrigger(int hash) {
+    if (const int index = Find(hash, {}, AnimatorParameterType::Trigger, "reset"); index >= 0) {
+        parameters_.SetBool(index, false);
+    }
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (const int index = Find(Hash(name), name, AnimatorParameterType::Trigger, "reset"); index >= 0) {
+        parameters_.SetBool(index, false);
+    }
+}
+
+float Animator::GetFloat(int hash) const {
+    const int index = Find(hash, {}, AnimatorParameterType::Float, "read");
+    return index >= 0 ? parameters_.Float(index) : 0.0f;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const int index = Find(Hash(name), name, AnimatorParameterType::Float, "read");
+    return index >= 0 ? parameters_.Float(index) : 0.0f;
+}
+
+int Animator::GetInt(int hash) const {
+    const int index = Find(hash, {}, AnimatorParameterType::Int, "read");
+    return index >= 0 ? parameters_.Int(index) : 0;
+}
+
+int Animator::GetInt(std::string_view name) const {
+    const int index = Find(Hash(name), name, AnimatorParameterType::Int, "read");
+    return index >= 0 ? parameters_.Int(index) : 0;
+}
+
+bool Animator::GetBool(int hash) const {
+    const int index = Find(hash, {}, AnimatorParameterType::Bool, "read");
+    return index >= 0 && parameters_.Bool(index);
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    const int index = Find(Hash(name), name, AnimatorParameterType::Bool, "read");
+    return index >= 0 && parameters_.Bool(index);
+}
+
+// Layers and playback ------------------------------------------------------------------------------
+
+const Detail::AnimatorLayerPlayer* Animator::Layer(int layer) const {
+    if (layer < 0 || layer >= LayerCount()) {
+        if (controller_) {
+            Log::WarningOnce(Key(*this, Format("layer-{0}", layer)),
+                             Format("[Animator] {0}: no layer {1} in {2}", GetObject().Name(), layer,
+                                    controller_->ControllerName()));
+        }
+        return nullptr;
+    }
+    return &layers_[static_cast<std::size_t>(layer)];
+}
+
+int Animator::LayerIndex(std::string_view name) const {
+    return controller_ ? controller_->FindLayer(name) : -1;
+}
+
+float Animator::LayerWeight(int layer) const {
+    const Detail::AnimatorLayerPlayer* l = Layer(layer);
+    return l != nullptr ? l->weight : 0.0f;
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+    if (Layer(layer) == nullptr) {
+        return;
+    }
+    if (!std::isfinite(weight)) {
+        Log::ErrorOnce(Key(*this, "layer-weight-nonfinite"),
+                       Format("[Animator] {0}: refused a non-finite layer weight", GetObject().Name()));
+        return;
+    }
+    layers_[static_cast<std::size_t>(layer)].weight = Clamp01(weight);
+}
+
+void Animator::SetSpeed(float speed) {
+    if (!std::isfinite(speed) || speed < 0.0f) {
+        Log::ErrorOnce(
+            Key(*this, "speed"),
+            Format("[Animator] {0}: refused the speed {1}; it must be 0 or more", GetObject().Name(), speed));
+        return;
+    }
+    speed_ = speed;
+}
+
+bool Animator::Play(std::string_view state, int layer, float normalizedTime) {
+    if (Layer(layer) == nullptr) {
+        return false;
+    }
+    const int index = controller_->FindState(layer, Hash(state));
+    if (index < 0 || !std::isfinite(normalizedTime)) {
+        Log::WarningOnce(
+            Key(*this, Format("play-{0}", Hash(state))),
+            Format("[Animator] {0}: no state \"{1}\" on layer {2}", GetObject().Name(), state, layer));
+        return false;
+    }
+    layers_[static_cast<std::size_t>(layer)].Play(index, std::max(0.0f, normalizedTime));
+    return true;
+}
+
+// State queries ----------------------------------------------------------------------------------
+
+AnimatorStateInfo Animator::StateInfo(const Detail::AnimatorLayerPlayer& layer, int state,
+                                      double time) const {
+    AnimatorStateInfo info;
+    if (state < 0) {
+        return info;
+    }
+    const AnimatorStateDef& def = layer.Def().states[static_cast<std::size_t>(state)];
+    info.fullPathHash = def.fullPathHash;
+    info.nameHash = def.nameHash;
+    info.normalizedTime = static_cast<float>(time);
+    info.length = layer.MotionLength(state, parameters_);
+    info.speed = layer.StateSpeed(state, parameters_);
+    info.loop = def.clip ? def.clip->Loops()
+                         : (!def.blendTree.Empty() && def.blendTree.children.front().clip->Loops());
+    return info;
+}
+
+AnimatorStateInfo Animator::CurrentState(int layer) const {
+    const Detail::AnimatorLayerPlayer* l = Layer(layer);
+    return l != nullptr ? StateInfo(*l, l->CurrentState(), l->CurrentTime()) : AnimatorStateInfo();
+}
+
+AnimatorStateInfo Animator::NextState(int layer) const {
+    const Detail::AnimatorLayerPlayer* l = Layer(layer);
+    return l != nullptr && l->InTransition() ? StateInfo(*l, l->NextState(), l->NextTime())
+                                             : AnimatorStateInfo();
+}
+
+bool Animator::IsInTransition(int layer) const {
+    const Detail::AnimatorLayerPlayer* l = Layer(layer);
+    return l != nullptr && l->InTransition();
+}
+
+AnimatorTransitionInfo Animator::CurrentTransition(int layer) const {
+    AnimatorTransitionInfo info;
+    const Detail::AnimatorLayerPlayer* l = Layer(layer);
+    if (l == nullptr || !l->InTransition()) {
+        return info;
+    }
+    info.nameHash = l->Transition()->nameHash;
+    info.normalizedTime = l->TransitionProgress();
+    info.duration = l->Transition()->duration;
+    return info;
+}
+
+const std::string& Animator::CurrentStateName(int layer) const {
+    const Detail::AnimatorLayerPlayer* l = Layer(layer);
+    if (l == nullptr || l->CurrentState() < 0) {
+        return EmptyName();
+    }
+    return l->Def().states[static_cast<std::size_t>(l->CurrentState())].name;
+}
+
+const std::string& Animator::CurrentTransitionName(int layer) const {
+    const Detail::AnimatorLayerPlayer* l = Layer(layer);
+    return l != nullptr && l->InTransition() ? l->Transition()->name : EmptyName();
+}
+
+// Bones and IK -----------------------------------------------------------------------------------
+
+Transform* Animator::BoneTransform(HumanBone bone) {
+    if (!bound_) {
+        Bind();
+    } else if (skeleton_.BoundCount() == 0) {
+        // Asked before the model's bones were built: look again.
+        skeleton_.Bind(GetObject());
+    }
+    return skeleton_.BoneTransform(bone);
+}
+
+const Skeleton& Animator::GetSkeleton() {
+    BoneTransform(HumanBone::Hips);
+    return skeleton_;
+}
+
+void Animator::SetLookAt(float weight, const Vector3& worldPosition) {
+    if (!inIKPass_) {
+        Log::WarningOnce(Key(*this, "ik-outside"),
+                         Format("[Animator] {0}: IK goals are set inside OnIKPass only", GetObject().Name()));
+        return;
+    }
+    if (!std::isfinite(weight) || !IsFinite(worldPosition)) {
+        return;
+    }
+    ik_.lookAtWeight = Clamp01(weight);
+    ik_.lookAtPosition = worldPosition;
+}
+
+void Animator::SetIKGoal(AvatarIKGoal goal, const Vector3& position, const Quaternion& rotation,
+                         float positionWeight, float rotationWeight) {
+    if (!inIKPass_) {
+        Log::WarningOnce(Key(*this, "ik-outside"),
+                         Format("[Animator] {0}: IK goals are set inside OnIKPass only", GetObject().Name()));
+        return;
+    }
+    if (!IsFinite(position) || !IsFinite(rotation) || !std::isfinite(positionWeight) ||
+        !std::isfinite(rotationWeight)) {
+        return;
+    }
+    Detail::IKGoal& g = ik_.hands[goal == AvatarIKGoal::LeftHand ? 0 : 1];
+    g.position = position;
+    g.rotation = glm::length(rotation) > 1e-6f ? glm::normalize(rotation) : IDENTITY_ROTATION;
+    g.positionWeight = Clamp01(positionWeight);
+    g.rotationWeight = Clamp01(rotationWeight);
+}
+
+// The frame ------------------------------------------------------------------------------------------
+
+void Animator::StepFrame(const Clock& clock) {
+    Advance(updateMode_ == AnimatorUpdateMode::Scaled ? clock.DeltaTime() : clock.UnscaledDeltaTime());
+}
+
+void Animator::Advance(float seconds) {
+    if (!controller_ || !std::isfinite(seconds)) {
+        return;
+    }
+    const float step = seconds * speed_;
+    if (!(step > 0.0f)) {
+        return;
+    }
+    if (!bound_) {
+        Bind();
+    }
+    // Handlers may swap the controller; its states stay alive until this step ends.
+    const std::shared_ptr<const AnimatorController> keep = controller_;
+
+    for (Detail::AnimatorLayerPlayer& layer : layers_) {
+        layer.TakeTransitions(parameters_);
+    }
+    std::vector<std::vector<Detail::EventWindow>> windows(layers_.size());
+    for (std::size_t l = 0; l < layers_.size(); ++l) {
+        layers_[l].Advance(step, parameters_, windows[l]);
+    }
+
+    BonePose pose;
+    BoneMask posed{};
+    bool anyBones = false;
+    PropertyValues values;
+    values.Reset(rest_.size());
+    const Detail::ChannelLookup lookup = [this](const AnimationClip& clip) -> const std::vector<int>& {
+        return ChannelsOf(clip);
+    };
+    for (std::size_t l = 0; l < layers_.size(); ++l) {
+        const float w = l == 0 ? 1.0f : layers_[l].weight;
+        if (w <= 0.0f) {
+            windows[l].clear();
+            continue;
+        }
+        const Detail::AnimatorLayerPlayer::Output& out = layers_[l].Sample(parameters_, lookup, rest_);
+        const BoneMask& mask = layers_[l].Def().boneMask;
+        if (out.hasBones) {
+            BlendPose(pose, out.bones, w, mask);
+            for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
+                posed[b] = posed[b] || mask[b];
+            }
+            anyBones = true;
+        }
+        for (std::size_t c = 0; c < values.values.size() && c < out.properties.weights.size(); ++c) {
+            if (out.properties.weights[c] > 0.0f) {
+                const float lower = values.weights[c] > 0.0f ? values.values[c] : rest_[c];
+                values.values[c] = lower + (out.properties.values[c] - lower) * w;
+                values.weights[c] = 1.0f;
+            }
+        }
+    }
+    if (anyBones) {
+        skeleton_.Apply(pose, posed);
+    }
+    properties_.Apply(values);
+
+    std::vector<Detail::EventWindow> all;
+    for (const auto& layerWindows : windows) {
+        all.insert(all.end(), layerWindows.begin(), layerWindows.end());
+    }
+    FireEvents(all);
+    if (IsDestroyed() || !IsEnabledInTree()) {
+        return;
+    }
+    RunIK();
+}
+
+void Animator::FireEvents(const std::vector<Detail::EventWindow>& windows) {
+    struct Crossing {
+        double fraction;
+        const AnimationEvent* event;
+    };
+    std::vector<Crossing> crossings;
+    for (const Detail::EventWindow& w : windows) {
+        const double span = w.to - w.from;
+        const bool loops = w.clip->Loops();
+        for (const AnimationEvent& e : w.clip->Events()) {
+            const double at = e.normalizedTime;
+            const double firstLoop = loops ? std::floor(w.from) : 0.0;
+            const double lastLoop = loops ? std::floor(w.to) : 0.0;
+            for (double k = firstLoop; k <= lastLoop; k += 1.0) {
+                const double x = k + at;
+                const bool after = x > w.from || (w.fromIncluded && x == w.from);
+                if (after && x <= w.to) {
+                    crossings.push_back(Crossing{span > 0.0 ? (x - w.from) / span : 0.0, &e});
+                }
+            }
+        }
+    }
+    if (crossings.empty()) {
+        return;
+    }
+    // In the order they were crossed within the frame; ties keep layer and clip order.
+    std::stable_sort(crossings.begin(), crossings.end(),
+                     [](const Crossing& a, const Crossing& b) { return a.fraction < b.fraction; });
+    for (const Crossing& c : crossings) {
+        if (IsDestroyed() || !IsEnabledInTree()) {
+            return;
+        }
+        const AnimationEvent event = *c.event;
+        if (AnimationEventHandlers::Dispatch(GetObject(), event) == 0) {
+            Log::WarningOnce(Key(*this, "event-" + event.function),
+                             Format("[Animator] {0}: nothing handles the animation event \"{1}\"",
+                                    GetObject().Name(), event.function));
+        }
+    }
+}
+
+void Animator::RunIK() {
+    bool any = false;
+    for (const Detail::AnimatorLayerPlayer& layer : layers_) {
+        any = any || layer.Def().ikPass;
+    }
+    if (!any) {
+        return;
+    }
+    ik_ = Detail::IKRequest();
+    inIKPass_ = true;
+    for (std::size_t l = 0; l < layers_.size(); ++l) {
+        if (!layers_[l].Def().ikPass || (l > 0 && layers_[l].weight <= 0.0f)) {
+            continue;
+        }
+        std::vector<Ref<Component>> receivers;
+        for (AnimatorIKReceiver* r : GetObject().GetComponents<AnimatorIKReceiver>()) {
+            receivers.emplace_back(dynamic_cast<Component*>(r));
+        }
+        for (const Ref<Component>& ref : receivers) {
+            Component* c = ref.Get();
+            if (c == nullptr || !c->IsEnabledInTree() || IsDestroyed()) {
+                continue;
+            }
+            try {
+                dynamic_cast<AnimatorIKReceiver&>(*c).OnIKPass(*this, static_cast<int>(l));
+            } catch (const std::exception& e) {
+                Log::Error("[{0}] OnIKPass on {1} threw: {2}", ShortTypeName(typeid(*c)), c->Name(),
+                           e.what());
+            } catch (...) {
+                Log::Error("[{0}] OnIKPass on {1} threw", ShortTypeName(typeid(*c)), c->Name());
+            }
+        }
+    }
+    inIKPass_ = false;
+    if (!IsDestroyed() && ik_.Any()) {
+        Detail::SolveIK(skeleton_, ik_, GetTransform().Forward());
+    }
+    ik_ = Detail::IKRequest();
+}
+
+} // namespace Engine

@@ -1,0 +1,198 @@
+#pragma once
+/// The animator component: plays one controller (AnimatorController.h) on its object.
+///
+/// Every frame, in the animation phase (after the updates and routines, before the late
+/// updates), each active and enabled animator in creation order: takes the transitions whose
+/// conditions hold (consuming their triggers), advances its states by the frame's scaled time
+/// (real time in the Unscaled update mode) times its speed, samples the clips into the bones of
+/// its skeleton and the properties they animate, fires the clip events crossed by this advance,
+/// and runs the IK hooks and the IK solve. At time scale 0 a scaled animator is frozen: nothing
+/// moves and no event fires. Headless runs do all of it on the virtual clock, so an event comes
+/// at the same frame with or without a window.
+///
+/// Events: an event fires when the time of a playing state passes over its time or lands on it
+/// during the advance, for the current state of each layer whose weight is above 0 (layer 0
+/// always counts) and for the destination of a cross-fade, whose source keeps firing until the
+/// fade ends. A looping clip fires once per loop; a state left before the event's time never
+/// fires it. Events of one frame fire in the order they were crossed.
+///
+/// Parameters are addressed by `Animator::Hash(name)` or by name. A name or hash the controller
+/// does not have logs one warning per animator and name, and changes nothing. Parameters keep
+/// their values while the object is inactive.
+
+#include "engine/animation/AnimatedProperties.h"
+#include "engine/animation/AnimationPose.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorEnums.h"
+#include "engine/animation/AnimatorHash.h"
+#include "engine/animation/AnimatorIK.h"
+#include "engine/animation/AnimatorLayerPlayer.h"
+#include "engine/animation/HumanBone.h"
+#include "engine/animation/Skeleton.h"
+#include "engine/core/Component.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine {
+
+class Clock;
+class Transform;
+
+namespace Detail {
+class AnimationSystem;
+}
+
+struct AnimatorStateInfo {
+    /// Hash of the state's full path: its name on layer 0, "<layer>.<state>" on the others.
+    int fullPathHash = 0;
+    int nameHash = 0;
+    /// Loops count: 1.5 is halfway through the second loop. A clip that does not loop keeps going
+    /// past 1 while it holds its last frame.
+    float normalizedTime = 0.0f;
+    /// Seconds of the motion at speed 1.
+    float length = 0.0f;
+    /// The state's rate with its speed parameter (not the animator's speed).
+    float speed = 0.0f;
+    bool loop = false;
+
+    bool IsName(std::string_view name) const { return AnimatorHash(name) == nameHash; }
+};
+
+struct AnimatorTransitionInfo {
+    /// Hash of the transition's authored name; 0 when it has none, or outside a transition.
+    int nameHash = 0;
+    /// 0..1 through the cross-fade.
+    float normalizedTime = 0.0f;
+    /// Seconds.
+    float duration = 0.0f;
+
+    bool IsName(std::string_view name) const { return nameHash != 0 && AnimatorHash(name) == nameHash; }
+};
+
+class Animator : public Component {
+public:
+    Animator() = default;
+    explicit Animator(std::shared_ptr<const AnimatorController> controller);
+    ~Animator() override;
+
+    /// The hash that addresses parameters, states and transitions (AnimatorHash).
+    static int Hash(std::string_view name) { return AnimatorHash(name); }
+
+    // Controller ---------------------------------------------------------------------------------
+    /// Plays `controller` from its start: parameters at their defaults, every layer at its default
+    /// state and weight. Null stops the animator (the pose stays).
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    const AnimatorController* Controller() const { return controller_.get(); }
+    /// Finds the bones and the animated objects again (they are found on the first frame).
+    void Rebind();
+
+    // Parameters ---------------------------------------------------------------------------------
+    int ParameterCount() const;
+    /// The parameter at `index` in the controller's order, or null.
+    const AnimatorParameterDef* ParameterAt(int index) const;
+    bool HasParameter(int hash) const;
+
+    /// A non-finite value is refused and logged.
+    void SetFloat(int hash, float value);
+    void SetFloat(std::string_view name, float value);
+    void SetInt(int hash, int value);
+    void SetInt(std::string_view name, int value);
+    void SetBool(int hash, bool value);
+    void SetBool(std::string_view name, bool value);
+    /// Sets a trigger until a transition consumes it or it is reset. True only when the trigger
+    /// exists and the animator is active and enabled; otherwise nothing is set.
+    bool SetTrigger(int hash);
+    bool SetTrigger(std::string_view name);
+    void ResetTrigger(int hash);
+    void ResetTrigger(std::string_view name);
+    /// 0, 0 and false for an unknown parameter. `GetBool` of a trigger tells whether it is set.
+    float GetFloat(int hash) const;
+    float GetFloat(std::string_view name) const;
+    int GetInt(int hash) const;
+    int GetInt(std::string_view name) const;
+    bool GetBool(int hash) const;
+    bool GetBool(std::string_view name) const;
+
+    // Layers and playback ------------------------------------------------------------------------
+    int LayerCount() const { return static_cast<int>(layers_.size()); }
+    /// -1 when there is no such layer.
+    int LayerIndex(std::string_view name) const;
+    float LayerWeight(int layer) const;
+    /// 0..1 (clamped); layer 0 always counts fully whatever its weight.
+    void SetLayerWeight(int layer, float weight);
+    /// Multiplies the rate of every state; 0 or more.
+    float Speed() const { return speed_; }
+    void SetSpeed(float speed);
+    AnimatorUpdateMode UpdateMode() const { return updateMode_; }
+    void SetUpdateMode(AnimatorUpdateMode mode) { updateMode_ = mode; }
+    /// Jumps to the state named `state` (or with that full path) at `normalizedTime`, ending any
+    /// cross-fade of that layer. False when there is no such state.
+    bool Play(std::string_view state, int layer = 0, float normalizedTime = 0.0f);
+    /// One animation step of `seconds` (times the speed), as the animation phase runs it; for
+    /// tools and tests that drive an animator by hand. 0 or less does nothing.
+    void Advance(float seconds);
+
+    // State queries ------------------------------------------------------------------------------
+    /// During a cross-fade the current state is its source.
+    AnimatorStateInfo CurrentState(int layer) const;
+    /// The destination of the running cross-fade; empty outside one.
+    AnimatorStateInfo NextState(int layer) const;
+    bool IsInTransition(int layer) const;
+    AnimatorTransitionInfo CurrentTransition(int layer) const;
+    /// "" for a bad layer or no controller.
+    const std::string& CurrentStateName(int layer) const;
+    /// The authored name of the running transition; "" outside one.
+    const std::string& CurrentTransitionName(int layer) const;
+
+    // Bones and IK -------------------------------------------------------------------------------
+    /// The transform of a humanoid bone under this object, or null.
+    Transform* BoneTransform(HumanBone bone);
+    const Skeleton& GetSkeleton();
+    /// For the IK pass (AnimatorIKReceiver::OnIKPass): the head and neck turn toward
+    /// `worldPosition` by `weight` (0..1). Holds for this frame's solve only.
+    void SetLookAt(float weight, const Vector3& worldPosition);
+    /// For the IK pass: the hand reaches for `position` by `positionWeight` and turns to
+    /// `rotation` (world) by `rotationWeight`. Holds for this frame's solve only.
+    void SetIKGoal(AvatarIKGoal goal, const Vector3& position, const Quaternion& rotation,
+                   float positionWeight, float rotationWeight);
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    friend class Detail::AnimationSystem;
+
+    void StepFrame(const Clock& clock);
+    void Bind();
+    void SetFloatNamed(int hash, std::string_view name, float value);
+    bool SetTriggerNamed(int hash, std::string_view name);
+    int Find(int hash, std::string_view name, AnimatorParameterType type, const char* action) const;
+    const Detail::AnimatorLayerPlayer* Layer(int layer) const;
+    AnimatorStateInfo StateInfo(const Detail::AnimatorLayerPlayer& layer, int state, double time) const;
+    void FireEvents(const std::vector<Detail::EventWindow>& windows);
+    void RunIK();
+    const std::vector<int>& ChannelsOf(const AnimationClip& clip) const;
+
+    std::shared_ptr<const AnimatorController> controller_;
+    Detail::AnimatorParameterValues parameters_;
+    std::vector<Detail::AnimatorLayerPlayer> layers_;
+    float speed_ = 1.0f;
+    AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Scaled;
+
+    bool bound_ = false;
+    Skeleton skeleton_;
+    Detail::PropertyBinding properties_;
+    std::vector<float> rest_;
+    std::unordered_map<const AnimationClip*, std::vector<int>> channels_;
+
+    Detail::IKRequest ik_;
+    bool inIKPass_ = false;
+    bool registered_ = false;
+};
+
+} // namespace Engine

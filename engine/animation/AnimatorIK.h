@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/animation/AnimatorEnums.h"
+#include "engine/core/MathTypes.h"
+
+namespace Engine {
+
+class Animator;
+class Skeleton;
+
+/// Implemented by components on an animator's object that aim the head or place the hands.
+/// For every layer marked "ikPass", after the clips are sampled and the events fired, the
+/// animator calls `OnIKPass` on each of them (in component order); inside it they call
+/// `animator.SetLookAt` and `animator.SetIKGoal`. Goals hold for that frame only. Then the
+/// animator solves: the neck and head turn toward the look-at point, each hand goal bends its
+/// arm (two bones, the elbow kept on its side) toward the goal, blended by the weights.
+class AnimatorIKReceiver {
+public:
+    virtual ~AnimatorIKReceiver() = default;
+    virtual void OnIKPass(Animator& animator, int layerIndex) = 0;
+};
+
+namespace Detail {
+
+struct IKGoal {
+    Vector3 position{0.0f};
+    Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float positionWeight = 0.0f;
+    float rotationWeight = 0.0f;
+};
+
+struct IKRequest {
+    float lookAtWeight = 0.0f;
+    Vector3 lookAtPosition{0.0f};
+    IKGoal hands[2];
+
+    bool Any() const {
+        return lookAtWeight > 0.0f || hands[0].positionWeight > 0.0f || hands[0].rotationWeight > 0.0f ||
+               hands[1].positionWeight > 0.0f || hands[1].rotationWeight > 0.0f;
+    }
+};
+
+/// The shortest rotation that turns direction `from` onto `to` (identity when either is zero).
+Quaternion FromToRotation(const Vector3& from, const Vector3& to);
+
+/// Moves the bones of `skeleton` toward the goals of `request`. `modelForward` is the model's
+/// forward in world space, for elbows of arms held straight.
+void SolveIK(const Skeleton& skeleton, const IKRequest& request, const Vector3& modelForward);
+
+} // namespace Detail
+
+} // namespace Engine

@@ -1,0 +1,413 @@
+#include "engine/animation/AnimatorLayerPlayer.h"
+
+#include "engine/core/Math.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine::Detail {
+
+namespace {
+
+const BoneMask& AllBones() {
+    static const BoneMask all = [] {
+        BoneMask m;
+        m.fill(true);
+        return m;
+    }();
+    return all;
+}
+
+bool MotionLoops(const AnimatorStateDef& state) {
+    if (state.clip) {
+        return state.clip->Loops();
+    }
+    if (!state.blendTree.Empty()) {
+        return state.blendTree.children.front().clip->Loops();
+    }
+    return false;
+}
+
+} // namespace
+
+// Parameters ------------------------------------------------------------------------------------
+
+void AnimatorParameterValues::Reset(const AnimatorController& controller) {
+    controller_ = &controller;
+    values_.clear();
+    for (const AnimatorParameterDef& p : controller.Parameters()) {
+        Value v;
+        v.f = p.defaultFloat;
+        v.i = p.defaultInt;
+        v.b = p.type == AnimatorParameterType::Bool && p.defaultBool;
+        values_.push_back(v);
+    }
+}
+
+bool AnimatorParameterValues::IsTrigger(int index) const {
+    return controller_->Parameters()[static_cast<std::size_t>(index)].type == AnimatorParameterType::Trigger;
+}
+
+bool AnimatorParameterValues::Holds(const AnimatorCondition& c) const {
+    const Value& v = values_[static_cast<std::size_t>(c.parameterIndex)];
+    const AnimatorParameterType type =
+        controller_->Parameters()[static_cast<std::size_t>(c.parameterIndex)].type;
+    const bool isInt = type == AnimatorParameterType::Int;
+    const float number = isInt ? static_cast<float>(v.i) : v.f;
+    switch (c.mode) {
+    case AnimatorConditionMode::If:
+        return v.b;
+    case AnimatorConditionMode::IfNot:
+        return !v.b;
+    case AnimatorConditionMode::Greater:
+        return number > c.threshold;
+    case AnimatorConditionMode::Less:
+        return number < c.threshold;
+    case AnimatorConditionMode::Equals:
+        return v.i == RoundToIntHalfEven(c.threshold);
+    case AnimatorConditionMode::NotEqual:
+        return v.i != RoundToIntHalfEven(c.threshold);
+    }
+    return false;
+}
+
+// Blend trees -----------------------------------------------------------------------------------
+
+void BlendTreeWeights(const BlendTreeDef& tree, const AnimatorParameterValues& parameters,
+                      std::vector<float>& out) {
+    const std::size_t n = tree.children.size();
+    out.assign(n, 0.0f);
+    if (n == 0) {
+        return;
+    }
+    if (n == 1) {
+        out[0] = 1.0f;
+        return;
+    }
+    if (tree.type == BlendTreeType::Simple1D) {
+        const float x = parameters.Float(tree.parameterIndex);
+        if (x <= tree.children.front().threshold) {
+            out.front() = 1.0f;
+            return;
+        }
+        if (x >= tree.children.back().threshold) {
+            out.back() = 1.0f;
+            return;
+        }
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            const float a = tree.children[i].threshold;
+            const float b = tree.children[i + 1].threshold;
+            if (x >= a && x < b) {
+                const float t = (x - a) / (b - a);
+                out[i] = 1.0f - t;
+                out[i + 1] = t;
+                return;
+            }
+        }
+        out.back() = 1.0f;
+        return;
+    }
+
+    // Gradient bands: each child's weight is its least share against every other child along
+    // the line between them, so a child has all of it at its own position.
+    const Vector2 p(parameters.Float(tree.parameterIndex), parameters.Float(tree.parameterYIndex));
+    float total = 0.0f;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector2 pi = tree.children[i].position;
+        float w = 1.0f;
+        for (std::size_t j = 0; j < n && w > 0.0f; ++j) {
+            if (j == i) {
+                continue;
+            }
+            const Vector2 edge = tree.children[j].position - pi;
+            const float lengthSq = Dot(edge, edge);
+            if (lengthSq <= 0.0f) {
+                continue;
+            }
+            w = std::min(w, Clamp01(1.0f - Dot(p - pi, edge) / lengthSq));
+        }
+        out[i] = w;
+        total += w;
+    }
+    if (total > 0.0f) {
+        for (float& w : out) {
+            w /= total;
+        }
+        return;
+    }
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        if (Distance(p, tree.children[i].position) < Distance(p, tree.children[nearest].position)) {
+            nearest = i;
+        }
+    }
+    out[nearest] = 1.0f;
+}
+
+// Layer -----------------------------------------------------------------------------------------
+
+void AnimatorLayerPlayer::Reset(const AnimatorController& controller, int layerIndex) {
+    def_ = &controller.Layers()[static_cast<std::size_t>(layerIndex)];
+    index_ = layerIndex;
+    weight = layerIndex == 0 ? 1.0f : def_->defaultWeight;
+    Play(def_->defaultStateIndex, 0.0f);
+    output_ = Output();
+}
+
+void AnimatorLayerPlayer::Play(int state, float normalizedTime) {
+    current_ = Playhead{state, normalizedTime, normalizedTime, true, false};
+    next_ = Playhead();
+    transition_ = nullptr;
+    elapsed_ = 0.0f;
+    frozenSource_ = false;
+}
+
+float AnimatorLayerPlayer::TransitionProgress() const {
+    if (transition_ == nullptr || transition_->duration <= 0.0f) {
+        return 0.0f;
+    }
+    return Clamp01(elapsed_ / transition_->duration);
+}
+
+float AnimatorLayerPlayer::MotionLength(int state, const AnimatorParameterValues& parameters) const {
+    const AnimatorStateDef& s = State(state);
+    float length = 1.0f;
+    if (s.clip) {
+        length = s.clip->Length();
+    } else if (!s.blendTree.Empty()) {
+        std::vector<float> weights;
+        BlendTreeWeights(s.blendTree, parameters, weights);
+        length = 0.0f;
+        for (std::size_t i = 0; i < weights.size(); ++i) {
+            length += weights[i] * s.blendTree.children[i].clip->Length();
+        }
+    }
+    return length > 0.0f ? length : 1.0f;
+}
+
+float AnimatorLayerPlayer::StateSpeed(int state, const AnimatorParameterValues& parameters) const {
+    const AnimatorStateDef& s = State(state);
+    float speed = s.speed;
+    if (s.speedParameterIndex >= 0) {
+        speed *= std::max(0.0f, parameters.Float(s.speedParameterIndex));
+    }
+    return speed;
+}
+
+bool AnimatorLayerPlayer::ExitReached(const AnimatorTransitionDef& t, const Playhead& head) const {
+    if (!MotionLoops(State(head.state)) || t.exitTime >= 1.0f) {
+        return head.time >= t.exitTime;
+    }
+    // A looping state leaves at each loop's crossing of the exit time, in the last advance.
+    if (!head.advanced) {
+        return false;
+    }
+    const double e = t.exitTime;
+    const double crossing = std::floor(head.time - e) + e;
+    return crossing >= 0.0 && crossing <= head.time && crossing > head.previous;
+}
+
+bool AnimatorLayerPlayer::Holds(const AnimatorTransitionDef& t,
+                                const AnimatorParameterValues& parameters) const {
+    for (const AnimatorCondition& c : t.conditions) {
+        if (!parameters.Holds(c)) {
+            return false;
+        }
+    }
+    return !t.hasExitTime || ExitReached(t, current_);
+}
+
+void AnimatorLayerPlayer::Start(const AnimatorTransitionDef& t, AnimatorParameterValues& parameters) {
+    for (const AnimatorCondition& c : t.conditions) {
+        if (parameters.IsTrigger(c.parameterIndex)) {
+            parameters.SetBool(c.parameterIndex, false);
+        }
+    }
+    if (transition_ != nullptr) {
+        // Interrupted: the pose of the moment fades out, whatever it was made of.
+        frozen_ = output_;
+        frozenSource_ = true;
+        current_ = next_;
+    }
+    const Playhead destination{t.destinationIndex, t.offset, t.offset, true, false};
+    if (t.duration <= 0.0f) {
+        current_ = destination;
+        transition_ = nullptr;
+        frozenSource_ = false;
+        return;
+    }
+    next_ = destination;
+    transition_ = &t;
+    elapsed_ = 0.0f;
+}
+
+void AnimatorLayerPlayer::TakeTransitions(AnimatorParameterValues& parameters) {
+    const int showing = transition_ != nullptr ? next_.state : current_.state;
+    for (const AnimatorTransitionDef& t : def_->anyStateTransitions) {
+        if (!t.canTransitionToSelf && t.destinationIndex == showing) {
+            continue;
+        }
+        if (Holds(t, parameters)) {
+            Start(t, parameters);
+            return;
+        }
+    }
+    if (transition_ != nullptr) {
+        return;
+    }
+    for (const AnimatorTransitionDef& t : State(current_.state).transitions) {
+        if (Holds(t, parameters)) {
+            Start(t, parameters);
+            return;
+        }
+    }
+}
+
+void AnimatorLayerPlayer::AdvanceHead(Playhead& head, float seconds,
+                                      const AnimatorParameterValues& parameters,
+                                      std::vector<EventWindow>& windows) const {
+    head.advanced = false;
+    const double delta = static_cast<double>(seconds) * StateSpeed(head.state, parameters) /
+                         MotionLength(head.state, parameters);
+    if (!(delta > 0.0)) {
+        return;
+    }
+    const bool included = head.fresh;
+    head.fresh = false;
+    head.previous = head.time;
+    head.time += delta;
+    head.advanced = true;
+
+    const AnimatorStateDef& s = State(head.state);
+    const AnimationClip* clip = s.clip.get();
+    if (clip == nullptr && !s.blendTree.Empty()) {
+        // A blend tree fires the events of its heaviest child only, so they do not repeat.
+        std::vector<float> weights;
+        BlendTreeWeights(s.blendTree, parameters, weights);
+        const auto heaviest = std::max_element(weights.begin(), weights.end()) - weights.begin();
+        clip = s.blendTree.children[static_cast<std::size_t>(heaviest)].clip.get();
+    }
+    if (clip != nullptr && !clip->Events().empty()) {
+        windows.push_back(EventWindow{clip, s.nameHash, head.previous, head.time, included});
+    }
+}
+
+void AnimatorLayerPlayer::Advance(float seconds, const AnimatorParameterValues& parameters,
+                                  std::vector<EventWindow>& windows) {
+    if (!frozenSource_) {
+        AdvanceHead(current_, seconds, parameters, windows);
+    }
+    if (transition_ == nullptr) {
+        return;
+    }
+    AdvanceHead(next_, seconds, parameters, windows);
+    elapsed_ += seconds;
+    if (elapsed_ >= transition_->duration) {
+        current_ = next_;
+        transition_ = nullptr;
+        frozenSource_ = false;
+        elapsed_ = 0.0f;
+    }
+}
+
+void AnimatorLayerPlayer::SampleState(const Playhead& head, float weight,
+                                      const AnimatorParameterValues& parameters,
+                                      const ChannelLookup& channels, BonePose& bones, bool& hasBones,
+                                      PropertyValues& sums) const {
+    const AnimatorStateDef& s = State(head.state);
+    const auto addProperties = [&](const AnimationClip& clip, float t, float w) {
+        if (clip.PropertyTracks().empty() || w <= 0.0f) {
+            return;
+        }
+        const std::vector<int>& bound = channels(clip);
+        for (std::size_t i = 0; i < bound.size(); ++i) {
+            const int c = bound[i];
+            if (c >= 0 && static_cast<std::size_t>(c) < sums.values.size()) {
+                sums.values[c] += w * clip.SampleProperty(static_cast<int>(i), t);
+                sums.weights[c] += w;
+            }
+        }
+    };
+    hasBones = false;
+    if (s.clip) {
+        const float t = s.clip->ClipTime(head.time);
+        if (s.clip->HasBones()) {
+            s.clip->SampleBones(t, bones);
+            hasBones = true;
+        }
+        addProperties(*s.clip, t, weight);
+        return;
+    }
+    if (s.blendTree.Empty()) {
+        return;
+    }
+    std::vector<float> weights;
+    BlendTreeWeights(s.blendTree, parameters, weights);
+    BonePoseMixer mixer;
+    BonePose childPose;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        if (weights[i] <= 0.0f) {
+            continue;
+        }
+        const AnimationClip& clip = *s.blendTree.children[i].clip;
+        const float t = clip.ClipTime(head.time);
+        if (clip.HasBones()) {
+            clip.SampleBones(t, childPose);
+            mixer.Add(childPose, weights[i]);
+        }
+        addProperties(clip, t, weight * weights[i]);
+    }
+    if (!mixer.Empty()) {
+        bones = mixer.Result();
+        hasBones = true;
+    }
+}
+
+const AnimatorLayerPlayer::Output& AnimatorLayerPlayer::Sample(const AnimatorParameterValues& parameters,
+                                                               const ChannelLookup& channels,
+                                                               const std::vector<float>& rest) {
+    const std::size_t channelCount = rest.size();
+    PropertyValues sums;
+    sums.Reset(channelCount);
+    const float f = TransitionProgress();
+    const float sourceWeight = transition_ != nullptr ? 1.0f - f : 1.0f;
+
+    BonePose source;
+    bool sourceBones = false;
+    if (frozenSource_) {
+        source = frozen_.bones;
+        sourceBones = frozen_.hasBones;
+        for (std::size_t c = 0; c < channelCount && c < frozen_.properties.weights.size(); ++c) {
+            if (frozen_.properties.weights[c] > 0.0f) {
+                sums.values[c] += sourceWeight * frozen_.properties.values[c];
+                sums.weights[c] += sourceWeight;
+            }
+        }
+    } else {
+        SampleState(current_, sourceWeight, parameters, channels, source, sourceBones, sums);
+    }
+    if (transition_ != nullptr) {
+        BonePose destination;
+        bool destinationBones = false;
+        SampleState(next_, f, parameters, channels, destination, destinationBones, sums);
+        if (destinationBones || sourceBones) {
+            // A side without bones shows the rest pose.
+            BlendPose(source, destination, f, AllBones());
+            sourceBones = true;
+        }
+    }
+    output_.hasBones = sourceBones;
+    output_.bones = source;
+    output_.properties.Reset(channelCount);
+    for (std::size_t c = 0; c < channelCount; ++c) {
+        const float w = sums.weights[c];
+        if (w > 0.0f) {
+            // Motions that leave a channel alone show its rest value there.
+            output_.properties.values[c] = sums.values[c] + (1.0f - std::min(1.0f, w)) * rest[c];
+            output_.properties.weights[c] = std::min(1.0f, w);
+        }
+    }
+    return output_;
+}
+
+} // namespace Engine::Detail

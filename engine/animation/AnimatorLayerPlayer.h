@@ -1,0 +1,121 @@
+#pragma once
+/// The state machine of one animator layer, and the parameter values it reads. Internal to the
+/// animator: Animator.h is the interface.
+
+#include "engine/animation/AnimationPose.h"
+#include "engine/animation/AnimatorController.h"
+
+#include <functional>
+#include <vector>
+
+namespace Engine::Detail {
+
+class AnimatorParameterValues {
+public:
+    void Reset(const AnimatorController& controller);
+    float Float(int index) const { return values_[static_cast<std::size_t>(index)].f; }
+    int Int(int index) const { return values_[static_cast<std::size_t>(index)].i; }
+    bool Bool(int index) const { return values_[static_cast<std::size_t>(index)].b; }
+    void SetFloat(int index, float v) { values_[static_cast<std::size_t>(index)].f = v; }
+    void SetInt(int index, int v) { values_[static_cast<std::size_t>(index)].i = v; }
+    void SetBool(int index, bool v) { values_[static_cast<std::size_t>(index)].b = v; }
+    bool IsTrigger(int index) const;
+    bool Holds(const AnimatorCondition& condition) const;
+
+private:
+    struct Value {
+        float f = 0.0f;
+        int i = 0;
+        bool b = false;
+    };
+    const AnimatorController* controller_ = nullptr;
+    std::vector<Value> values_;
+};
+
+/// A crossing of clip time in this frame's advance, for the events.
+struct EventWindow {
+    const AnimationClip* clip = nullptr;
+    int stateNameHash = 0;
+    double from = 0.0;
+    double to = 0.0;
+    bool fromIncluded = false;
+};
+
+/// Property channels of a clip's tracks, in track order (-1: not bound).
+using ChannelLookup = std::function<const std::vector<int>&(const AnimationClip&)>;
+
+class AnimatorLayerPlayer {
+public:
+    struct Output {
+        bool hasBones = false;
+        BonePose bones;
+        PropertyValues properties;
+    };
+
+    void Reset(const AnimatorController& controller, int layerIndex);
+
+    /// Takes the first transition whose conditions (and exit time) hold: "any state" ones first,
+    /// then, unless a cross-fade runs, the current state's own. Consumes the triggers it tests.
+    void TakeTransitions(AnimatorParameterValues& parameters);
+    /// Moves the states on by `seconds` (already scaled by the animator's speed) and records the
+    /// crossings in `windows`; a cross-fade that reaches its end completes.
+    void Advance(float seconds, const AnimatorParameterValues& parameters, std::vector<EventWindow>& windows);
+    /// The layer's pose and property values for now; kept as the source of an interrupting fade.
+    const Output& Sample(const AnimatorParameterValues& parameters, const ChannelLookup& channels,
+                         const std::vector<float>& rest);
+
+    /// Jumps to `state` at `normalizedTime`, ending any cross-fade.
+    void Play(int state, float normalizedTime);
+
+    const AnimatorLayerDef& Def() const { return *def_; }
+    int Index() const { return index_; }
+    float weight = 1.0f;
+
+    // Queries.
+    int CurrentState() const { return current_.state; }
+    double CurrentTime() const { return current_.time; }
+    bool InTransition() const { return transition_ != nullptr; }
+    int NextState() const { return transition_ != nullptr ? next_.state : -1; }
+    double NextTime() const { return next_.time; }
+    const AnimatorTransitionDef* Transition() const { return transition_; }
+    float TransitionProgress() const;
+    /// Seconds of a state's motion at speed 1, with the blend weights of now.
+    float MotionLength(int state, const AnimatorParameterValues& parameters) const;
+    float StateSpeed(int state, const AnimatorParameterValues& parameters) const;
+
+private:
+    struct Playhead {
+        int state = -1;
+        double time = 0.0;
+        double previous = 0.0;
+        bool fresh = true;
+        bool advanced = false;
+    };
+
+    const AnimatorStateDef& State(int index) const { return def_->states[static_cast<std::size_t>(index)]; }
+    bool ExitReached(const AnimatorTransitionDef& t, const Playhead& head) const;
+    bool Holds(const AnimatorTransitionDef& t, const AnimatorParameterValues& parameters) const;
+    void Start(const AnimatorTransitionDef& t, AnimatorParameterValues& parameters);
+    void AdvanceHead(Playhead& head, float seconds, const AnimatorParameterValues& parameters,
+                     std::vector<EventWindow>& windows) const;
+    /// Adds the state's motion at `time` with `weight` into the pose mixer and the property sums.
+    void SampleState(const Playhead& head, float weight, const AnimatorParameterValues& parameters,
+                     const ChannelLookup& channels, BonePose& bones, bool& hasBones,
+                     PropertyValues& sums) const;
+
+    const AnimatorLayerDef* def_ = nullptr;
+    int index_ = 0;
+    Playhead current_;
+    Playhead next_;
+    const AnimatorTransitionDef* transition_ = nullptr;
+    float elapsed_ = 0.0f;
+    bool frozenSource_ = false;
+    Output frozen_;
+    Output output_;
+};
+
+/// The weights of a blend tree's children for the parameters of now, summing to 1.
+void BlendTreeWeights(const BlendTreeDef& tree, const AnimatorParameterValues& parameters,
+                      std::vector<float>& out);
+
+} // namespace Engine::Detail

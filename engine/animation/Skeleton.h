@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/animation/AnimationPose.h"
+#include "engine/animation/HumanBone.h"
+#include "engine/core/Handle.h"
+#include "engine/core/MathTypes.h"
+
+#include <array>
+
+namespace Engine {
+
+class Object;
+class Transform;
+
+/// The humanoid bones of a model: the objects under the model named like the HumanBone
+/// members, found depth first, and the hips' rest position. The rest pose is the model's own,
+/// as it was built: each bone's position under its parent, and the identity rotation.
+///
+/// Posing writes local rotations (and the hips' position) only, never scale, so a scale that
+/// code gives a bone (a player's build) stays under every clip.
+class Skeleton {
+public:
+    /// Finds the bones under `model` (the model itself excluded) and records the rest pose.
+    void Bind(Object& model);
+    void Clear();
+
+    /// The bone's object, or null when the model has none by that name (or it is gone).
+    Object* Bone(HumanBone bone) const;
+    Transform* BoneTransform(HumanBone bone) const;
+    int BoundCount() const;
+    Vector3 HipsRestPosition() const { return hipsRest_; }
+
+    /// Writes the bones of `mask` from `pose`.
+    void Apply(const BonePose& pose, const BoneMask& mask) const;
+
+private:
+    std::array<Ref<Object>, HUMAN_BONE_COUNT> bones_;
+    Vector3 hipsRest_{0.0f};
+};
+
+} // namespace Engine
