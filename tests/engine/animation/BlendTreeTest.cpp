@@ -1,0 +1,96 @@
+#include "engine/animation/AnimatorLayerPlayer.h"
+#include "tests/engine/animation/AnimationFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace Halvex::Tests {
+namespace {
+
+using Engine::Animator;
+using Engine::AnimatorController;
+using Engine::HumanBone;
+
+/// Idle (Spine 0°, 2 s), Jog (Spine 30°, 1 s) and Sprint (Spine 60°, 0.5 s) on a 1D tree over
+/// "Speed" at 0, 0.5 and 1; and a 2D tree over ("X", "Y") with the same clips at (0, 0), (0, 1)
+/// and (1, 0).
+class BlendTreeTest : public AnimationTest {
+protected:
+    void SetUp() override {
+        WriteSpineClip("Idle", 2.0f, true, 0, 0);
+        WriteAsset("Clips/Jog", R"({"$type": "AnimationClip", "length": 1, "loop": true,
+                                    "poses": [{"time": 0, "Spine": [30, 0, 0]}]})");
+        WriteAsset("Clips/Sprint", R"({"$type": "AnimationClip", "length": 0.5, "loop": true,
+                                       "poses": [{"time": 0, "Spine": [60, 0, 0]}]})");
+        controller_ = Load<AnimatorController>("Trees", R"({"$type": "AnimatorController",
+            "parameters": [{"name": "Speed", "type": "Float"}, {"name": "X", "type": "Float"},
+                           {"name": "Y", "type": "Float"}],
+            "layers": [{"name": "Base", "states": [
+                {"name": "Line", "blendTree": {"type": "Simple1D", "parameter": "Speed", "children": [
+                    {"clip": {"$ref": "Clips/Sprint"}, "threshold": 1},
+                    {"clip": {"$ref": "Clips/Idle"}, "threshold": 0},
+                    {"clip": {"$ref": "Clips/Jog"}, "threshold": 0.5}]}},
+                {"name": "Plane", "blendTree": {"type": "Freeform2D", "parameter": "X", "parameterY": "Y",
+                 "children": [{"clip": {"$ref": "Clips/Idle"}, "position": [0, 0]},
+                              {"clip": {"$ref": "Clips/Jog"}, "position": [0, 1]},
+                              {"clip": {"$ref": "Clips/Sprint"}, "position": [1, 0]}]}}]}]})");
+        ASSERT_TRUE(controller_) << JoinLines(LogLines());
+    }
+
+    std::vector<float> Weights(int state, float a, float b = 0.0f) {
+        Engine::Detail::AnimatorParameterValues values;
+        values.Reset(*controller_);
+        values.SetFloat(0, a);
+        values.SetFloat(1, a);
+        values.SetFloat(2, b);
+        std::vector<float> w;
+        Engine::Detail::BlendTreeWeights(
+            controller_->Layers()[0].states[static_cast<std::size_t>(state)].blendTree, values, w);
+        return w;
+    }
+
+    std::shared_ptr<AnimatorController> controller_;
+};
+
+TEST_F(BlendTreeTest, OneDimensionBlendsTheTwoNeighboursOfTheValue) {
+    struct Case {
+        float speed;
+        std::vector<float> weights; // idle, jog, sprint (sorted by threshold on load)
+    };
+    const Case cases[] = {{-1.0f, {1, 0, 0}}, {0.0f, {1, 0, 0}},       {0.25f, {0.5f, 0.5f, 0}},
+                          {0.5f, {0, 1, 0}},  {0.9f, {0, 0.2f, 0.8f}}, {4.0f, {0, 0, 1}}};
+    for (const Case& c : cases) {
+        const std::vector<float> w = Weights(0, c.speed);
+        ASSERT_EQ(3u, w.size());
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(c.weights[i], w[i], 1e-5f) << "speed " << c.speed << " child " << i;
+        }
+    }
+}
+
+TEST_F(BlendTreeTest, TwoDimensionsGiveEachChildAllTheWeightAtItsPositionAndSumToOne) {
+    const std::pair<float, float> points[] = {{0, 0}, {0, 1}, {1, 0}, {0.3f, 0.3f}, {-2, 5}, {0.5f, 0.5f}};
+    for (const auto& [x, y] : points) {
+        const std::vector<float> w = Weights(1, x, y);
+        float sum = 0.0f;
+        for (float v : w) {
+            EXPECT_GE(v, 0.0f);
+            sum += v;
+        }
+        EXPECT_NEAR(1.0f, sum, 1e-5f) << x << ", " << y;
+    }
+    EXPECT_NEAR(1.0f, Weights(1, 0, 1)[1], 1e-5f);
+    EXPECT_NEAR(1.0f, Weights(1, 1, 0)[2], 1e-5f);
+    EXPECT_NEAR(1.0f, Weights(1, 0, 0)[0], 1e-5f);
+}
+
+TEST_F(BlendTreeTest, ChildrenPlayInStepAndTheStateLastsTheirMeanLength) {
+    Animator& a = MakeRig("Player", controller_);
+    a.SetFloat("Speed", 0.75f);
+    Step(1);
+    EXPECT_NEAR(0.75f, a.CurrentState(0).length, 1e-5f);
+    EXPECT_NEAR(45.0f, PitchOf(Bone(a, HumanBone::Spine)->GetTransform().LocalRotation()), 0.05f);
+    EXPECT_NEAR((1.0f / 60.0f) / 0.75f, a.CurrentState(0).normalizedTime, 1e-4f);
+}
+
+} // namespace
+} // namespace Halvex::Tests
