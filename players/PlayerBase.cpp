@@ -1,24 +1,422 @@
 #include "players/PlayerBase.h"
 
+#include "engine/assets/ObjectTemplates.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/prefs/Prefs.h"
+#include "framework/engineoptions/EngineOptions_BallHitAnimations.h"
+#include "framework/engineoptions/EngineSettings.h"
+#include "framework/input/InputMobile.h"
+#include "match/GameTeam.h"
+#include "match/GoalNet.h"
+#include "match/MatchPlayer.h"
+#include "match/MatchTeam.h"
+#include "match/Tuning.h"
+#include "match/balls/Ball.h"
+#include "players/PlayerBodyTemplate.h"
+#include "players/behaviours/BaseBehaviour.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace Halvex::MatchEngine::Players {
 
-Engine::Vector3 PlayerBase::Position() const {
-    Engine::Object* b = body.Get();
-    return b != nullptr ? b->GetTransform().Position() : Engine::Vector3(0.0f);
+using Behaviours::BaseBehaviour;
+using Engine::Vector3;
+
+namespace {
+
+constexpr const char* SHORT_PASS_INPUT_BEHAVIOUR = "InputShortPassBehaviour";
+/// The best positioning the mistake roll knows: at 99 the mistake is at most 2 units each way.
+constexpr int MAX_POSITIONING_ROLL = 99;
+
+} // namespace
+
+// Construction -----------------------------------------------------------------------------------
+
+PlayerBase::PlayerBase() : baseBehaviours_(CreateBaseBehaviours()) {}
+
+PlayerBase::PlayerBase(GameTeam& gameTeam, std::shared_ptr<MatchPlayer> card,
+                       std::shared_ptr<Engine::Material> kitMaterial)
+    : team(&gameTeam), matchPlayer(std::move(card)), baseBehaviours_(CreateBaseBehaviours()) {
+    if (matchPlayer) {
+        IsGK = matchPlayer->IsGK();
+        ActualReaction = matchPlayer->ActualReaction();
+        ActualPassing = matchPlayer->ActualPassing();
+        ActualLongBall = matchPlayer->ActualLongBall();
+    }
+    CreateBody(std::move(kitMaterial));
 }
 
-Engine::Vector3 PlayerBase::Velocity() const {
-    Engine::Object* b = body.Get();
-    Engine::Physics::RigidBody* rigidBody =
-        b != nullptr ? b->GetComponent<Engine::Physics::RigidBody>() : nullptr;
-    return rigidBody != nullptr ? rigidBody->Velocity() : Engine::Vector3(0.0f);
+PlayerBase::~PlayerBase() = default;
+
+std::vector<std::unique_ptr<BaseBehaviour>> PlayerBase::CreateBaseBehaviours() {
+    // The input behaviours, the set pieces, the offside wait, the shots, runs, dribbles,
+    // crosses and passes, and last the clearance to safety. Each entry joins the list with its
+    // behaviour; until then a player acts on his role's own list alone.
+    return {};
 }
 
-void PlayerBase::SetPosition(const Engine::Vector3& p) {
+void PlayerBase::CreateBody(std::shared_ptr<Engine::Material> kitMaterial) {
+    const PlayerBodyTemplate* holder = PlayerBodyTemplate::Current();
+    if (holder == nullptr || holder->PlayerController.Empty()) {
+        Engine::Log::Error(
+            "[PlayerBase] Singletons/PlayerBodyTemplate names no body template; the player has "
+            "no body");
+        return;
+    }
+    Engine::Object* instance =
+        Engine::Instantiate(holder->PlayerController.key, Vector3(0.0f), Engine::IDENTITY_ROTATION);
+    PlayerController::IPlayerController* controller =
+        instance != nullptr ? instance->GetComponent<PlayerController::IPlayerController>() : nullptr;
+    if (controller == nullptr) {
+        Engine::Log::Error("[PlayerBase] The body template {0} has no player controller",
+                           holder->PlayerController.key);
+        if (instance != nullptr) {
+            Engine::Destroy(instance);
+        }
+        return;
+    }
+    controller_ = Engine::Ref<PlayerController::IPlayerController>(controller);
+    body = Engine::Ref<Engine::Object>(&controller->SceneObject());
+    controller->SetPlayer(matchPlayer ? matchPlayer->Number : 0, *this, std::move(kitMaterial));
+    controller->SetPhysicsEnabled(false);
+}
+
+void PlayerBase::Dispose() {
     if (Engine::Object* b = body.Get()) {
+        Engine::Destroy(b);
+    }
+    body.Reset();
+    controller_.Reset();
+}
+
+PlayerBase::OffsideFlag& PlayerBase::OffsideFlag::operator=(bool value) {
+    value_ = value;
+    if (PlayerController::IPlayerController* controller = owner_.PlayerController()) {
+        controller->SetOffside(value);
+    }
+    return *this;
+}
+
+// Readings of the body ---------------------------------------------------------------------------
+
+Vector3 PlayerBase::Position() const {
+    if (const auto* controller = PlayerController()) {
+        return controller->Position();
+    }
+    const Engine::Object* b = body.Get();
+    return b != nullptr ? b->GetTransform().Position() : Vector3(0.0f);
+}
+
+Engine::Quaternion PlayerBase::Rotation() const {
+    if (const auto* controller = PlayerController()) {
+        return controller->Rotation();
+    }
+    const Engine::Object* b = body.Get();
+    return b != nullptr ? b->GetTransform().Rotation() : Engine::IDENTITY_ROTATION;
+}
+
+Vector3 PlayerBase::Direction() const {
+    const auto* controller = PlayerController();
+    return controller != nullptr ? controller->Direction() : Vector3(0.0f);
+}
+
+float PlayerBase::MoveSpeed() const {
+    const auto* controller = PlayerController();
+    return controller != nullptr ? controller->MoveSpeed() : 0.0f;
+}
+
+float PlayerBase::TargetMoveSpeed() const {
+    const auto* controller = PlayerController();
+    return controller != nullptr ? controller->TargetMoveSpeed() : 0.0f;
+}
+
+Vector3 PlayerBase::Velocity() const {
+    if (const auto* controller = PlayerController()) {
+        return controller->Direction() * controller->MoveSpeed();
+    }
+    const Engine::Object* b = body.Get();
+    const Engine::Physics::RigidBody* rigidBody =
+        b != nullptr ? b->GetComponent<Engine::Physics::RigidBody>() : nullptr;
+    return rigidBody != nullptr ? rigidBody->Velocity() : Vector3(0.0f);
+}
+
+bool PlayerBase::IsPhysicsEnabled() const {
+    const auto* controller = PlayerController();
+    return controller != nullptr && controller->IsPhysicsEnabled();
+}
+
+void PlayerBase::SetPosition(const Vector3& p) {
+    if (auto* controller = PlayerController()) {
+        controller->SetInstantPosition(p);
+    } else if (Engine::Object* b = body.Get()) {
         b->GetTransform().SetPosition(p);
+    }
+}
+
+bool PlayerBase::DebuggerEnabled() const {
+    const auto* controller = PlayerController();
+    return controller != nullptr && controller->IsDebuggerEnabled();
+}
+
+// Behaviours -------------------------------------------------------------------------------------
+
+std::vector<std::unique_ptr<BaseBehaviour>> PlayerBase::PrivateBehaviours() {
+    return {};
+}
+
+const std::vector<BaseBehaviour*>& PlayerBase::Behaviours() {
+    if (!behavioursBuilt_) {
+        behavioursBuilt_ = true;
+        privateBehaviours_ = PrivateBehaviours();
+        m_behaviours.reserve(baseBehaviours_.size() + privateBehaviours_.size());
+        for (const auto& b : baseBehaviours_) {
+            m_behaviours.push_back(b.get());
+        }
+        for (const auto& b : privateBehaviours_) {
+            m_behaviours.push_back(b.get());
+        }
+    }
+    return m_behaviours;
+}
+
+float PlayerBase::SkipRate() const {
+    if (team == nullptr || !team->Team) {
+        return 0.0f;
+    }
+    // A level outside the table (a stored setting out of range) skips nothing, as the best does.
+    auto it = difficultySkipRate.find(team->Team->AILevel);
+    return it != difficultySkipRate.end() ? it->second : 0.0f;
+}
+
+void PlayerBase::TraceSelection(std::string_view pattern, const BaseBehaviour& behaviour) const {
+    if (DebuggerEnabled()) {
+        Engine::Log::Info(pattern, behaviour.TypeName());
+    }
+}
+
+void PlayerBase::ProcessBehaviours(float time) {
+    if (const auto* controller = PlayerController()) {
+        const auto& animations = Tuning::CurrentOrDefaults<EngineOptions::EngineOptions_BallHitAnimations>();
+        const auto& blockers = animations.BlockBehavioursWhenThisClipsAreaPlaying;
+        if (!blockers.empty() && controller->IsAnimationABlocker(blockers)) {
+            return;
+        }
+    }
+
+    const int roll = Engine::Random::Range(0, 100);
+    if (SkipRate() > static_cast<float>(roll)) {
+        return;
+    }
+
+    const std::vector<BaseBehaviour*>& list = Behaviours();
+    const bool anyForced =
+        std::any_of(list.begin(), list.end(), [](const BaseBehaviour* b) { return b->ForceBehaviour; });
+    if (anyForced) {
+        for (BaseBehaviour* b : list) {
+            if (!b->ForceBehaviour) {
+                continue;
+            }
+            TraceSelection("[ProcessBehaviours] Forced behaviour => {0}", *b);
+            // A forced behaviour that no longer acts lets the player go; otherwise nothing but
+            // a reset would ever free him.
+            if (!b->Behave(b == ActiveBehaviour)) {
+                b->ForceBehaviour = false;
+            }
+        }
+        return;
+    }
+
+    if (NextBehaviour >= 0.0f && NextBehaviour < time) {
+        ActiveBehaviour = nullptr;
+    } else if (ActiveBehaviour != nullptr) {
+        TraceSelection("[ProcessBehaviours] Active behaviour => {0}", *ActiveBehaviour);
+        if (!ActiveBehaviour->Behave(true)) {
+            ActiveBehaviour = nullptr;
+        }
+        return;
+    }
+
+    for (BaseBehaviour* b : list) {
+        const bool isAlreadyActive = b == ActiveBehaviour;
+        if (b->Behave(isAlreadyActive)) {
+            ActiveBehaviour = b;
+            NextBehaviour = time + BEHAVIOUR_CHANGE_OFFSET_AS_SECONDS;
+            TraceSelection("[ProcessBehaviours] Active behaviour changed to => {0}", *b);
+            return;
+        }
+        if (isAlreadyActive) {
+            Engine::Log::Info("[ProcessBehaviours] Active behaviour reset (was => {0})", b->TypeName());
+            ActiveBehaviour = nullptr;
+        }
+    }
+}
+
+void PlayerBase::ActivateBehaviour(std::string_view behaviourName) {
+    const std::vector<BaseBehaviour*>& list = Behaviours();
+    if (list.empty()) {
+        return;
+    }
+    Engine::Log::Info("Activate behaviour {0}", behaviourName);
+    if (behaviourName == SHORT_PASS_INPUT_BEHAVIOUR) {
+        // The first short pass ends the pass tutorial; saved at once so it does not come back.
+        Engine::Log::Info("chalana");
+        Input::InputMobile::TurnbtnTutStateON();
+        Engine::Prefs::SetInt(Input::InputMobile::TUT_FINISHED_KEY, 1);
+        Engine::Prefs::Save();
+    }
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const BaseBehaviour* b) { return b->TypeName() == behaviourName; });
+    if (it == list.end()) {
+        Engine::Log::Info("Activate behaviour {0} but not found in behaviour list.", behaviourName);
+        return;
+    }
+    ActiveBehaviour = *it;
+    NextBehaviour = -1.0f;
+}
+
+void PlayerBase::ResetBehaviours() {
+    for (BaseBehaviour* b : Behaviours()) {
+        b->ForceBehaviour = false;
+    }
+    ActiveBehaviour = nullptr;
+    NextBehaviour = 0.0f;
+}
+
+// Upkeep -----------------------------------------------------------------------------------------
+
+void PlayerBase::Behave(const TickContext& tick) {
+    if (tick.targetGoalNet != nullptr) {
+        IsInOffside = IsPositionOffside(Position(), *tick.targetGoalNet, tick.offsideLine).first;
+    }
+    if (!IsHoldingBall) {
+        RandomizePositioningMistake(tick.time);
+    }
+    if (tick.targetGoalNet != nullptr) {
+        TargetGoalNet = tick.targetGoalNet->Position();
+    }
+    if (tick.goalNet != nullptr) {
+        toGoalXDirection = tick.goalNet->Direction().x;
+    }
+    if (tick.fieldEndX > 0) {
+        const float x = Position().x;
+        const float fieldEndX = static_cast<float>(tick.fieldEndX);
+        PlayerFieldProgress = (toGoalXDirection > 0.0f ? x : fieldEndX - x) / fieldEndX;
+    }
+    CurrentAct = Enums::Acts::Nothing;
+    isInputControlled = tick.isInputControlled;
+
+    if (auto* controller = PlayerController()) {
+        controller->Up(tick.deltaTime, tick.matchStatus, tick.ball);
+        Vector3 headTarget = IsHoldingBall || tick.ball == nullptr
+                                 ? Position() + controller->Forward() * 10.0f + Vector3(0.0f, 2.0f, 0.0f)
+                                 : tick.ball->Position();
+        if (tick.teamBehaviour == Tactics::TeamBehaviour::Attacking) {
+            if (chaserTarget != nullptr) {
+                headTarget = chaserTarget->Position();
+            }
+        } else if (MarkingTarget != nullptr) {
+            headTarget = MarkingTarget->Position();
+        }
+        controller->SetHeadLook(tick.deltaTime, headTarget, 1.0f);
+    }
+    chaserTarget = nullptr;
+}
+
+void PlayerBase::RandomizePositioningMistake(float time) {
+    if (nextPositionMistakeCalculation > time || !matchPlayer) {
+        return;
+    }
+    const auto& settings = Tuning::CurrentOrDefaults<EngineOptions::EngineSettings>();
+    nextPositionMistakeCalculation = time + settings.PositioningMistakeUpdateInPerSeconds;
+    // A card rating beyond 0..99 would invert the draw's range.
+    const int positioning = std::clamp(matchPlayer->ActualPositioning(), 0, MAX_POSITIONING_ROLL);
+    const int b = Engine::Random::Range(positioning, MAX_POSITIONING_ROLL + 1);
+    const int c = Engine::Random::Range(b - 101, 101 - b);
+    const int d = Engine::Random::Range(b - 101, 101 - b);
+    PositioningMistake = Vector3(static_cast<float>(c) * settings.PositioningMistakeModifier, 0.0f,
+                                 static_cast<float>(d) * settings.PositioningMistakeModifier);
+}
+
+std::pair<bool, float> PlayerBase::IsPositionOffside(const Vector3& position, const GoalNet& targetGoalNet,
+                                                     float offsideLine) {
+    const float g = targetGoalNet.Position().x;
+    const bool offside = std::fabs(g - position.x) < std::fabs(g - offsideLine);
+    return {offside, offsideLine + targetGoalNet.Direction().x};
+}
+
+Vector3 PlayerBase::CorrectFieldPosition(const Vector3& tacticSpot, int fieldEndX, int fieldEndY,
+                                         float offsideLine, const GoalNet& targetGoalNet) const {
+    const auto [offside, correctedX] =
+        IsPositionOffside(tacticSpot + Vector3(toGoalXDirection, 0.0f, 0.0f), targetGoalNet, offsideLine);
+    const float x = (offside ? correctedX : tacticSpot.x) + PositioningMistake.x;
+    return Vector3(Engine::Clamp(x, 0.0f, static_cast<float>(fieldEndX)), tacticSpot.y + PositioningMistake.y,
+                   Engine::Clamp(tacticSpot.z + PositioningMistake.z, 0.0f, static_cast<float>(fieldEndY)));
+}
+
+// Ball -------------------------------------------------------------------------------------------
+
+void PlayerBase::OnBallHold() {
+    IsHoldingBall = true;
+    ballHoldTime = Engine::Time::GameTime();
+    NextBehaviour = 0.0f;
+    for (BaseBehaviour* b : Behaviours()) {
+        b->ForceBehaviour = false;
+    }
+    ActiveBehaviour = nullptr;
+}
+
+void PlayerBase::OnBallRelease() {
+    IsHoldingBall = false;
+}
+
+void PlayerBase::FocusToBall(float deltaTime, Balls::Ball& ball) {
+    if (IsHoldingBall || IsRunningBehindTheDefenseLine) {
+        return;
+    }
+    LookTo(deltaTime, ball.Position() - Position());
+}
+
+// Movement ---------------------------------------------------------------------------------------
+
+bool PlayerBase::MoveTo(float deltaTime, const Vector3& to, bool faceTowards,
+                        PlayerController::MovementType movementType) {
+    auto* controller = PlayerController();
+    return controller != nullptr && controller->MoveTo(deltaTime, to, faceTowards, movementType);
+}
+
+bool PlayerBase::LookTo(float deltaTime, const Vector3& to) {
+    auto* controller = PlayerController();
+    return controller != nullptr && controller->LookTo(deltaTime, to);
+}
+
+void PlayerBase::Stop(float deltaTime) {
+    if (auto* controller = PlayerController()) {
+        controller->Stop(deltaTime);
+    }
+}
+
+void PlayerBase::ProcessMovement(float time, float deltaTime) {
+    if (auto* controller = PlayerController()) {
+        controller->ProcessMovement(time, deltaTime);
+    }
+}
+
+void PlayerBase::InstantStop() {
+    Stop(std::numeric_limits<float>::infinity());
+    StopMovementAnimation();
+}
+
+void PlayerBase::StopMovementAnimation() {
+    animatorHorizontal = 0.0f;
+    animatorVertical = 0.0f;
+    if (auto* controller = PlayerController()) {
+        controller->SetMovementAnimation(0.0f, 0.0f);
     }
 }
 

@@ -1,14 +1,46 @@
 #pragma once
 /// One footballer or referee on the pitch: a plain object owned by its side, with one body in
-/// the scene. The match driver reads the flags and the position below; the behaviour engine
-/// that fills the rest in comes with the player model.
+/// the scene (an IPlayerController), one match card and an ordered list of behaviours.
+///
+/// Each tick the side stores the tick's context in every behaviour, runs the player's upkeep
+/// (`Behave`) and then, when the player may act, the selection loop (`ProcessBehaviours`),
+/// which picks the behaviour that acts. `NextBehaviour` holds the selection state:
+///   0           free: the whole list is scanned every tick;
+///   t in future the behaviour that won the scan keeps the player until t;
+///   t in past   the hold is over: the active behaviour is dropped and the list scanned;
+///   −1          sticky: the behaviour activated by name acts until it answers false.
+/// Others write it too: the ball and the match manager when the ball is taken or played, and
+/// the side when one of its players kicks.
 
 #include "engine/core/Handle.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
+#include "framework/data/AILevel.h"
+#include "framework/matchutilities/LimitedCollection.h"
+#include "match/ThroughtPassPoint.h"
+#include "players/Acts.h"
+#include "players/BallHitAnimationEvent.h"
+#include "players/PlayerAnimatorVariable.h"
+#include "players/TickContext.h"
+#include "players/playercontroller/IPlayerController.h"
+#include "players/playercontroller/MovementType.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+class Material;
+}
 
 namespace Halvex::MatchEngine {
 class GameTeam;
+class GoalNet;
+class MatchPlayer;
 namespace Balls {
 class Ball;
 }
@@ -16,57 +48,224 @@ class Ball;
 
 namespace Halvex::MatchEngine::Players {
 
+namespace Behaviours {
+class BaseBehaviour;
+}
+
 class PlayerBase {
 public:
-    PlayerBase() = default;
-    virtual ~PlayerBase() = default;
+    static constexpr float AVOIDANCE_MIN_ANGLE = -50.0f;
+    static constexpr float AVOIDANCE_MAX_ANGLE = 50.0f;
+    /// Seconds a behaviour that wins the scan keeps the player.
+    static constexpr float BEHAVIOUR_CHANGE_OFFSET_AS_SECONDS = 0.2f;
+    static constexpr float STRUGGLE_TIME = 1.5f;
+    static constexpr float BALL_CONTROL_FAIL_DISABLING_TIME = 0.4f;
+    static constexpr int MAX_THROWIN_DISTANCE = 15;
+    static constexpr float TACKLING_DISTANCE = 2.0f;
+    static constexpr float TACKLING_RESPONSE_TIME = 0.25f;
+    static constexpr float TACKLING_RECOVERY_TIME_FOR_TACKLER = 1.2f;
+    static constexpr float TACKLING_RECOVERY_TIME_FOR_TACKLED = 2.25f;
+    /// Slots of the pass-point search's scratch buffer.
+    static constexpr int PASS_POINT_COUNT = 15;
+    /// Opponents remembered as this player's markers.
+    static constexpr int MARKER_CAPACITY = 5;
+
+    /// A player of no side, without card or body: for code that only needs the flags and a
+    /// position (the match driver's and the ball's own tests).
+    PlayerBase();
+    /// A player of `gameTeam` with his card: instantiates the body template named by
+    /// "Singletons/PlayerBodyTemplate" at the origin, binds the body to this player with
+    /// `kitMaterial` (may be empty) and switches its physics off until the kick-off placement.
+    /// Without a template the player has no body (an error says so).
+    PlayerBase(GameTeam& gameTeam, std::shared_ptr<MatchPlayer> matchPlayer,
+               std::shared_ptr<Engine::Material> kitMaterial);
+    virtual ~PlayerBase();
     PlayerBase(const PlayerBase&) = delete;
     PlayerBase& operator=(const PlayerBase&) = delete;
 
-    /// The body in the scene; empty before the body is built or after it is gone.
+    /// A flag whose every write also shows or hides the body's offside marker.
+    class OffsideFlag {
+    public:
+        explicit OffsideFlag(PlayerBase& owner) : owner_(owner) {}
+        OffsideFlag(const OffsideFlag&) = delete;
+        OffsideFlag& operator=(bool value);
+        OffsideFlag& operator=(const OffsideFlag& other) { return *this = static_cast<bool>(other); }
+        operator bool() const { return value_; }
+
+    private:
+        PlayerBase& owner_;
+        bool value_ = false;
+    };
+
+    // Side, card and body ----------------------------------------------------------------------
+    /// The body's scene object; empty without a body or once it is gone.
     Engine::Ref<Engine::Object> body;
     /// The side this player plays for (none for referees).
     GameTeam* team = nullptr;
+    /// The match card; none for a player made without one.
+    std::shared_ptr<MatchPlayer> matchPlayer;
+    /// The body, or null without one (valid for the current call).
+    PlayerController::IPlayerController* PlayerController() const { return controller_.Get(); }
 
+    // Flags read by the match driver and the ball ------------------------------------------------
+    /// The card's position is the keeper's (set from the card).
     bool IsGK = false;
     /// A goalkeeper holding the ball in his hands: nobody may take it.
     bool IsGKUntouchable = false;
     /// The live offside flag, refreshed every tick.
     bool IsInOffside = false;
-    /// Set when a pass or shot leaves the foot while this player is offside.
-    bool CaughtInOffside = false;
-    /// This player takes the current throw-in.
+    /// Set when a pass or shot leaves the foot while this player stands offside.
+    OffsideFlag CaughtInOffside{*this};
+    /// This player takes the current throw-in, goal kick or corner.
     bool IsThrowHolder = false;
-    /// Game time at which the next behaviour choice falls due.
+    bool IsGoalKickHolder = false;
+    bool IsCornerHolder = false;
+    /// The selection state (see the top of this file).
     float NextBehaviour = 0.0f;
-    /// The match card's reaction rating (0..100).
+    /// The card's reaction, passing and long-ball ratings (0..100; copied from the card).
     int ActualReaction = 0;
-    /// The match card's passing and long-ball ratings (0..100).
     int ActualPassing = 0;
     int ActualLongBall = 0;
-
-    /// The movement parameters of the body's animator (Horizontal, Vertical).
+    /// The locomotion blend last given to the body (Horizontal, Vertical).
     float animatorHorizontal = 0.0f;
     float animatorVertical = 0.0f;
 
-    /// World position of the body; the origin while there is none.
+    // Player state ------------------------------------------------------------------------------
+    bool IsHoldingBall = false;
+    /// Game time at which this player took the ball.
+    float ballHoldTime = 0.0f;
+    /// Offset added to the formation spot, re-rolled every few seconds while not holding the ball.
+    Engine::Vector3 PositioningMistake{0.0f};
+    float nextPositionMistakeCalculation = 0.0f;
+    /// Set by the run behind the defence; stops the player turning to the ball.
+    bool IsRunningBehindTheDefenseLine = false;
+    /// The user controls this player this tick.
+    bool isInputControlled = false;
+    /// 0 at the own goal line, 1 at the opponents'.
+    float PlayerFieldProgress = 0.0f;
+    /// +1 or −1: the attack direction along x.
+    float toGoalXDirection = 0.0f;
+    /// Position of the goal this player attacks.
+    Engine::Vector3 TargetGoalNet{0.0f};
+    /// The kick waiting for its animation's contact frame; None when no kick is pending.
+    BallHitAnimationEvent ballHitAnimationEvent = BallHitAnimationEvent::None;
+    Engine::Vector3 runForwardBehaviourFinalPosition{0.0f};
+    /// The pending kick: the target point of a pass or cross, or the velocity of a shot, and
+    /// the pass speed factor.
+    Engine::Vector3 targetBallHitVector{0.0f};
+    float targetBallHitSpeed = 0.0f;
+    PlayerAnimatorVariable latestHitAnim = PlayerAnimatorVariable::Horizontal;
+    /// Animations that block a spin.
+    std::vector<std::string> spinBlockers{"Spin"};
+    /// Other players of the match (plain objects owned by the sides).
+    PlayerBase* PassingTarget = nullptr;
+    PlayerBase* MarkingTarget = nullptr;
+    /// The marker who would catch this carrier first; cleared at the end of every upkeep.
+    PlayerBase* chaserTarget = nullptr;
+    /// Opponents marking this player, newest first (filled by the side's marking update).
+    Utilities::LimitedCollection<PlayerBase*> Markers{MARKER_CAPACITY};
+    /// Scratch buffer of the pass-point search.
+    std::array<ThroughtPassPoint, PASS_POINT_COUNT> passPoints{};
+    Enums::Acts CurrentAct = Enums::Acts::Nothing;
+    /// The behaviour that acts, or none. One of `Behaviours()`.
+    Behaviours::BaseBehaviour* ActiveBehaviour = nullptr;
+    /// Chance in percent, per computer level, that a tick's selection is skipped.
+    std::map<Data::AILevel, float> difficultySkipRate{
+        {Data::AILevel::Amateur, 80.0f},      {Data::AILevel::SemiPro, 45.0f},
+        {Data::AILevel::Professional, 25.0f}, {Data::AILevel::WorldClass, 5.0f},
+        {Data::AILevel::Legendary, 0.0f},
+    };
+
+    // Readings of the body -----------------------------------------------------------------------
+    /// World position of the body; the origin without one.
     Engine::Vector3 Position() const;
-    /// The body's velocity (m/s); zero while there is none or it has no rigid body.
+    Engine::Quaternion Rotation() const;
+    /// The body's movement direction; zero without a body.
+    Engine::Vector3 Direction() const;
+    float MoveSpeed() const;
+    float TargetMoveSpeed() const;
+    /// Direction × MoveSpeed (m/s). A player without a body controller reads the rigid body's
+    /// velocity of his body object instead (zero without one).
     Engine::Vector3 Velocity() const;
+    /// (toGoalXDirection, 0, 0).
+    Engine::Vector3 GoalDirection() const { return Engine::Vector3(toGoalXDirection, 0.0f, 0.0f); }
+    /// False without a body.
+    bool IsPhysicsEnabled() const;
     void SetPosition(const Engine::Vector3& p);
+
+    // Behaviours ---------------------------------------------------------------------------------
+    /// The combined list: the base list followed by the role's private list, built on the first
+    /// read and kept for the match. The keeper replaces it with his own.
+    virtual const std::vector<Behaviours::BaseBehaviour*>& Behaviours();
+    /// The per-tick upkeep: offside flag, positioning mistake, target goal and attack
+    /// direction, field progress, the body's ball carrying and head aim.
+    virtual void Behave(const TickContext& tick);
+    /// The selection loop for a tick at game time `time`.
+    void ProcessBehaviours(float time);
+    /// Makes the first behaviour of that class name the active one, sticky (acting every tick
+    /// until it answers false). An unknown name changes nothing.
+    void ActivateBehaviour(std::string_view behaviourName);
+    /// No behaviour forced or active; the next tick scans the whole list.
+    void ResetBehaviours();
+
+    // Ball ---------------------------------------------------------------------------------------
     /// First-touch control: whether this player takes the ball that touched his body.
     /// `touchHeight` is the ball's height (m), `impulse` its horizontal speed (m/s). Until the
     /// player's kicks and ball control are built every touch takes the ball.
     virtual bool OnBallTouch(float /*touchHeight*/, float /*impulse*/, Balls::Ball& /*ball*/) { return true; }
-    /// Called by the ball when this player takes it, and when he loses it.
-    virtual void OnBallHold() {}
-    virtual void OnBallRelease() {}
+    /// Called by the ball when this player takes it: he holds it and decides afresh on his next
+    /// tick (nothing forced or active, selection free).
+    virtual void OnBallHold();
+    /// Called by the ball when this player loses it.
+    virtual void OnBallRelease();
+    /// Unless holding the ball or running behind the defence, turns toward the ball.
+    virtual void FocusToBall(float deltaTime, Balls::Ball& ball);
 
-    /// Stops the movement animation (both movement floats to 0).
-    void StopMovementAnimation() {
-        animatorHorizontal = 0.0f;
-        animatorVertical = 0.0f;
-    }
+    // Movement (forwarded to the body; nothing happens without one) ------------------------------
+    bool MoveTo(float deltaTime, const Engine::Vector3& to, bool faceTowards,
+                PlayerController::MovementType movementType);
+    bool LookTo(float deltaTime, const Engine::Vector3& to);
+    void Stop(float deltaTime);
+    void ProcessMovement(float time, float deltaTime);
+    /// Stops the body at once and the locomotion blend with it.
+    void InstantStop();
+    /// Stops the movement animation (both locomotion floats to 0).
+    void StopMovementAnimation();
+
+    // Positioning --------------------------------------------------------------------------------
+    /// Whether `position` is strictly nearer the target goal's line than the offside line, and
+    /// the x one metre back from the line toward the pitch.
+    static std::pair<bool, float> IsPositionOffside(const Engine::Vector3& position,
+                                                    const GoalNet& targetGoalNet, float offsideLine);
+    /// Finishes a formation spot `tacticSpot` (the tactics' spot for this player): tested one
+    /// metre further forward, an offside spot goes back to one metre behind the line; then the
+    /// positioning mistake is added and x and z are clamped to the pitch (y is not).
+    Engine::Vector3 CorrectFieldPosition(const Engine::Vector3& tacticSpot, int fieldEndX, int fieldEndY,
+                                         float offsideLine, const GoalNet& targetGoalNet) const;
+    /// Every few seconds (by the settings), a new random offset scaled by the settings, the
+    /// smaller the better the card's positioning.
+    void RandomizePositioningMistake(float time);
+
+    /// Destroys the body's scene object.
+    void Dispose();
+
+protected:
+    /// The role's own behaviours, built afresh on every read (the combined list reads it once).
+    virtual std::vector<std::unique_ptr<Behaviours::BaseBehaviour>> PrivateBehaviours();
+
+private:
+    /// The base list every field player carries, in priority order.
+    static std::vector<std::unique_ptr<Behaviours::BaseBehaviour>> CreateBaseBehaviours();
+    void CreateBody(std::shared_ptr<Engine::Material> kitMaterial);
+    bool DebuggerEnabled() const;
+    float SkipRate() const;
+    void TraceSelection(std::string_view pattern, const Behaviours::BaseBehaviour& behaviour) const;
+
+    Engine::Ref<PlayerController::IPlayerController> controller_;
+    std::vector<std::unique_ptr<Behaviours::BaseBehaviour>> baseBehaviours_;
+    std::vector<std::unique_ptr<Behaviours::BaseBehaviour>> privateBehaviours_;
+    std::vector<Behaviours::BaseBehaviour*> m_behaviours;
+    bool behavioursBuilt_ = false;
 };
 
 } // namespace Halvex::MatchEngine::Players

@@ -16,7 +16,7 @@ class EngineOptions_BallHitAnimations
     : public Scriptables::SerializedSingletonScriptable<EngineOptions_BallHitAnimations> {
 public:
     /// Whether each ball-hit animation may be used; an animation without an entry may not.
-    Utilities::SerializableEnumDictionary<Players::PlayerAnimatorVariable, bool> AnimSettings;
+    Halvex::Utilities::SerializableEnumDictionary<Players::PlayerAnimatorVariable, bool> AnimSettings;
     /// Animation names (PlayerAnimatorVariable names) during which a player's behaviours do not run.
     std::vector<std::string> BlockBehavioursWhenThisClipsAreaPlaying;
     /// Animation names (PlayerAnimatorVariable names) during which no kick may start.

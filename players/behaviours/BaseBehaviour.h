@@ -1,0 +1,101 @@
+#pragma once
+/// One decision unit of a player. Each tick the side stores the tick's context in every
+/// behaviour of the player (`SetBehaviour`); the player's selection loop then asks behaviours
+/// `Behave`, and the first to answer true acts (see PlayerBase::ProcessBehaviours). A behaviour
+/// belongs to one player for the whole match and keeps its own state between ticks.
+
+#include "engine/core/Handle.h"
+#include "engine/core/MathTypes.h"
+#include "match/tactics/TacticEnums.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Halvex::MatchEngine {
+class GoalNet;
+namespace Balls {
+class Ball;
+}
+} // namespace Halvex::MatchEngine
+
+namespace Halvex::MatchEngine::Players {
+class PlayerBase;
+struct TickContext;
+} // namespace Halvex::MatchEngine::Players
+
+namespace Halvex::MatchEngine::Players::Behaviours {
+
+class BaseBehaviour {
+public:
+    /// Ball speed (m/s) below which the ball never counts as going out.
+    static constexpr float GOING_OUTSIDE_MIN_SPEED = 5.0f;
+    /// Seconds of flight looked ahead, and the metres a player makes up on it.
+    static constexpr float GOING_OUTSIDE_LOOK_AHEAD = 3.0f;
+    static constexpr float GOING_OUTSIDE_REACH = 12.0f;
+
+    BaseBehaviour() = default;
+    virtual ~BaseBehaviour() = default;
+    BaseBehaviour(const BaseBehaviour&) = delete;
+    BaseBehaviour& operator=(const BaseBehaviour&) = delete;
+
+    /// Stores the tick's context (the player and the fifteen values) for the coming `Behave`.
+    void SetBehaviour(PlayerBase& player, const TickContext& tick);
+
+    /// True when this behaviour acts this tick. `isAlreadyActive` is true while it already
+    /// holds the player.
+    virtual bool Behave(bool isAlreadyActive) = 0;
+
+    PlayerBase* Player() const { return player_; }
+    /// The class name (without namespace): what activation by name and the traces use.
+    const std::string& TypeName() const;
+
+    // The tick's context, as the last SetBehaviour stored it -----------------------------------
+    bool isInputControlled = false;
+    float time = 0.0f;
+    float deltaTime = 0.0f;
+    int fieldEndX = 0;
+    int fieldEndY = 0;
+    std::uint32_t matchStatus = 0;
+    Tactics::TeamBehaviour teamBehaviour = Tactics::TeamBehaviour::BallChasing;
+    float offsideLine = 0.0f;
+    float ourOffsideLine = 0.0f;
+    Engine::Ref<Balls::Ball> ball;
+    /// The goal the player's side defends, and the one it attacks.
+    Engine::Ref<GoalNet> goalNet;
+    Engine::Ref<GoalNet> targetGoalNet;
+    /// Valid during the tick only (they view the sides' player lists).
+    std::span<PlayerBase* const> teammates;
+    std::span<PlayerBase* const> opponents;
+
+    /// The behaviour has claimed the player: while any behaviour of his is forced, only the
+    /// forced ones run (see PlayerBase::ProcessBehaviours).
+    bool ForceBehaviour = false;
+
+protected:
+    /// Normal play: the side defends, attacks or chases (no restart, no keeper with the ball).
+    bool IsRoughValidated() const;
+    /// −margin ≤ x ≤ fieldEndX + margin and −margin ≤ z ≤ fieldEndY + margin.
+    bool IsPositionInField(const Engine::Vector3& position, float margin) const;
+    /// Clamps x to [0, fieldEndX] and z to [0, fieldEndY].
+    void KeepInField(Engine::Vector3& position) const;
+    /// The ball is fast (5 m/s or more), will be off the pitch 3 s from now, and the player is
+    /// more than the flight's length + 12 m from that point (he cannot get there first).
+    bool IsTheBallGoingOutside() const;
+    /// False while this player holds the ball; else whether the holder, or the last holder
+    /// when the ball is loose, plays for this side (true with no last holder).
+    bool ShouldIAttackWhenNotHoldingTheBall() const;
+    /// The ball's holder is a keeper of this side, or of the other side, holding it in hand.
+    bool IsOurGoalKeeperHasTheBallWithProtection() const;
+    bool IsOpponentGoalKeeperHasTheBallWithProtection() const;
+    /// With the body's debugger on, writes "[<TypeName>] -> <message>".
+    void Log(std::string_view message) const;
+
+private:
+    bool KeeperOfSideHolds(bool ownSide) const;
+
+    PlayerBase* player_ = nullptr;
+};
+
+} // namespace Halvex::MatchEngine::Players::Behaviours

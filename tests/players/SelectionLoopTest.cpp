@@ -1,0 +1,215 @@
+#include "engine/core/Random.h"
+#include "engine/prefs/Prefs.h"
+#include "match/GameTeam.h"
+#include "match/MatchTeam.h"
+#include "tests/players/PlayerTestKit.h"
+#include "tests/support/HeadlessWorld.h"
+
+#include <gmock/gmock.h>
+
+namespace Halvex::Tests {
+namespace {
+
+using namespace Halvex::MatchEngine;
+using Players::Behaviours::BaseBehaviour;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+/// One player with the list [Tackle, Pass, Position] (or the test's own), on a side of a level
+/// chosen by the test.
+class SelectionLoop : public HeadlessWorld {
+protected:
+    SelectionLoop() {
+        side = &Make("Side").AddComponent<GameTeam>();
+        side->Team = std::make_shared<MatchTeam>();
+        side->Team->AILevel = Data::AILevel::Legendary;
+        Build();
+    }
+
+    template <class... B> void Build() {
+        std::vector<std::unique_ptr<BaseBehaviour>> list;
+        if constexpr (sizeof...(B) == 0) {
+            list.push_back(std::make_unique<Tackle>());
+            list.push_back(std::make_unique<Pass>());
+            list.push_back(std::make_unique<Position>());
+        } else {
+            (list.push_back(std::make_unique<B>()), ...);
+        }
+        player =
+            std::make_unique<ListedPlayer>(*side, PlayerAssets::Card(Data::Positions::CB), std::move(list));
+        for (BaseBehaviour* b : player->Behaviours()) {
+            Scripted(*b).journal = &journal;
+        }
+    }
+    static ScriptedBehaviour& Scripted(BaseBehaviour& b) { return dynamic_cast<ScriptedBehaviour&>(b); }
+    ScriptedBehaviour& At(int i) { return Scripted(*player->Behaviours()[static_cast<std::size_t>(i)]); }
+    void Answers(int i, bool value) {
+        At(i).answer = [value](bool) { return value; };
+    }
+    /// Runs the loop at `time` and hands back what it asked, clearing the journal.
+    std::vector<std::string> Tick(float time) {
+        journal.clear();
+        player->ProcessBehaviours(time);
+        return journal;
+    }
+
+    PlayerAssets assets;
+    std::vector<std::string> journal;
+    GameTeam* side = nullptr;
+    std::unique_ptr<ListedPlayer> player;
+};
+
+TEST_F(SelectionLoop, AScanWinnerHoldsThePlayerForAFifthOfASecondThenTheListIsScannedAgain) {
+    Answers(1, true);
+    EXPECT_THAT(Tick(10.0f), ElementsAre("Tackle(false)", "Pass(false)"));
+    EXPECT_EQ(&At(1), player->ActiveBehaviour);
+    EXPECT_FLOAT_EQ(10.2f, player->NextBehaviour);
+    EXPECT_THAT(Tick(10.1f), ElementsAre("Pass(true)"));
+    EXPECT_THAT(Tick(10.19f), ElementsAre("Pass(true)"));
+    // The hold is over: the scan starts from the top, nobody counted as already active, and a
+    // higher entry can take over.
+    Answers(0, true);
+    EXPECT_THAT(Tick(10.21f), ElementsAre("Tackle(false)"));
+    EXPECT_EQ(&At(0), player->ActiveBehaviour);
+    EXPECT_FLOAT_EQ(10.41f, player->NextBehaviour);
+}
+
+TEST_F(SelectionLoop, AHeldBehaviourThatAnswersFalseLosesThePlayerAndTheNextTickScans) {
+    Answers(1, true);
+    Tick(10.0f);
+    Answers(1, false);
+    EXPECT_THAT(Tick(10.05f), ElementsAre("Pass(true)"));
+    EXPECT_EQ(nullptr, player->ActiveBehaviour);
+    // Still inside the hold, but nobody holds the player: the list is scanned.
+    Answers(2, true);
+    EXPECT_THAT(Tick(10.1f), ElementsAre("Tackle(false)", "Pass(false)", "Position(false)"));
+    EXPECT_EQ(&At(2), player->ActiveBehaviour);
+}
+
+TEST_F(SelectionLoop, NoBehaviourActingLeavesThePlayerWithoutAnActiveOne) {
+    EXPECT_THAT(Tick(3.0f), ElementsAre("Tackle(false)", "Pass(false)", "Position(false)"));
+    EXPECT_EQ(nullptr, player->ActiveBehaviour);
+    EXPECT_THAT(Tick(3.02f), ElementsAre("Tackle(false)", "Pass(false)", "Position(false)"));
+}
+
+TEST_F(SelectionLoop, AnActivatedBehaviourActsEveryTickUntilItAnswersFalse) {
+    Build<Tackle, InputShootBehaviour, Position>();
+    Answers(1, true);
+    player->ActivateBehaviour("InputShootBehaviour");
+    EXPECT_EQ(&At(1), player->ActiveBehaviour);
+    EXPECT_EQ(-1.0f, player->NextBehaviour);
+    for (float t : {5.0f, 5.3f, 6.0f, 9.0f}) {
+        SCOPED_TRACE(t);
+        EXPECT_THAT(Tick(t), ElementsAre("InputShootBehaviour(true)"));
+    }
+    Answers(1, false);
+    EXPECT_THAT(Tick(9.1f), ElementsAre("InputShootBehaviour(true)"));
+    EXPECT_EQ(nullptr, player->ActiveBehaviour);
+    EXPECT_THAT(Tick(9.2f), ElementsAre("Tackle(false)", "InputShootBehaviour(false)", "Position(false)"));
+    EXPECT_EQ(1, LogLines().Count("Activate behaviour InputShootBehaviour"));
+}
+
+TEST_F(SelectionLoop, AnUnknownNameChangesNothingAndSaysSo) {
+    Answers(1, true);
+    Tick(1.0f);
+    player->ActivateBehaviour("KickOffBehaviour");
+    EXPECT_EQ(&At(1), player->ActiveBehaviour);
+    EXPECT_FLOAT_EQ(1.2f, player->NextBehaviour);
+    EXPECT_EQ(1, LogLines().Count("Activate behaviour KickOffBehaviour but not found in behaviour list."));
+}
+
+TEST_F(SelectionLoop, TheFirstShortPassEndsThePassTutorial) {
+    Engine::Prefs::DeleteKey("Tutfinished");
+    Build<Tackle, InputShortPassBehaviour>();
+    player->ActivateBehaviour("InputShortPassBehaviour");
+    EXPECT_EQ(&At(1), player->ActiveBehaviour);
+    EXPECT_EQ(1, Engine::Prefs::GetInt("Tutfinished"));
+    EXPECT_EQ(1, LogLines().Count("chalana"));
+    Engine::Prefs::DeleteKey("Tutfinished");
+}
+
+TEST_F(SelectionLoop, WhileABehaviourIsForcedOnlyForcedOnesAreAsked) {
+    Answers(0, true);
+    Tick(1.0f); // Tackle is active
+    At(2).ForceBehaviour = true;
+    Answers(2, true);
+    EXPECT_THAT(Tick(1.1f), ElementsAre("Position(false)")) << "not even the active behaviour";
+    EXPECT_THAT(Tick(5.0f), ElementsAre("Position(false)")) << "long after the hold";
+    EXPECT_EQ(&At(0), player->ActiveBehaviour);
+    EXPECT_FLOAT_EQ(1.2f, player->NextBehaviour) << "the forced branch leaves the selection state alone";
+
+    At(0).ForceBehaviour = true;
+    EXPECT_THAT(Tick(5.1f), ElementsAre("Tackle(true)", "Position(false)"));
+}
+
+TEST_F(SelectionLoop, AForcedBehaviourThatNoLongerActsLetsThePlayerGo) {
+    At(1).ForceBehaviour = true;
+    Answers(1, false);
+    EXPECT_THAT(Tick(2.0f), ElementsAre("Pass(false)"));
+    EXPECT_FALSE(At(1).ForceBehaviour);
+    EXPECT_THAT(Tick(2.1f), ElementsAre("Tackle(false)", "Pass(false)", "Position(false)"));
+}
+
+TEST_F(SelectionLoop, ABlockingAnimationStopsTheWholeTick) {
+    Answers(0, true);
+    player->Body().playing = {"Tackled"};
+    EXPECT_THAT(Tick(1.0f), IsEmpty());
+    player->Body().playing = {"Pass_R"};
+    EXPECT_THAT(Tick(1.0f), ElementsAre("Tackle(false)"));
+}
+
+TEST_F(SelectionLoop, TheSkipRollFollowsTheSidesLevel) {
+    struct Case {
+        Data::AILevel level;
+        int roll;
+        bool decides;
+    };
+    const Case cases[] = {
+        {Data::AILevel::Amateur, 0, false},       {Data::AILevel::Amateur, 79, false},
+        {Data::AILevel::Amateur, 80, true},       {Data::AILevel::Amateur, 99, true},
+        {Data::AILevel::SemiPro, 44, false},      {Data::AILevel::SemiPro, 45, true},
+        {Data::AILevel::Professional, 24, false}, {Data::AILevel::WorldClass, 4, false},
+        {Data::AILevel::WorldClass, 5, true},     {Data::AILevel::Legendary, 0, true},
+        {static_cast<Data::AILevel>(7), 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.level) << " roll " << c.roll);
+        side->Team->AILevel = c.level;
+        Engine::Random::ScopedTestSource rig([&] { return RollBits(c.roll); });
+        EXPECT_EQ(c.decides, !Tick(1.0f).empty());
+    }
+}
+
+TEST_F(SelectionLoop, TakingTheBallOrAResetFreesTheSelection) {
+    Answers(1, true);
+    Tick(1.0f);
+    At(2).ForceBehaviour = true;
+    player->OnBallHold();
+    EXPECT_TRUE(player->IsHoldingBall);
+    EXPECT_EQ(nullptr, player->ActiveBehaviour);
+    EXPECT_EQ(0.0f, player->NextBehaviour);
+    EXPECT_FALSE(At(2).ForceBehaviour);
+    player->OnBallRelease();
+    EXPECT_FALSE(player->IsHoldingBall);
+
+    player->ActivateBehaviour("Pass");
+    At(0).ForceBehaviour = true;
+    player->ResetBehaviours();
+    EXPECT_EQ(nullptr, player->ActiveBehaviour);
+    EXPECT_EQ(0.0f, player->NextBehaviour);
+    EXPECT_FALSE(At(0).ForceBehaviour);
+}
+
+TEST_F(SelectionLoop, TracesNeedTheBodysDebugger) {
+    Answers(1, true);
+    Tick(1.0f);
+    EXPECT_EQ(0, LogLines().Count("[ProcessBehaviours] Active behaviour changed to => Pass"));
+    player->Body().debugger = true;
+    Tick(1.1f);
+    Tick(2.0f);
+    EXPECT_EQ(1, LogLines().Count("[ProcessBehaviours] Active behaviour => Pass"));
+    EXPECT_EQ(1, LogLines().Count("[ProcessBehaviours] Active behaviour changed to => Pass"));
+}
+
+} // namespace
+} // namespace Halvex::Tests
