@@ -34,14 +34,14 @@ void main() {
     float edge = min(min(t, abs(t - 0.5)), 1.0 - t) * 2.0;
     float stripe = mix(0.5, side, clamp(edge / max(fwidth(x), 1e-4), 0.0, 1.0));
     vec3 base = mix(_Color.rgb, _StripeColor.rgb, stripe);
-    float n = texture(_NoiseTex, p * _NoiseScale).r * 0.55 + texture(_NoiseTex, p * (_NoiseScale * 6.7)).r * 0.45;
+    float n = texture(_NoiseTex, p * _NoiseScale).r;
     base *= 0.86 + 0.28 * n;
     // A soft contact shadow under the ball that fades as it rises.
     float h = max(_BallPosition.y, 0.0);
     float d = length(p - _BallPosition.xz);
     float r = 0.25 + h * 0.35;
     base *= 1.0 - (0.45 / (1.0 + h * 1.5)) * exp(-(d * d) / (r * r));
-    vec3 c = HxLighting(base, normalize(v_Normal), v_WorldPos, 0.04);
+    vec3 c = HxLighting(base, normalize(v_Normal), v_WorldPos, 0.0);
     hx_FragColor = vec4(HxFog(c, v_WorldPos), 1.0);
 }
 )";

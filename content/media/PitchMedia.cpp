@@ -76,7 +76,7 @@ Engine::Object& BuildPitch(const PitchDimensions& pitch, Engine::Object* parent)
     grass.AddQuad(Vector3(-r, 0, -r), Vector3(-r, 0, W + r), Vector3(L + r, 0, W + r), Vector3(L + r, 0, -r));
     auto grassMaterial = Engine::Material::Create(MediaShaders::GRASS, "Grass");
     grassMaterial->SetTexture("_NoiseTex",
-                              Engine::Texture::Create(ValueNoise(128, 8, 7u), Engine::TextureWrap::Repeat,
+                              Engine::Texture::Create(ValueNoise(256, 4, 7u), Engine::TextureWrap::Repeat,
                                                       Engine::TextureFilter::Trilinear, "GrassNoise"));
     // Twelve stripes over the length of the pitch, centred on the halfway line.
     grassMaterial->SetFloat("_StripeWidth", L / 12.0f);

@@ -24,6 +24,8 @@ struct Vertex {
     /// Multiplied into the material's colour by the built-in shaders; custom shaders may read
     /// it as a mask.
     Color32 color{255, 255, 255, 255};
+    /// The bone that moves this vertex, in a skinned mesh (see SkinnedMeshRenderer).
+    std::uint8_t bone = 0;
 };
 
 struct SubMesh {

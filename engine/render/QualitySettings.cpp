@@ -6,12 +6,34 @@
 namespace Engine {
 
 std::vector<QualityLevel> QualitySettings::DefaultLevels() {
-    // Each step buys a visible improvement with a measurable cost on a software rasteriser:
-    // first the resolution, then shadows, then their size and reach, then smoothing.
+    // Each step buys a visible improvement at a cost that shows on a software rasteriser:
+    // first the resolution, then hard shadows, then their size, reach and soft edges, then
+    // smoothing and anisotropic filtering (the dearest of all there).
     return {
-        QualityLevel{"Very Low", 0.5f, 0, 0.0f, 0, 1},       QualityLevel{"Low", 0.75f, 0, 0.0f, 0, 1},
-        QualityLevel{"Medium", 1.0f, 1024, 70.0f, 0, 2},     QualityLevel{"High", 1.0f, 2048, 90.0f, 2, 4},
-        QualityLevel{"Very High", 1.0f, 2048, 120.0f, 4, 8}, QualityLevel{"Ultra", 1.0f, 4096, 150.0f, 8, 16},
+        {.name = "Very Low", .renderScale = 0.5f},
+        {.name = "Low", .renderScale = 0.75f},
+        {.name = "Medium", .renderScale = 1.0f, .shadowResolution = 1024, .shadowDistance = 70.0f},
+        {.name = "High",
+         .renderScale = 1.0f,
+         .shadowResolution = 2048,
+         .shadowDistance = 90.0f,
+         .softShadows = true,
+         .antiAliasing = 2,
+         .anisotropy = 2},
+        {.name = "Very High",
+         .renderScale = 1.0f,
+         .shadowResolution = 2048,
+         .shadowDistance = 120.0f,
+         .softShadows = true,
+         .antiAliasing = 4,
+         .anisotropy = 4},
+        {.name = "Ultra",
+         .renderScale = 1.0f,
+         .shadowResolution = 4096,
+         .shadowDistance = 150.0f,
+         .softShadows = true,
+         .antiAliasing = 8,
+         .anisotropy = 8},
     };
 }
 

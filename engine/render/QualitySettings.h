@@ -1,7 +1,8 @@
 #pragma once
 /// Quality levels: six, from "Very Low" (0) to "Ultra" (5), default "Medium" (2). A level
 /// sets real drawing settings: the resolution the 3D view is drawn at, the main light's shadow
-/// map (off, or its size and reach), multisample anti-aliasing and texture filtering.
+/// map (off, or its size, reach and edge filtering), multisample anti-aliasing and anisotropic
+/// texture filtering.
 
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct QualityLevel {
     int shadowResolution = 0;
     /// Distance from the camera that shadows reach, world units.
     float shadowDistance = 80.0f;
+    /// Soft (filtered) edges for lights that ask for them; otherwise every shadow is hard.
+    bool softShadows = false;
     /// Samples per pixel of the 3D view: 0 (off), 2, 4 or 8.
     int antiAliasing = 0;
     /// Maximum anisotropic filtering of mipmapped textures (1: off).

@@ -28,6 +28,7 @@ struct TextTextureDesc;
 
 struct DrawItem {
     const Mesh* mesh = nullptr;
+    /// −1: every index of the mesh (shadow casters whose every slot casts).
     int subMesh = 0;
     const Material* material = nullptr;
     Matrix4 model{1.0f};
@@ -35,6 +36,8 @@ struct DrawItem {
     float depth = 0.0f;
     int queue = 0;
     bool receiveShadows = true;
+    /// Skinned draws: the bones' world matrices (`model` is then unused).
+    const std::vector<Matrix4>* bones = nullptr;
 };
 
 struct ViewLight {

@@ -161,6 +161,10 @@ void RenderSystem::GatherScene(Scene& scene) const {
         r->CollectParts(parts);
         int layer = r->GetObject().Layer();
         for (const Renderer::Part& p : parts) {
+            if (p.bones != nullptr) {
+                scene.entries.push_back(Scene::Entry{r, layer, p, p.worldCenter, p.worldRadius});
+                continue;
+            }
             const Bounds& b = p.mesh->LocalBounds();
             Vector3 center = MultiplyPoint(p.localToWorld, b.center);
             float scale =
@@ -239,7 +243,7 @@ RenderView RenderSystem::BuildView(Camera& camera, const Scene& scene, bool onDe
                 continue;
             }
             v.items.push_back(DrawItem{e.part.mesh, s, m, e.part.localToWorld, depth, m->RenderQueue(),
-                                       e.renderer->ReceiveShadows()});
+                                       e.renderer->ReceiveShadows(), e.part.bones});
         }
     }
     std::stable_sort(v.items.begin(), v.items.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -258,7 +262,7 @@ RenderView RenderSystem::BuildView(Camera& camera, const Scene& scene, bool onDe
     if (main != nullptr && main->Shadows() != LightShadows::None && q.shadowResolution > 0 &&
         main->ShadowStrength() > 0.0f && !camera.Orthographic()) {
         v.shadows = true;
-        v.softShadows = main->Shadows() == LightShadows::Soft;
+        v.softShadows = main->Shadows() == LightShadows::Soft && q.softShadows;
         v.shadowStrength = main->ShadowStrength();
         v.shadowResolution = q.shadowResolution;
         // A sphere around the part of the view that shadows reach keeps the shadow map's
@@ -291,13 +295,25 @@ RenderView RenderSystem::BuildView(Camera& camera, const Scene& scene, bool onDe
                 continue;
             }
             int subs = e.part.mesh->SubMeshCount();
+            // One draw for the whole mesh when every slot casts: the depth pass needs no
+            // material.
+            bool allCast = true;
+            for (int s = 0; s < subs && allCast; ++s) {
+                const Material* m = e.renderer->SharedMaterial(s);
+                allCast = m != nullptr && m->GetShader().Desc().castsShadows;
+            }
+            if (allCast && subs > 1) {
+                v.shadowCasters.push_back(DrawItem{e.part.mesh, -1, e.renderer->SharedMaterial(0),
+                                                   e.part.localToWorld, 0.0f, 0, true, e.part.bones});
+                continue;
+            }
             for (int s = 0; s < subs; ++s) {
                 const Material* m = e.renderer->SharedMaterial(s);
                 if (m == nullptr || !m->GetShader().Desc().castsShadows) {
                     continue;
                 }
-                v.shadowCasters.push_back(
-                    DrawItem{e.part.mesh, s, m, e.part.localToWorld, 0.0f, m->RenderQueue(), true});
+                v.shadowCasters.push_back(DrawItem{e.part.mesh, s, m, e.part.localToWorld, 0.0f,
+                                                   m->RenderQueue(), true, e.part.bones});
             }
         }
     }

@@ -1,10 +1,13 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace Engine {
 
@@ -116,7 +119,18 @@ void MeshRenderer::CollectParts(std::vector<Part>& out) const {
 }
 
 void SkinnedMeshRenderer::AddPart(Object& bone, std::shared_ptr<Mesh> mesh) {
-    parts_.push_back(BonePart{Ref<Object>(&bone), std::move(mesh)});
+    if (PartCount() >= MAX_BONES) {
+        Log::Error("[SkinnedMeshRenderer] {0} has {1} parts already; no more bones fit", Name(), MAX_BONES);
+        return;
+    }
+    float reach = 0.0f;
+    if (mesh) {
+        for (const Vertex& v : mesh->Vertices()) {
+            reach = std::max(reach, Magnitude(v.position));
+        }
+    }
+    parts_.push_back(BonePart{Ref<Object>(&bone), std::move(mesh), reach});
+    joined_.reset();
 }
 
 Object* SkinnedMeshRenderer::PartBone(int index) const {
@@ -126,12 +140,80 @@ Object* SkinnedMeshRenderer::PartBone(int index) const {
     return parts_[static_cast<size_t>(index)].bone.Get();
 }
 
-void SkinnedMeshRenderer::CollectParts(std::vector<Part>& out) const {
+void SkinnedMeshRenderer::Join() const {
+    int subs = 0;
     for (const BonePart& p : parts_) {
-        if (Object* bone = p.bone.Get(); bone != nullptr && p.mesh && bone->IsActiveInTree()) {
-            out.push_back(Part{p.mesh.get(), bone->GetTransform().LocalToWorldMatrix()});
+        if (p.mesh) {
+            subs = std::max(subs, p.mesh->SubMeshCount());
         }
     }
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<SubMesh> subMeshes;
+    // Sub-mesh s of the joined mesh is sub-mesh s of every part, one after the other, with
+    // its own run of vertices: a draw shades only the vertices of its range.
+    for (int s = 0; s < subs; ++s) {
+        SubMesh joined{static_cast<std::uint32_t>(indices.size()), 0};
+        for (size_t i = 0; i < parts_.size(); ++i) {
+            const Mesh* m = parts_[i].mesh.get();
+            if (m == nullptr || s >= m->SubMeshCount()) {
+                continue;
+            }
+            const SubMesh& sub = m->SubMeshes()[static_cast<size_t>(s)];
+            std::vector<std::uint32_t> remap(m->Vertices().size(), UINT32_MAX);
+            for (std::uint32_t k = 0; k < sub.indexCount; ++k) {
+                std::uint32_t old = m->Indices()[sub.indexStart + k];
+                if (remap[old] == UINT32_MAX) {
+                    remap[old] = static_cast<std::uint32_t>(vertices.size());
+                    Vertex v = m->Vertices()[old];
+                    v.bone = static_cast<std::uint8_t>(i);
+                    vertices.push_back(v);
+                }
+                indices.push_back(remap[old]);
+            }
+        }
+        joined.indexCount = static_cast<std::uint32_t>(indices.size()) - joined.indexStart;
+        subMeshes.push_back(joined);
+    }
+    joined_ = std::make_shared<Mesh>(Name() + " (joined)");
+    joined_->SetData(std::move(vertices), std::move(indices), std::move(subMeshes));
+}
+
+void SkinnedMeshRenderer::CollectParts(std::vector<Part>& out) const {
+    if (parts_.empty()) {
+        return;
+    }
+    if (!joined_) {
+        Join();
+    }
+    bones_.assign(parts_.size(), Matrix4(0.0f));
+    Vector3 lo(0.0f);
+    Vector3 hi(0.0f);
+    float reach = 0.0f;
+    bool any = false;
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        Object* bone = parts_[i].bone.Get();
+        if (bone == nullptr || !bone->IsActiveInTree()) {
+            continue; // a zero matrix folds the part away
+        }
+        const Transform& t = bone->GetTransform();
+        bones_[i] = t.LocalToWorldMatrix();
+        Vector3 p = t.Position();
+        lo = any ? glm::min(lo, p) : p;
+        hi = any ? glm::max(hi, p) : p;
+        Vector3 s = t.LossyScale();
+        reach = std::max(reach, parts_[i].reach * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}));
+        any = true;
+    }
+    if (!any) {
+        return;
+    }
+    Part part;
+    part.mesh = joined_.get();
+    part.bones = &bones_;
+    part.worldCenter = (lo + hi) * 0.5f;
+    part.worldRadius = Magnitude(hi - lo) * 0.5f + reach;
+    out.push_back(part);
 }
 
 } // namespace Engine

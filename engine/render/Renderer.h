@@ -45,6 +45,11 @@ public:
     struct Part {
         const Mesh* mesh = nullptr;
         Matrix4 localToWorld{1.0f};
+        /// Skinned parts: the world matrix of each bone (a vertex follows `bones[vertex.bone]`
+        /// instead of `localToWorld`), and a sphere round the whole part in world space.
+        const std::vector<Matrix4>* bones = nullptr;
+        Vector3 worldCenter{0.0f};
+        float worldRadius = 0.0f;
     };
     /// Appends what this renderer draws this frame.
     virtual void CollectParts(std::vector<Part>& out) const = 0;
@@ -83,9 +88,15 @@ private:
 /// A body made of rigid parts, each mesh following one bone object: what an animation poses
 /// by moving the bones. All parts share the renderer's material slots, so one material copy
 /// dresses the whole body. A part whose bone is inactive or destroyed is not drawn.
+///
+/// The parts are joined into one skinned mesh whose vertices each follow their bone, so a
+/// whole body is one draw per material slot.
 class SkinnedMeshRenderer : public Renderer {
 public:
+    static constexpr int MAX_BONES = 32;
+
     /// Adds a part drawn with `bone`'s world pose; the mesh is in the bone's local space.
+    /// More than MAX_BONES parts are refused with an error.
     void AddPart(Object& bone, std::shared_ptr<Mesh> mesh);
     int PartCount() const { return static_cast<int>(parts_.size()); }
     /// The bone of part `index`, or null when it is gone.
@@ -97,8 +108,13 @@ private:
     struct BonePart {
         Ref<Object> bone;
         std::shared_ptr<Mesh> mesh;
+        float reach = 0.0f; // farthest vertex from the bone
     };
+    void Join() const;
+
     std::vector<BonePart> parts_;
+    mutable std::shared_ptr<Mesh> joined_;
+    mutable std::vector<Matrix4> bones_;
 };
 
 } // namespace Engine

@@ -113,9 +113,9 @@ struct Program {
     GLint model = -1, normalMatrix = -1, view = -1, projection = -1, viewProjection = -1,
           inverseViewProjection = -1;
     GLint cameraPosition = -1, time = -1, mainLightDirection = -1, mainLightColor = -1, ambient = -1;
-    GLint fogColor = -1, fogParams = -1, shadowMap = -1, shadowMatrix = -1, shadowParams = -1,
-          receiveShadows = -1;
+    GLint fogColor = -1, fogParams = -1, shadowMap = -1, shadowMatrix = -1, shadowParams = -1;
     GLint lightCount = -1, lightPosition = -1, lightColor = -1, lightSpot = -1;
+    GLint bones = -1;
     struct PropertySlot {
         const ShaderProperty* property = nullptr;
         GLint location = -1;
@@ -219,6 +219,14 @@ void SetVec4(GLint location, const Vector4& v) {
     }
 }
 
+/// The bone matrices of a skinned draw.
+void SetBones(GLint bonesLocation, const DrawItem& d) {
+    if (d.bones != nullptr && bonesLocation >= 0 && !d.bones->empty()) {
+        glUniformMatrix4fv(bonesLocation, static_cast<GLsizei>(d.bones->size()), GL_FALSE,
+                           glm::value_ptr((*d.bones)[0]));
+    }
+}
+
 class GlBackend : public RenderBackend {
 public:
     explicit GlBackend(std::unique_ptr<Surface> surface) : surface_(std::move(surface)) {}
@@ -246,8 +254,9 @@ private:
     GLuint TextureFor(const TextureRef& ref, const std::string& fallback);
     GLuint UploadTexture(const Texture& texture);
     GpuTarget* TargetFor(const RenderTexture& target);
-    Program* ProgramFor(const Material& material);
-    void BuildProgram(const Shader& shader, const std::vector<std::string>& keywords, Program& built);
+    Program* ProgramFor(const Material& material, unsigned features);
+    void BuildProgram(const Shader& shader, const std::vector<std::string>& keywords, unsigned features,
+                      Program& built);
     void ApplyViewUniforms(Program& p, const FrameSetup& setup, const RenderView& view);
     void ApplyMaterial(Program& p, const Material& material, const FrameSetup& setup);
     void ApplyState(const ShaderDesc& desc);
@@ -263,9 +272,14 @@ private:
     std::unordered_map<GpuResourceId, GpuTarget> targets_;
     std::map<std::pair<GpuResourceId, std::string>, Program> programs_;
     std::map<std::string, GLuint> defaults_;
-    GLuint shadowProgram_ = 0;
-    GLint shadowModel_ = -1;
-    GLint shadowViewProjection_ = -1;
+    /// The depth-only programs of the shadow pass: [0] plain, [1] skinned.
+    struct ShadowProgram {
+        GLuint id = 0;
+        GLint model = -1;
+        GLint viewProjection = -1;
+        GLint bones = -1;
+    };
+    ShadowProgram shadowPrograms_[2];
     GLuint shadowFbo_ = 0;
     GLuint shadowTexture_ = 0;
     int shadowSize_ = 0;
@@ -306,7 +320,9 @@ GlBackend::~GlBackend() {
     for (auto& [name, t] : defaults_) {
         glDeleteTextures(1, &t);
     }
-    glDeleteProgram(shadowProgram_);
+    for (ShadowProgram& sp : shadowPrograms_) {
+        glDeleteProgram(sp.id);
+    }
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowTexture_);
     glDeleteVertexArrays(1, &emptyVao_);
@@ -351,14 +367,18 @@ bool GlBackend::Start(std::string* error) {
     solid("grey", Color32{128, 128, 128, 255});
     solid("clear", Color32{0, 0, 0, 0});
 
-    std::string log;
-    shadowProgram_ = Link(ShadowVertexSource(), ShadowFragmentSource(), log);
-    if (shadowProgram_ == 0) {
-        *error = "the shadow program did not build: " + log;
-        return false;
+    for (int skinned = 0; skinned < 2; ++skinned) {
+        std::string log;
+        ShadowProgram& sp = shadowPrograms_[skinned];
+        sp.id = Link(ShadowVertexSource(skinned != 0), ShadowFragmentSource(), log);
+        if (sp.id == 0) {
+            *error = "the shadow program did not build: " + log;
+            return false;
+        }
+        sp.model = glGetUniformLocation(sp.id, "hx_Model");
+        sp.viewProjection = glGetUniformLocation(sp.id, "hx_ViewProjection");
+        sp.bones = glGetUniformLocation(sp.id, "hx_Bones");
     }
-    shadowModel_ = glGetUniformLocation(shadowProgram_, "hx_Model");
-    shadowViewProjection_ = glGetUniformLocation(shadowProgram_, "hx_ViewProjection");
     return true;
 }
 
@@ -414,6 +434,9 @@ GpuMesh* GlBackend::MeshFor(const Mesh& mesh) {
         glEnableVertexAttribArray(4);
         glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<void*>(offsetof(Vertex, color)));
+        glEnableVertexAttribArray(5);
+        glVertexAttribIPointer(5, 1, GL_UNSIGNED_BYTE, stride,
+                               reinterpret_cast<void*>(offsetof(Vertex, bone)));
     }
     if (m.version != mesh.Version()) {
         glBindVertexArray(m.vao);
@@ -524,10 +547,10 @@ GLuint GlBackend::TextureFor(const TextureRef& ref, const std::string& fallback)
 
 // Programs ---------------------------------------------------------------------------------------
 
-Program* GlBackend::ProgramFor(const Material& material) {
+Program* GlBackend::ProgramFor(const Material& material, unsigned features) {
     const Shader& shader = material.GetShader();
     std::vector<std::string> keywords;
-    std::string key;
+    std::string key = std::to_string(features) + ':';
     for (const std::string& k : material.EnabledKeywords()) {
         if (shader.DeclaresKeyword(k)) {
             keywords.push_back(k);
@@ -539,14 +562,16 @@ Program* GlBackend::ProgramFor(const Material& material) {
     if (it == programs_.end()) {
         // A program that fails to build stays in the table, so it is reported once.
         it = programs_.emplace(std::make_pair(shader.Id(), key), Program{}).first;
-        BuildProgram(shader, keywords, it->second);
+        BuildProgram(shader, keywords, features, it->second);
     }
     return it->second.ok ? &it->second : nullptr;
 }
 
-void GlBackend::BuildProgram(const Shader& shader, const std::vector<std::string>& keywords, Program& built) {
+void GlBackend::BuildProgram(const Shader& shader, const std::vector<std::string>& keywords,
+                             unsigned features, Program& built) {
     std::string log;
-    built.id = Link(VertexSource(shader, keywords), FragmentSource(shader, keywords), log);
+    built.id =
+        Link(VertexSource(shader, keywords, features), FragmentSource(shader, keywords, features), log);
     if (built.id == 0) {
         Log::ErrorOnce("gl-shader-" + shader.Name(),
                        Format("[Render] The shader {0} did not build: {1}", shader.Name(), log));
@@ -571,11 +596,13 @@ void GlBackend::BuildProgram(const Shader& shader, const std::vector<std::string
     built.shadowMap = loc("hx_ShadowMap");
     built.shadowMatrix = loc("hx_ShadowMatrix");
     built.shadowParams = loc("hx_ShadowParams");
-    built.receiveShadows = loc("hx_ReceiveShadows");
+
     built.lightCount = loc("hx_LightCount");
     built.lightPosition = loc("hx_LightPosition");
     built.lightColor = loc("hx_LightColor");
     built.lightSpot = loc("hx_LightSpot");
+
+    built.bones = loc("hx_Bones");
 
     glUseProgram(id);
     GLint unit = 0;
@@ -922,12 +949,20 @@ void GlBackend::DrawShadowMap(const RenderView& view) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     depthOffset_ = -1.0f;
-    glUseProgram(shadowProgram_);
-    SetMatrix(shadowViewProjection_, view.shadowViewProjection);
+    int bound = -1;
     for (const DrawItem& d : view.shadowCasters) {
+        int which = d.bones != nullptr ? 1 : 0;
+        const ShadowProgram& sp = shadowPrograms_[which];
+        if (which != bound) {
+            glUseProgram(sp.id);
+            SetMatrix(sp.viewProjection, view.shadowViewProjection);
+            bound = which;
+        }
         GpuMesh* m = MeshFor(*d.mesh);
-        const SubMesh& s = d.mesh->SubMeshes()[static_cast<size_t>(d.subMesh)];
-        SetMatrix(shadowModel_, d.model);
+        const SubMesh s = d.subMesh < 0 ? SubMesh{0, static_cast<std::uint32_t>(d.mesh->Indices().size())}
+                                        : d.mesh->SubMeshes()[static_cast<size_t>(d.subMesh)];
+        SetBones(sp.bones, d);
+        SetMatrix(sp.model, d.model);
         glBindVertexArray(m->vao);
         glDrawElements(
             GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
@@ -954,11 +989,20 @@ void GlBackend::DrawItems(const FrameSetup& setup, const RenderView& view, const
                           bool opaque) {
     Program* current = nullptr;
     GLuint currentId = 0;
+    const unsigned viewFeatures =
+        (view.lights.empty() ? 0u : ShaderFeature::LIGHTS) | (view.fog ? ShaderFeature::FOG : 0u);
     for (const DrawItem& d : items) {
         if ((d.queue < TRANSPARENT_QUEUE) != opaque) {
             continue;
         }
-        Program* p = ProgramFor(*d.material);
+        unsigned features = viewFeatures;
+        if (view.shadows && d.receiveShadows) {
+            features |= ShaderFeature::SHADOWS | (view.softShadows ? ShaderFeature::SOFT_SHADOWS : 0u);
+        }
+        if (d.bones != nullptr) {
+            features |= ShaderFeature::SKINNED;
+        }
+        Program* p = ProgramFor(*d.material, features);
         if (p == nullptr) {
             continue;
         }
@@ -972,14 +1016,13 @@ void GlBackend::DrawItems(const FrameSetup& setup, const RenderView& view, const
         }
         ApplyState(d.material->GetShader().Desc());
         ApplyMaterial(*p, *d.material, setup);
+        SetBones(p->bones, d);
         SetMatrix(p->model, d.model);
-        if (p->normalMatrix >= 0) {
+        if (p->normalMatrix >= 0 && d.bones == nullptr) {
             glm::mat3 n = glm::inverseTranspose(glm::mat3(d.model));
             glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(n));
         }
-        if (p->receiveShadows >= 0) {
-            glUniform1f(p->receiveShadows, d.receiveShadows ? 1.0f : 0.0f);
-        }
+
         GpuMesh* m = MeshFor(*d.mesh);
         const SubMesh& s = d.mesh->SubMeshes()[static_cast<size_t>(d.subMesh)];
         glBindVertexArray(m->vao);
@@ -993,7 +1036,7 @@ void GlBackend::DrawSky(const FrameSetup& setup, const RenderView& view) {
     if (view.clear != CameraClear::Sky || view.sky == nullptr) {
         return;
     }
-    Program* p = ProgramFor(*view.sky);
+    Program* p = ProgramFor(*view.sky, 0u);
     if (p == nullptr) {
         return;
     }

@@ -2,6 +2,7 @@
 // test is skipped when no display can be opened.
 
 #include "engine/core/Math.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -194,6 +195,37 @@ TEST_F(GlRender, ShadersThatDeclareAGlobalReceiveIt) {
         Step();
         EXPECT_NEAR(value * 255.0f, Render().CaptureScreen().At(160, 90).r, 1.5f) << value;
     }
+}
+
+TEST_F(GlRender, SkinnedPartsFollowTheirBones) {
+    BuildStage();
+    Engine::Destroy(World().ActiveScene().FindRoot("Box"));
+    Object& body = Make("Body");
+    Object& left = Make("Left", &body);
+    Object& right = Make("Right", &body);
+    left.GetTransform().SetLocalPosition(Vector3(-3, 1, 0));
+    right.GetTransform().SetLocalPosition(Vector3(3, 1, 0));
+    Engine::MeshBuilder cube("cube");
+    cube.AddBox(Vector3(0.0f), Vector3(1.5f));
+    auto mesh = cube.Build();
+    auto& skin = body.AddComponent<Engine::SkinnedMeshRenderer>();
+    skin.AddPart(left, mesh);
+    skin.AddPart(right, mesh);
+    auto red = Material::Create("Halvex/Lit");
+    red->SetColor("_Color", Color{0.9f, 0.1f, 0.1f, 1});
+    skin.SetSharedMaterial(0, red);
+    Step();
+    Image shot = Render().CaptureScreen();
+    EXPECT_TRUE(Reddish(At(shot, Vector3(-3, 1, -0.75f)))) << "the left bone's part";
+    EXPECT_TRUE(Reddish(At(shot, Vector3(3, 1, -0.75f)))) << "the right bone's part";
+    EXPECT_TRUE(Greenish(At(shot, Vector3(0, 0, -1)))) << "nothing between them";
+
+    right.GetTransform().SetLocalPosition(Vector3(3, 1, 6));
+    left.SetActive(false);
+    Step();
+    shot = Render().CaptureScreen();
+    EXPECT_FALSE(Reddish(At(shot, Vector3(-3, 1, -0.75f)))) << "an inactive bone's part folds away";
+    EXPECT_TRUE(Reddish(At(shot, Vector3(3, 1, 5.25f)))) << "the part moved with its bone";
 }
 
 TEST_F(GlRender, TransparentSurfacesBlendOverWhatIsBehind) {

@@ -273,6 +273,35 @@ TEST_F(NullRenderer, QualityLevelsChangeWhatTheBackendIsAskedFor) {
     EXPECT_EQ(3, LogLines().CountContaining("There is no quality level", Engine::LogLevel::Warning));
 }
 
+TEST_F(NullRenderer, ASkinnedBodyIsOneDrawPerSlotAndCulledWhereItsBonesAre) {
+    Object& body = Make("Player");
+    Object& hips = Make("Hips", &body);
+    Object& head = Make("Head", &hips);
+    head.GetTransform().SetLocalPosition(Vector3(0, 0.8f, 0));
+    Engine::MeshBuilder twoSlots("part");
+    twoSlots.AddBox(Vector3(0.0f), Vector3(0.3f));
+    twoSlots.BeginSubMesh();
+    twoSlots.AddBox(Vector3(0, 0.2f, 0), Vector3(0.1f));
+    auto part = twoSlots.Build();
+    auto& skin = body.AddComponent<Engine::SkinnedMeshRenderer>();
+    skin.AddPart(hips, part);
+    skin.AddPart(head, part);
+    skin.SetSharedMaterial(0, Material::Create("Halvex/Lit", "Kit"));
+    skin.SetSharedMaterial(1, Material::Create("Halvex/Lit", "Skin"));
+
+    Camera& camera = MakeCamera("Main", Vector3(0, 1, -6), Vector3(0, 1, 0));
+    ASSERT_TRUE(camera.Render());
+    EXPECT_EQ(2, Null().Views().back().drawCount) << "both parts in each of the two slots' draws";
+
+    body.GetTransform().SetPosition(Vector3(0, 0, -20));
+    camera.Render();
+    EXPECT_EQ(0, Null().Views().back().drawCount) << "culled where the bones went, behind the camera";
+    body.GetTransform().SetPosition(Vector3(0.0f));
+    Engine::Destroy(&hips);
+    camera.Render();
+    EXPECT_EQ(0, Null().Views().back().drawCount) << "no bone left, nothing to draw";
+}
+
 TEST(RenderWithoutSystem, FacadesAnswerAndRenderingReportsFailure) {
     Engine::World world;
     Engine::Graphics::Globals().SetFloat("_ConstantPower", 2.0f);
