@@ -84,11 +84,11 @@ std::unique_ptr<PlayerBase> GameTeam::CreateBasePlayer(std::shared_ptr<MatchPlay
         return nullptr;
     }
     auto make = [&]<class T>() -> std::unique_ptr<PlayerBase> {
-        return std::make_unique<T>(*this, matchPlayer, mainKit);
+        return std::make_unique<T>(this, matchPlayer, mainKit);
     };
     switch (matchPlayer->Position) {
     case Positions::GK:
-        return std::make_unique<P::GK>(*this, matchPlayer, gkKit);
+        return std::make_unique<P::GK>(this, matchPlayer, gkKit);
     case Positions::RB:
         return make.operator()<P::RB>();
     case Positions::LB:

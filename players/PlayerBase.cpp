@@ -40,9 +40,9 @@ constexpr int MAX_POSITIONING_ROLL = 99;
 
 PlayerBase::PlayerBase() : baseBehaviours_(CreateBaseBehaviours()) {}
 
-PlayerBase::PlayerBase(GameTeam& gameTeam, std::shared_ptr<MatchPlayer> card,
+PlayerBase::PlayerBase(GameTeam* gameTeam, std::shared_ptr<MatchPlayer> card,
                        std::shared_ptr<Engine::Material> kitMaterial)
-    : team(&gameTeam), matchPlayer(std::move(card)), baseBehaviours_(CreateBaseBehaviours()) {
+    : team(gameTeam), matchPlayer(std::move(card)), baseBehaviours_(CreateBaseBehaviours()) {
     if (matchPlayer) {
         IsGK = matchPlayer->IsGK();
         ActualReaction = matchPlayer->ActualReaction();

@@ -73,11 +73,11 @@ public:
     /// A player of no side, without card or body: for code that only needs the flags and a
     /// position (the match driver's and the ball's own tests).
     PlayerBase();
-    /// A player of `gameTeam` with his card: instantiates the body template named by
+    /// A player of `gameTeam` (none for the officials) with his card: instantiates the body template named by
     /// "Singletons/PlayerBodyTemplate" at the origin, binds the body to this player with
     /// `kitMaterial` (may be empty) and switches its physics off until the kick-off placement.
     /// Without a template the player has no body (an error says so).
-    PlayerBase(GameTeam& gameTeam, std::shared_ptr<MatchPlayer> matchPlayer,
+    PlayerBase(GameTeam* gameTeam, std::shared_ptr<MatchPlayer> matchPlayer,
                std::shared_ptr<Engine::Material> kitMaterial);
     virtual ~PlayerBase();
     PlayerBase(const PlayerBase&) = delete;

@@ -147,7 +147,7 @@ public:
     ListedPlayer(Halvex::MatchEngine::GameTeam& team, std::shared_ptr<Halvex::MatchEngine::MatchPlayer> card,
                  std::vector<std::unique_ptr<Halvex::MatchEngine::Players::Behaviours::BaseBehaviour>> list,
                  std::shared_ptr<Engine::Material> kit = nullptr)
-        : PlayerBase(team, std::move(card), std::move(kit)), list_(std::move(list)) {}
+        : PlayerBase(&team, std::move(card), std::move(kit)), list_(std::move(list)) {}
 
     FakeBody& Body() const { return *dynamic_cast<FakeBody*>(PlayerController()); }
 
