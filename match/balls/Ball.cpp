@@ -17,6 +17,7 @@
 #include "framework/events/MatchEvents.h"
 #include "match/GameTeam.h"
 #include "match/MatchManager.h"
+#include "match/MatchPlayer.h"
 #include "match/MatchStatus.h"
 #include "match/Tuning.h"
 #include "players/PlayerBase.h"
@@ -42,9 +43,16 @@ const EngineOptions::EngineSettings& Settings() {
     return Tuning::CurrentOrDefaults<EngineOptions::EngineSettings>();
 }
 
-/// The card's long-ball reading: the long-ball rating scaled by the passing modifier.
+/// The card's long-ball reading (the long-ball rating scaled by the passing modifier); the
+/// same from the player's own rating when he has no card.
 float LongBallRating(const PlayerBase* player) {
-    return player != nullptr ? static_cast<float>(player->ActualLongBall) * Settings().PassingModifier : 0.0f;
+    if (player == nullptr) {
+        return 0.0f;
+    }
+    if (player->matchPlayer) {
+        return player->matchPlayer->GetLongBall();
+    }
+    return static_cast<float>(player->ActualLongBall) * Settings().PassingModifier;
 }
 
 std::string NameOf(const PlayerBase* player) {

@@ -24,6 +24,7 @@
 #include "match/Tuning.h"
 #include "match/balls/Ball.h"
 #include "players/PlayerBase.h"
+#include "players/playercontroller/IPlayerController.h"
 #include "players/referee/AbstractReferee.h"
 
 #include <algorithm>
@@ -53,9 +54,15 @@ float Pow(float base, float exponent) {
     return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
 }
 
-/// The player whose body carries the hit collider: the collider's object or one of its
-/// ancestors is the body. None for anything else (a stray collider on the "Player" layer).
+/// The player whose body carries the hit collider: the body controller on the collider's
+/// object or an ancestor, else a player whose body object that is. None for anything else (a
+/// stray collider on the "Player" layer).
 PlayerBase* PlayerOfCollision(const Engine::Physics::Collision& collision) {
+    if (auto* controller = collision.OwnerComponent<Players::PlayerController::IPlayerController>()) {
+        if (PlayerBase* player = controller->BasePlayer()) {
+            return player;
+        }
+    }
     MatchManager* manager = MatchManager::Current();
     if (manager == nullptr) {
         return nullptr;
@@ -80,8 +87,12 @@ PlayerBase* PlayerOfCollision(const Engine::Physics::Collision& collision) {
     return nullptr;
 }
 
-/// A body's physics is off while its rigid body is kinematic (or missing).
+/// The body controller's physics switch; a body without one has its physics off while its
+/// rigid body is kinematic (or missing), which is what the switch does to it.
 bool IsPhysicsEnabled(const PlayerBase& player) {
+    if (player.PlayerController() != nullptr) {
+        return player.IsPhysicsEnabled();
+    }
     Engine::Object* body = player.body.Get();
     Engine::Physics::RigidBody* rigidBody =
         body != nullptr ? body->GetComponentInChildren<Engine::Physics::RigidBody>(true) : nullptr;
