@@ -100,6 +100,9 @@ TEST_F(Showcase, LooksLikeFootball) {
     options.backend = Engine::RenderBackendKind::OpenGL;
     options.offscreen = true;
     Load(options);
+    if (IsSkipped()) {
+        return; // GTEST_SKIP in Load only left Load
+    }
     Step(4);
     Image shot = render_->CaptureScreen();
     ASSERT_EQ(1280, shot.Width());
