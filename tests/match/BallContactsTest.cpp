@@ -8,7 +8,9 @@
 #include "engine/physics/Layers.h"
 #include "framework/events/EventManager.h"
 #include "match/balls/Ball.h"
+#include "players/PlayerBodyTemplate.h"
 #include "tests/match/BallFixture.h"
+#include "tests/players/PlayerTestKit.h"
 
 #include <cmath>
 #include <gmock/gmock.h>
@@ -163,6 +165,52 @@ TEST_F(BallContacts, OnlyAPlayingPlayerWithPhysicsOnAndNotCaughtOffsideTakesTheB
         }
         ClearSide(*home);
     }
+}
+
+TEST_F(BallContacts, ABodyControllerNamesThePlayerAndItsPhysicsSwitchDecides) {
+    // A body made from the body template: its controller's switch says physics off while its
+    // rigid body is still dynamic, and the switch is what counts.
+    Engine::ObjectTemplates::Register("Test/BallTouchBody", []() -> Engine::Object& {
+        Engine::Object& o = Engine::Object::Create("TouchBody");
+        o.SetLayer(Engine::Physics::LayerIndex("Player"));
+        o.AddComponent<FakeBody>();
+        auto& rigidBody = o.AddComponent<Engine::Physics::RigidBody>();
+        rigidBody.SetMass(75.0f);
+        rigidBody.SetConstraints(Engine::Physics::BodyConstraints::FreezePositionY |
+                                 Engine::Physics::BodyConstraints::FreezeRotation);
+        auto& capsule = o.AddComponent<Engine::Physics::CapsuleCollider>();
+        capsule.SetRadius(0.3f);
+        capsule.SetHeight(1.8f);
+        capsule.SetCenter({0.0f, 0.9f, 0.0f});
+        return o;
+    });
+    root.Write("Singletons/PlayerBodyTemplate",
+               R"({"$type": "PlayerBodyTemplate", "PlayerController": {"$asset": "Test/BallTouchBody"}})");
+    Players::PlayerBodyTemplate::ForgetCurrentForTests();
+    std::vector<std::unique_ptr<Players::PlayerBase>> made;
+    made.push_back(std::make_unique<Players::PlayerBase>(home, PlayerAssets::Card(Data::Positions::CB),
+                                                         std::shared_ptr<Engine::Material>()));
+    Players::PlayerBase& player = *made[0];
+    home->SetPlayers(std::move(made));
+    auto* body = player.body->GetComponent<FakeBody>();
+    ASSERT_NE(nullptr, body);
+    ASSERT_FALSE(player.IsPhysicsEnabled());
+    player.SetPosition({52.0f, 0.0f, 30.0f});
+    Play();
+
+    for (bool physics : {false, true}) {
+        SCOPED_TRACE(physics ? "physics on" : "physics off");
+        body->physics = physics;
+        ball->ResetBall({50.0f, 0.0f, 30.0f});
+        RunFor(0.3);
+        BallAt({50.0f, BALL_RADIUS, 30.0f});
+        BallBody().SetVelocity({6.0f, 0.0f, 0.0f});
+        ASSERT_TRUE(RunUntilTouched(60));
+        EXPECT_EQ(&player, ball->LastTouchedPlayer);
+        EXPECT_EQ(physics ? &player : nullptr, ball->HolderPlayer);
+    }
+    ball->ForgetPlayers();
+    Players::PlayerBodyTemplate::ForgetCurrentForTests();
 }
 
 TEST_F(BallContacts, AColliderOnThePlayerLayerWithoutAPlayerIsNoTouch) {
