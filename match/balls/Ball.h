@@ -45,8 +45,7 @@ struct GoalEvent;
 }
 namespace EngineOptions {
 class EngineOptions_BallDropPrediction;
-class EngineOptions_BallDropPredictionForCrosses;
-} // namespace EngineOptions
+}
 } // namespace Halvex::MatchEngine
 
 namespace Halvex::MatchEngine::Balls {
