@@ -24,6 +24,43 @@
 
 namespace Halvex::Tests {
 
+/// The humanoid bones under `model`, at a player's proportions.
+inline void AddHumanoidBones(Engine::Object& model) {
+    using Engine::HumanBone;
+    using Engine::Vector3;
+    struct Spec {
+        HumanBone bone;
+        int parent; // index in this table, -1: the model
+        Vector3 offset;
+    };
+    const Spec specs[] = {
+        {HumanBone::Hips, -1, Vector3(0, 0.95f, 0)},
+        {HumanBone::Spine, 0, Vector3(0, 0.08f, 0)},
+        {HumanBone::Chest, 1, Vector3(0, 0.2f, 0)},
+        {HumanBone::Neck, 2, Vector3(0, 0.26f, 0)},
+        {HumanBone::Head, 3, Vector3(0, 0.07f, 0)},
+        {HumanBone::LeftUpperArm, 2, Vector3(-0.235f, 0.23f, 0)},
+        {HumanBone::LeftLowerArm, 5, Vector3(0, -0.27f, 0)},
+        {HumanBone::LeftHand, 6, Vector3(0, -0.24f, 0)},
+        {HumanBone::RightUpperArm, 2, Vector3(0.235f, 0.23f, 0)},
+        {HumanBone::RightLowerArm, 8, Vector3(0, -0.27f, 0)},
+        {HumanBone::RightHand, 9, Vector3(0, -0.24f, 0)},
+        {HumanBone::LeftUpperLeg, 0, Vector3(-0.095f, -0.08f, 0)},
+        {HumanBone::LeftLowerLeg, 11, Vector3(0, -0.43f, 0)},
+        {HumanBone::LeftFoot, 12, Vector3(0, -0.37f, 0)},
+        {HumanBone::RightUpperLeg, 0, Vector3(0.095f, -0.08f, 0)},
+        {HumanBone::RightLowerLeg, 14, Vector3(0, -0.43f, 0)},
+        {HumanBone::RightFoot, 15, Vector3(0, -0.37f, 0)},
+    };
+    std::vector<Engine::Object*> made;
+    for (const Spec& s : specs) {
+        Engine::Object* parent = s.parent < 0 ? &model : made[static_cast<std::size_t>(s.parent)];
+        Engine::Object& bone = Engine::Object::Create(Engine::HumanBoneName(s.bone), parent);
+        bone.GetTransform().SetLocalPosition(s.offset);
+        made.push_back(&bone);
+    }
+}
+
 /// Receives the clip events "Hit" and "Other" on its object.
 class EventRecorder : public Engine::Component {
 public:
@@ -83,10 +120,9 @@ protected:
         Engine::Object& model = Make(name);
         auto& animator = model.AddComponent<Engine::Animator>(std::move(controller));
         recorder_ = &model.AddComponent<EventRecorder>();
-        AddBones(model);
+        AddHumanoidBones(model);
         return animator;
     }
-    static void AddBones(Engine::Object& model);
 
     EventRecorder& Recorder() { return *recorder_; }
     Engine::Object* Bone(Engine::Animator& animator, Engine::HumanBone bone) {
@@ -98,42 +134,6 @@ private:
     TempResourceRoot root_;
     EventRecorder* recorder_ = nullptr;
 };
-
-inline void AnimationTest::AddBones(Engine::Object& model) {
-    using Engine::HumanBone;
-    using Engine::Vector3;
-    struct Spec {
-        HumanBone bone;
-        int parent; // index in this table, -1: the model
-        Vector3 offset;
-    };
-    const Spec specs[] = {
-        {HumanBone::Hips, -1, Vector3(0, 0.95f, 0)},
-        {HumanBone::Spine, 0, Vector3(0, 0.08f, 0)},
-        {HumanBone::Chest, 1, Vector3(0, 0.2f, 0)},
-        {HumanBone::Neck, 2, Vector3(0, 0.26f, 0)},
-        {HumanBone::Head, 3, Vector3(0, 0.07f, 0)},
-        {HumanBone::LeftUpperArm, 2, Vector3(-0.235f, 0.23f, 0)},
-        {HumanBone::LeftLowerArm, 5, Vector3(0, -0.27f, 0)},
-        {HumanBone::LeftHand, 6, Vector3(0, -0.24f, 0)},
-        {HumanBone::RightUpperArm, 2, Vector3(0.235f, 0.23f, 0)},
-        {HumanBone::RightLowerArm, 8, Vector3(0, -0.27f, 0)},
-        {HumanBone::RightHand, 9, Vector3(0, -0.24f, 0)},
-        {HumanBone::LeftUpperLeg, 0, Vector3(-0.095f, -0.08f, 0)},
-        {HumanBone::LeftLowerLeg, 11, Vector3(0, -0.43f, 0)},
-        {HumanBone::LeftFoot, 12, Vector3(0, -0.37f, 0)},
-        {HumanBone::RightUpperLeg, 0, Vector3(0.095f, -0.08f, 0)},
-        {HumanBone::RightLowerLeg, 14, Vector3(0, -0.43f, 0)},
-        {HumanBone::RightFoot, 15, Vector3(0, -0.37f, 0)},
-    };
-    std::vector<Engine::Object*> made;
-    for (const Spec& s : specs) {
-        Engine::Object* parent = s.parent < 0 ? &model : made[static_cast<std::size_t>(s.parent)];
-        Engine::Object& bone = Engine::Object::Create(Engine::HumanBoneName(s.bone), parent);
-        bone.GetTransform().SetLocalPosition(s.offset);
-        made.push_back(&bone);
-    }
-}
 
 /// The x angle (degrees, signed) of a rotation that turns only about x.
 inline float PitchOf(const Engine::Quaternion& q) {
