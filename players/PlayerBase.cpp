@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/prefs/Prefs.h"
 #include "framework/engineoptions/EngineOptions_BallHitAnimations.h"
@@ -84,10 +85,15 @@ void PlayerBase::CreateBody(std::shared_ptr<Engine::Material> kitMaterial) {
     controller_ = Engine::Ref<PlayerController::IPlayerController>(controller);
     body = Engine::Ref<Engine::Object>(&controller->SceneObject());
     controller->SetPlayer(matchPlayer ? matchPlayer->Number : 0, *this, std::move(kitMaterial));
+    controller->SetCollisionEnterEvent(
+        [this](const Engine::Physics::Collision& collision) { OnBodyCollision(collision); });
     controller->SetPhysicsEnabled(false);
 }
 
 void PlayerBase::Dispose() {
+    if (auto* controller = PlayerController()) {
+        controller->SetCollisionEnterEvent({});
+    }
     if (Engine::Object* b = body.Get()) {
         Engine::Destroy(b);
     }
@@ -310,6 +316,7 @@ void PlayerBase::Behave(const TickContext& tick) {
     }
     CurrentAct = Enums::Acts::Nothing;
     isInputControlled = tick.isInputControlled;
+    DropStaleKick(Engine::Time::GameTime());
 
     if (auto* controller = PlayerController()) {
         controller->Up(tick.deltaTime, tick.matchStatus, tick.ball);

@@ -26,6 +26,7 @@
 #include "players/playercontroller/MovementType.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,7 +36,11 @@
 
 namespace Engine {
 class Material;
+class Component;
+namespace Physics {
+struct Collision;
 }
+} // namespace Engine
 
 namespace Halvex::MatchEngine {
 class GameTeam;
@@ -210,9 +215,9 @@ public:
 
     // Ball ---------------------------------------------------------------------------------------
     /// First-touch control: whether this player takes the ball that touched his body.
-    /// `touchHeight` is the ball's height (m), `impulse` its horizontal speed (m/s). Until the
-    /// player's kicks and ball control are built every touch takes the ball.
-    virtual bool OnBallTouch(float /*touchHeight*/, float /*impulse*/, Balls::Ball& /*ball*/) { return true; }
+    /// `touchHeight` is the ball's height (m), `impulse` its horizontal speed (m/s). A failed
+    /// touch (or one by the holder himself) locks the player out for a moment.
+    virtual bool OnBallTouch(float touchHeight, float impulse, Balls::Ball& ball);
     /// Called by the ball when this player takes it: he holds it and decides afresh on his next
     /// tick (nothing forced or active, selection free).
     virtual void OnBallHold();
@@ -220,6 +225,43 @@ public:
     virtual void OnBallRelease();
     /// Unless holding the ball or running behind the defence, turns toward the ball.
     virtual void FocusToBall(float deltaTime, Balls::Ball& ball);
+
+    // Kicks, duels and tackles --------------------------------------------------------------------
+    /// Seconds a started kick waits for its contact frame before it is given up.
+    static constexpr float KICK_CONTACT_TIMEOUT = 2.0f;
+
+    /// First phase of a shot with launch `targetVelocity` (m/s): starts the kick animation; the
+    /// ball leaves at its contact frame. False (nothing changed) without the ball or when the
+    /// animation cannot start.
+    bool Shoot(const Engine::Vector3& targetVelocity);
+    /// First phase of a pass toward `targetPoint` with speed factor `speedMod`.
+    bool Pass(const Engine::Vector3& targetPoint, float speedMod);
+    /// First phase of a cross (a keeper's kick from the hands when he holds the ball in them).
+    bool Cross(const Engine::Vector3& targetPoint);
+    /// Turns toward the point and passes with speed factor 1 once facing; whether facing.
+    bool PassToTarget(float deltaTime, const Engine::Vector3& targetPosition);
+    /// Starts the kick animation `request` for a ball sent along `velocity`; headers, volleys
+    /// and ground headers lock the player out for a moment, the longer the less agile he is.
+    bool PlayBallHitAnimation(const Engine::Vector3& velocity, PlayerAnimatorVariable request,
+                              bool disableVolley);
+    /// Second phase, at the kick animation's contact frame: the pending kick leaves the foot.
+    virtual void BallHitEvent();
+    /// Pass speed factor of this player (from his acceleration and top speed).
+    float SpeedModForPassing() const;
+    /// A physics contact of this player's body: the shoulder duel when he holds the ball.
+    void OnBodyCollision(const Engine::Physics::Collision& collision);
+    /// Loses balance: drops the pending kick and the ball, and is locked out for a while.
+    void Struggle();
+    /// Slide tackle on whoever holds `ball`, resolved after the response time.
+    void Tackle(Balls::Ball& ball);
+    /// Switches the body's physics off for `seconds` (real time at the normal time scale) and
+    /// back on; not awaited. A body gone meanwhile is left alone.
+    void DisablePlayerForAWhile(float seconds);
+    /// The real-time milliseconds a lock-out of `seconds` lasts at `timeScale`: the normal time
+    /// scale stands in for a paused (0) or invalid one, and the result is finite and >= 0.
+    static int LockOutMilliseconds(float seconds, float timeScale);
+    /// Game time at which the pending kick started.
+    float kickStartedAt = 0.0f;
 
     // Movement (forwarded to the body; nothing happens without one) ------------------------------
     bool MoveTo(float deltaTime, const Engine::Vector3& to, bool faceTowards,
@@ -257,6 +299,11 @@ private:
     /// The base list every field player carries, in priority order.
     static std::vector<std::unique_ptr<Behaviours::BaseBehaviour>> CreateBaseBehaviours();
     void CreateBody(std::shared_ptr<Engine::Material> kitMaterial);
+    /// Runs `callback` after `seconds` of unscaled time on a tween timer of the match manager,
+    /// or of this player's body without one.
+    void AfterRealSeconds(float seconds, std::function<void()> callback);
+    void ResolveTackle();
+    void DropStaleKick(float time);
     bool DebuggerEnabled() const;
     float SkipRate() const;
     void TraceSelection(std::string_view pattern, const Behaviours::BaseBehaviour& behaviour) const;

@@ -4,9 +4,11 @@
 /// Pointers a body hands out are valid for the current call only.
 
 #include "engine/core/MathTypes.h"
+#include "players/PlayerAnimatorVariable.h"
 #include "players/playercontroller/MovementType.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -14,6 +16,10 @@
 namespace Engine {
 class Material;
 class Object;
+namespace Physics {
+class CapsuleCollider;
+struct Collision;
+} // namespace Physics
 } // namespace Engine
 
 namespace Halvex::MatchEngine::Balls {
@@ -79,6 +85,20 @@ public:
     virtual void ProcessMovement(float time, float deltaTime) = 0;
     /// Sets the locomotion blend's two floats (the animator's "Horizontal" and "Vertical").
     virtual void SetMovementAnimation(float horizontal, float vertical) = 0;
+
+    /// The capsule; null without one.
+    virtual Engine::Physics::CapsuleCollider* BodyCollider() const = 0;
+    /// Receives the body's physics contacts (collision enter); an empty callback receives none.
+    virtual void SetCollisionEnterEvent(std::function<void(const Engine::Physics::Collision&)> callback) = 0;
+    /// Starts a kick animation for a ball sent along `targetVelocity`: `request` names the kick,
+    /// `result` receives the animation really started. False, with nothing started, while a
+    /// clip that blocks kicks plays or when the animator cannot take the trigger.
+    virtual bool HitBall(const Engine::Vector3& targetVelocity, PlayerAnimatorVariable request,
+                         PlayerAnimatorVariable& result, float ballHoldTime, bool disableVolley) = 0;
+    /// Sets one of the animator's triggers; false when the animator cannot take it.
+    virtual bool SetAnimatorTrigger(PlayerAnimatorVariable trigger) = 0;
+    /// The kick animation's contact frame: handed to the player.
+    virtual void BallHitEvent() = 0;
 };
 
 } // namespace Halvex::MatchEngine::Players::PlayerController

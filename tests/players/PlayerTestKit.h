@@ -110,6 +110,27 @@ public:
     void SetMovementAnimation(float horizontal, float vertical) override {
         movementAnimation = Engine::Vector3(horizontal, vertical, 0.0f);
     }
+    Engine::Physics::CapsuleCollider* BodyCollider() const override { return nullptr; }
+    void SetCollisionEnterEvent(std::function<void(const Engine::Physics::Collision&)> callback) override {
+        collisionEnterEvent = std::move(callback);
+    }
+    bool HitBall(const Engine::Vector3&, Halvex::MatchEngine::Players::PlayerAnimatorVariable request,
+                 Halvex::MatchEngine::Players::PlayerAnimatorVariable& result, float, bool) override {
+        result = request;
+        return SetAnimatorTrigger(request);
+    }
+    bool SetAnimatorTrigger(Halvex::MatchEngine::Players::PlayerAnimatorVariable trigger) override {
+        triggers.push_back(trigger);
+        return true;
+    }
+    void BallHitEvent() override {
+        if (player != nullptr) {
+            player->BallHitEvent();
+        }
+    }
+
+    std::function<void(const Engine::Physics::Collision&)> collisionEnterEvent;
+    std::vector<Halvex::MatchEngine::Players::PlayerAnimatorVariable> triggers;
 };
 
 /// A behaviour whose answer the test scripts; each call writes "<Name>(<isAlreadyActive>)"

@@ -1,0 +1,284 @@
+#include "players/playercontroller/PlayerAnimator.h"
+
+#include "engine/core/EnumNames.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "framework/engineoptions/EngineOptions_BallHitAnimations.h"
+#include "match/balls/Ball.h"
+#include "players/playercontroller/AnimatorEnumHasher.h"
+#include "players/playercontroller/PlayerGraphic.h"
+#include "presentation/graphics/HeadLook.h"
+#include "presentation/graphics/IKController.h"
+
+#include <algorithm>
+
+namespace Halvex::MatchEngine::Players::PlayerController {
+
+using Var = PlayerAnimatorVariable;
+
+void PlayerAnimator::SetHeadLook(Graphics::HeadLook* headLook) {
+    headLook_ = Engine::Ref<Graphics::HeadLook>(headLook);
+}
+
+void PlayerAnimator::SetGKIKController(Graphics::IKController* ik) {
+    gkIkController_ = Engine::Ref<Graphics::IKController>(ik);
+}
+
+void PlayerAnimator::SetFootShadows(Engine::Object* left, Engine::Object* right) {
+    footLShadow_ = Engine::Ref<Engine::Object>(left);
+    footRShadow_ = Engine::Ref<Engine::Object>(right);
+}
+
+void PlayerAnimator::SetPlayerGraphic(PlayerGraphic* graphic) {
+    playerGraphic_ = Engine::Ref<PlayerGraphic>(graphic);
+}
+
+Graphics::IKController* PlayerAnimator::GKIKController() const {
+    return gkIkController_.Get();
+}
+
+PlayerGraphic* PlayerAnimator::GetPlayerGraphic() const {
+    return playerGraphic_.Get();
+}
+
+Engine::Animator* PlayerAnimator::GetAnimator() {
+    if (!animator_.IsAlive()) {
+        Engine::Animator* found = GetObject().GetComponent<Engine::Animator>();
+        if (found == nullptr) {
+            found = GetObject().GetComponentInChildren<Engine::Animator>(true);
+        }
+        animator_ = Engine::Ref<Engine::Animator>(found);
+    }
+    return animator_.Get();
+}
+
+void PlayerAnimator::OnCreate() {
+    BuildHashes();
+}
+
+void PlayerAnimator::BuildHashes() {
+    animatorVariableHashes_ = AnimatorEnumHasher::GetHashes<Var>(GetAnimator());
+    constexpr auto names = Engine::EnumNames<Var>();
+    for (std::size_t i = 0; i < hashByVariable_.size(); ++i) {
+        hashByVariable_[i] = animatorVariableHashes_.at(std::string(names[i]));
+    }
+    hashesBuilt_ = true;
+}
+
+const std::unordered_map<std::string, int>& PlayerAnimator::AnimatorVariableHashes() {
+    if (!hashesBuilt_) {
+        BuildHashes();
+    }
+    return animatorVariableHashes_;
+}
+
+int PlayerAnimator::HashOf(PlayerAnimatorVariable variable) {
+    const int i = static_cast<int>(variable);
+    if (i < 0 || i >= static_cast<int>(hashByVariable_.size())) {
+        return 0;
+    }
+    if (!hashesBuilt_) {
+        BuildHashes();
+    }
+    return hashByVariable_[static_cast<std::size_t>(i)];
+}
+
+bool PlayerAnimator::Active() const {
+    return GetObject().IsActiveInTree();
+}
+
+void PlayerAnimator::SetFloat(PlayerAnimatorVariable variable, float value) {
+    if (!Active()) {
+        return;
+    }
+    if (Engine::Animator* a = GetAnimator()) {
+        a->SetFloat(HashOf(variable), value);
+    }
+}
+
+void PlayerAnimator::SetBool(PlayerAnimatorVariable variable, bool value) {
+    if (!Active()) {
+        return;
+    }
+    if (Engine::Animator* a = GetAnimator()) {
+        a->SetBool(HashOf(variable), value);
+    }
+}
+
+bool PlayerAnimator::SetTrigger(PlayerAnimatorVariable variable) {
+    if (!Active()) {
+        return false;
+    }
+    Engine::Log::Info("[PlayerRenderer] SetTrigger () => {0}", Engine::EnumName(variable));
+    Engine::Animator* a = GetAnimator();
+    return a != nullptr && a->SetTrigger(HashOf(variable));
+}
+
+float PlayerAnimator::GetFloat(PlayerAnimatorVariable variable) {
+    if (!Active()) {
+        return 0.0f;
+    }
+    Engine::Animator* a = GetAnimator();
+    return a != nullptr ? a->GetFloat(HashOf(variable)) : 0.0f;
+}
+
+bool PlayerAnimator::GetBool(PlayerAnimatorVariable variable) {
+    if (!Active()) {
+        return false;
+    }
+    Engine::Animator* a = GetAnimator();
+    return a != nullptr && a->GetBool(HashOf(variable));
+}
+
+const EngineOptions::EngineOptions_BallHitAnimations& PlayerAnimator::Settings() {
+    if (const auto* current = EngineOptions::EngineOptions_BallHitAnimations::Current()) {
+        return *current;
+    }
+    static const EngineOptions::EngineOptions_BallHitAnimations defaults;
+    return defaults;
+}
+
+bool PlayerAnimator::PlayBallHitAnimation(const Engine::Vector3& targetVelocity,
+                                          PlayerAnimatorVariable defaultAnim, PlayerAnimatorVariable& result,
+                                          float ballHoldTime, bool disableVolley) {
+    const Balls::Ball* ball = Balls::Ball::Current();
+    const float height = ball != nullptr ? ball->Position().y : 0.0f;
+    return PlayBallHitAnimation(targetVelocity, defaultAnim, result, ballHoldTime, disableVolley, height,
+                                Engine::Time::GameTime());
+}
+
+bool PlayerAnimator::PlayBallHitAnimation(const Engine::Vector3& targetVelocity,
+                                          PlayerAnimatorVariable defaultAnim, PlayerAnimatorVariable& result,
+                                          float ballHoldTime, bool disableVolley, float ballHeight,
+                                          float now) {
+    const auto& settings = Settings();
+    result = defaultAnim;
+    if (IsCurrentClipBlocker(settings.BallHitActionBlockers)) {
+        return false;
+    }
+    const auto enabled = [&settings](Var v) { return settings.AnimSettings.Find(v); };
+    const float h = ballHeight;
+    const bool volleyBand = settings.BALL_HEIGHT_VOLLEY_START < h && h < settings.BALL_HEIGHT_VOLLEY_END;
+
+    bool chosen = false;
+    Var choice = defaultAnim;
+    if (now < ballHoldTime + settings.SPECIAL_BALL_HIT_TIME_OFFSET) {
+        if (volleyBand && !disableVolley && enabled(Var::Volley_R)) {
+            choice = Var::Volley_R;
+            chosen = true;
+        } else if (settings.BALL_HEIGHT_GROUND_HEADER_UNTIL < h && h < settings.BALL_HEIGHT_VOLLEY_START &&
+                   enabled(Var::GroundHeader_R)) {
+            choice = Var::GroundHeader_R;
+            chosen = true;
+        } else if ((h > settings.BALL_HEIGHT_VOLLEY_END || (volleyBand && disableVolley)) &&
+                   enabled(Var::Header_R)) {
+            choice = Var::Header_R;
+            chosen = true;
+        }
+    }
+    if (!chosen && !enabled(defaultAnim)) {
+        const auto& entries = settings.AnimSettings.Entries;
+        const auto first = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.Val; });
+        if (first != entries.end()) {
+            choice = first->Id;
+        } else {
+            Engine::Log::WarningOnce(
+                "PlayerAnimator.NoClipEnabled",
+                "[PlayerRenderer] No ball-hit animation is enabled; playing the requested one");
+        }
+    }
+    if (GetBool(Var::ThrowInIdle)) {
+        choice = Var::Throw_R;
+        SetBool(Var::ThrowInIdle, false);
+    }
+    result = choice;
+    return SetTrigger(FootedAnim(choice, targetVelocity));
+}
+
+bool PlayerAnimator::IsCurrentClipBlocker(std::span<const std::string> blockers) {
+    Engine::Animator* a = GetAnimator();
+    if (a == nullptr || a->LayerCount() == 0) {
+        return false;
+    }
+    const Engine::AnimatorStateInfo state = a->CurrentState(0);
+    const bool inTransition = a->IsInTransition(0);
+    const int transitionHash = inTransition ? a->CurrentTransition(0).nameHash : 0;
+    for (const std::string& name : blockers) {
+        Var member{};
+        if (!Engine::TryParseEnum(name, member) || member == Var::ParameterCount) {
+            Engine::Log::WarningOnce("PlayerAnimator.UnknownBlocker." + name,
+                                     "[PlayerRenderer] '" + name +
+                                         "' is no animator variable and blocks nothing");
+            continue;
+        }
+        if (state.fullPathHash == Engine::Animator::Hash(name)) {
+            return true;
+        }
+        if (inTransition && transitionHash != 0 &&
+            transitionHash == Engine::Animator::Hash(name + "Transition")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+PlayerAnimatorVariable PlayerAnimator::FootedAnim(PlayerAnimatorVariable defaultAnim,
+                                                  const Engine::Vector3& targetVelocity) const {
+    const Engine::Vector3 up(0, 1, 0);
+    const float angle = Engine::SignedAngle(targetVelocity, GetTransform().Forward(), up);
+    const std::string name = Engine::EnumName(defaultAnim);
+    const std::string footed = std::string(Engine::EnumPrefix(name)) + (angle > 0.0f ? "_R" : "_L");
+    Var member{};
+    if (Engine::TryParseEnum(footed, member)) {
+        return member;
+    }
+    return defaultAnim;
+}
+
+void PlayerAnimator::SetLook(float deltaTime, const Engine::Vector3& worldPosition, float weight) {
+    if (Graphics::HeadLook* look = headLook_.Get()) {
+        look->SetTarget(deltaTime, worldPosition, weight);
+    }
+}
+
+void PlayerAnimator::SetLayerWeight(int layerIndex, float value) {
+    if (Engine::Animator* a = GetAnimator()) {
+        a->SetLayerWeight(layerIndex, value);
+    }
+}
+
+void PlayerAnimator::SetAnimatorSpeed(float speed) {
+    if (Engine::Animator* a = GetAnimator()) {
+        a->SetSpeed(speed);
+    }
+}
+
+void PlayerAnimator::SetAnimator(bool enabled) {
+    if (Engine::Animator* a = GetAnimator()) {
+        a->SetEnabled(enabled);
+    }
+}
+
+void PlayerAnimator::OnUpdate() {
+    // One ball, twenty-two players: only the holder sets its touch rate, from the run's blend
+    // speed (at least 0.5, so the rate never runs backwards).
+    Engine::Animator* ballAnimator = ballDribbleAnimator_.Get();
+    if (ballAnimator == nullptr || !GetBool(Var::IsHoldingBall)) {
+        return;
+    }
+    ballAnimator->SetFloat(BALL_DRIBBLE_SPEED_ANIMATOR_FLOAT_NAME, GetFloat(Var::MoveSpeed) - 0.5f);
+}
+
+void PlayerAnimator::OnDestroy() {
+    if (Engine::Object* left = footLShadow_.Get()) {
+        left->SetActive(false);
+    }
+    if (Engine::Object* right = footRShadow_.Get()) {
+        right->SetActive(false);
+    }
+}
+
+} // namespace Halvex::MatchEngine::Players::PlayerController

@@ -1,0 +1,121 @@
+#pragma once
+/// The player's animation front: every animator parameter of the player goes through here by
+/// its `PlayerAnimatorVariable`, and here the kick clip is chosen (volley, ground header and
+/// header bands right after taking the ball, the throw-in override, the flag table's
+/// fallback) and the foot that plays it.
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/MathTypes.h"
+#include "players/PlayerAnimatorVariable.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <unordered_map>
+
+namespace Halvex::Graphics {
+class HeadLook;
+class IKController;
+} // namespace Halvex::Graphics
+
+namespace Halvex::MatchEngine::EngineOptions {
+class EngineOptions_BallHitAnimations;
+}
+
+namespace Halvex::MatchEngine::Players::PlayerController {
+
+class PlayerGraphic;
+
+class PlayerAnimator : public Engine::Component {
+public:
+    /// The float of the carried ball's own animator that sets the dribble touch rate.
+    static constexpr const char* BALL_DRIBBLE_SPEED_ANIMATOR_FLOAT_NAME = "Speed";
+
+    float footShadowForwardOffset = 0.2f;
+    Engine::Vector3 AnimatorDirection{0.0f};
+
+    /// Companions from the body template. The skeletal animator is looked up on this object
+    /// and its children when none is set.
+    void SetAnimatorComponent(Engine::Animator* animator) {
+        animator_ = Engine::Ref<Engine::Animator>(animator);
+    }
+    void SetHeadLook(Graphics::HeadLook* headLook);
+    void SetGKIKController(Graphics::IKController* ik);
+    /// The animator of the match ball's model, whose "Speed" this player writes while he holds
+    /// the ball.
+    void SetBallDribbleAnimator(Engine::Animator* animator) {
+        ballDribbleAnimator_ = Engine::Ref<Engine::Animator>(animator);
+    }
+    void SetFootShadows(Engine::Object* left, Engine::Object* right);
+    void SetPlayerGraphic(PlayerGraphic* graphic);
+
+    Engine::Animator* GetAnimator();
+    Graphics::IKController* GKIKController() const;
+    PlayerGraphic* GetPlayerGraphic() const;
+
+    /// Name → hash of every parameter, built when the component wakes (before the body's
+    /// binding), or on first use when it has not woken yet.
+    const std::unordered_map<std::string, int>& AnimatorVariableHashes();
+    int HashOf(PlayerAnimatorVariable variable);
+
+    // Parameters: nothing happens (0, false) while this object is inactive. ------------------
+    void SetFloat(PlayerAnimatorVariable variable, float value);
+    void SetBool(PlayerAnimatorVariable variable, bool value);
+    /// True when the animator took the trigger (it has it and is active and enabled).
+    bool SetTrigger(PlayerAnimatorVariable variable);
+    float GetFloat(PlayerAnimatorVariable variable);
+    bool GetBool(PlayerAnimatorVariable variable);
+
+    /// Starts a kick clip aimed along `targetVelocity`: reads the match ball's height and the
+    /// game time. `result` is the clip chosen before the foot (Header_R, Throw_R, ...).
+    /// False when a blocking clip plays or the animator refused the trigger.
+    bool PlayBallHitAnimation(const Engine::Vector3& targetVelocity, PlayerAnimatorVariable defaultAnim,
+                              PlayerAnimatorVariable& result, float ballHoldTime, bool disableVolley);
+    /// The same with the ball's height (m) and the game time (s) given.
+    bool PlayBallHitAnimation(const Engine::Vector3& targetVelocity, PlayerAnimatorVariable defaultAnim,
+                              PlayerAnimatorVariable& result, float ballHoldTime, bool disableVolley,
+                              float ballHeight, float now);
+
+    /// True while layer 0 plays a state named like one of `blockers` or its
+    /// "<name>Transition". Names that are not PlayerAnimatorVariable members never match (one
+    /// warning each).
+    bool IsCurrentClipBlocker(std::span<const std::string> blockers);
+
+    /// The member of `defaultAnim`'s prefix with "_R" when `targetVelocity` goes to the left
+    /// of the facing (positive signed angle from it to the forward), else "_L"; `defaultAnim`
+    /// itself when that member does not exist (clips without a foot).
+    PlayerAnimatorVariable FootedAnim(PlayerAnimatorVariable defaultAnim,
+                                      const Engine::Vector3& targetVelocity) const;
+
+    void SetLook(float deltaTime, const Engine::Vector3& worldPosition, float weight);
+    void SetLayerWeight(int layerIndex, float value);
+    void SetAnimatorSpeed(float speed);
+    /// The skeletal animator on or off (off keeps the pose).
+    void SetAnimator(bool enabled);
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void BuildHashes();
+    bool Active() const;
+    static const EngineOptions::EngineOptions_BallHitAnimations& Settings();
+
+    Engine::Ref<Engine::Animator> animator_;
+    Engine::Ref<Graphics::HeadLook> headLook_;
+    Engine::Ref<Graphics::IKController> gkIkController_;
+    Engine::Ref<Engine::Animator> ballDribbleAnimator_;
+    Engine::Ref<Engine::Object> footLShadow_;
+    Engine::Ref<Engine::Object> footRShadow_;
+    Engine::Ref<PlayerGraphic> playerGraphic_;
+
+    bool hashesBuilt_ = false;
+    std::unordered_map<std::string, int> animatorVariableHashes_;
+    std::array<int, static_cast<int>(PlayerAnimatorVariable::ParameterCount)> hashByVariable_{};
+};
+
+} // namespace Halvex::MatchEngine::Players::PlayerController

@@ -1,0 +1,136 @@
+#include "players/playercontroller/PlayerGraphic.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "framework/database/PlayerEntry.h"
+#include "players/playercontroller/PlayerWeight.h"
+#include "presentation/graphics/TextCreator.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Halvex::MatchEngine::Players::PlayerController {
+
+namespace {
+
+std::vector<Engine::Ref<Engine::Renderer>> Refs(const std::vector<Engine::Renderer*>& renderers) {
+    std::vector<Engine::Ref<Engine::Renderer>> out;
+    out.reserve(renderers.size());
+    for (Engine::Renderer* r : renderers) {
+        out.emplace_back(r);
+    }
+    return out;
+}
+
+/// The kit copy takes a texture property; when its shader does not draw it but the skin
+/// material's does (our model prints lettering in the body shader), that one takes it.
+void SetLettering(Engine::Material* kit, Engine::Material* skin, const char* property,
+                  const Engine::Owned<Engine::RenderTexture>& texture) {
+    Engine::Material* target = kit;
+    if ((kit == nullptr || !kit->HasProperty(property)) && skin != nullptr && skin->HasProperty(property)) {
+        target = skin;
+    }
+    if (target != nullptr) {
+        target->SetTexture(property, texture);
+    }
+}
+
+} // namespace
+
+void PlayerGraphic::SetBodyRenderer(Engine::Renderer* renderer) {
+    newmainRenderer_ = Engine::Ref<Engine::Renderer>(renderer);
+}
+
+void PlayerGraphic::SetHairRenderers(const std::vector<Engine::Renderer*>& renderers) {
+    hairRenderers_ = Refs(renderers);
+}
+
+void PlayerGraphic::SetFacialHairRenderers(const std::vector<Engine::Renderer*>& renderers) {
+    facialHairRenderers_ = Refs(renderers);
+}
+
+void PlayerGraphic::SetPlayerWeight(PlayerWeight* weight) {
+    playerWeight_ = Engine::Ref<PlayerWeight>(weight);
+}
+
+void PlayerGraphic::SetRefereeFlagObject(Engine::Object* flag) {
+    refereeFlag_ = Engine::Ref<Engine::Object>(flag);
+}
+
+Engine::Color PlayerGraphic::SkinColorOf(Data::SkinColor tone) const {
+    constexpr int count = static_cast<int>(Data::SkinColor::ParametersCount);
+    const int index = std::clamp(static_cast<int>(tone), 0, count - 1);
+    return skinColors.Evaluate(static_cast<float>(index) / static_cast<float>(count));
+}
+
+void PlayerGraphic::SetNewPlayer(int playerNumber, std::shared_ptr<Engine::Material> kitMaterial,
+                                 const Database::PlayerEntry& player) {
+    Engine::Renderer* body = newmainRenderer_.Get();
+    if (body == nullptr) {
+        return;
+    }
+    Engine::Log::Info("SetPlayerof {0}", kitMaterial ? kitMaterial->Name() : std::string("null"));
+    if (kitMaterial) {
+        body->SetSharedMaterial(0, std::move(kitMaterial));
+    }
+    Engine::Material* skin = body->MaterialCount() > 1 ? body->GetMaterial(1) : nullptr;
+    if (skin != nullptr) {
+        skin->SetColor(SKIN_COLOR_MATERIAL_PROPERTY, SkinColorOf(player.SkinColor));
+    }
+
+    ReleaseTextures();
+    if (playerNumber > 0) {
+        Engine::Log::Info("Player number: " + std::to_string(playerNumber));
+        Engine::Material* kit = body->GetMaterial(0);
+        const Engine::Color white{1, 1, 1, 1};
+        numberTexture_ = Graphics::TextCreator::RenderText(std::to_string(playerNumber), white,
+                                                           NUMBER_TEXT_SIZE, &GetObject());
+        nameTexture_ =
+            Graphics::TextCreator::RenderText(player.AssetName(), white, NAME_TEXT_SIZE, &GetObject());
+        SetLettering(kit, skin, PLAYER_NUMBER_RENDER_TEXTURE, numberTexture_);
+        SetLettering(kit, skin, PLAYER_NAME_RENDER_TEXTURE, nameTexture_);
+    }
+
+    for (const auto& hair : hairRenderers_) {
+        if (Engine::Renderer* r = hair.Get()) {
+            r->SetEnabled(false);
+        }
+    }
+    const int style = static_cast<int>(player.HairStyles);
+    if (style > 0) {
+        const auto index = static_cast<std::size_t>(style - 1);
+        Engine::Renderer* r = index < hairRenderers_.size() ? hairRenderers_[index].Get() : nullptr;
+        if (r != nullptr) {
+            r->SetEnabled(true);
+        } else {
+            Engine::Log::Warning("[PlayerGraphic] {0} has no hair renderer for style {1}", GetObject().Name(),
+                                 style);
+        }
+    }
+
+    // The build value is the height in cm minus 100 (the weight divides out).
+    if (PlayerWeight* weight = playerWeight_.Get()) {
+        weight->SetWeight(static_cast<float>(player.height - 100));
+    }
+}
+
+void PlayerGraphic::SetRefereeFlag(bool show) {
+    if (Engine::Object* flag = refereeFlag_.Get()) {
+        flag->SetActive(show);
+    }
+}
+
+void PlayerGraphic::ReleaseTextures() {
+    numberTexture_.Release();
+    nameTexture_.Release();
+    numberTexture_ = {};
+    nameTexture_ = {};
+}
+
+void PlayerGraphic::OnDestroy() {
+    ReleaseTextures();
+}
+
+} // namespace Halvex::MatchEngine::Players::PlayerController
