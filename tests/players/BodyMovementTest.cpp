@@ -1,0 +1,202 @@
+#include "engine/core/Math.h"
+#include "tests/players/BodyFixture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace Halvex::Tests {
+namespace {
+
+using namespace Halvex::MatchEngine;
+using Engine::Vector3;
+using Players::PlayerController::MovementType;
+
+constexpr float DT = 0.02f;
+
+/// Heads the body along +z from rest at (50, 0, 30): the first step from rest takes the
+/// target's direction at once.
+void HeadNorth(BodyTest::Controller& body) {
+    body.SetInstantPosition({50.0f, 0.0f, 30.0f});
+    body.MoveTo(DT, {50.0f, 0.0f, 60.0f}, false, MovementType::BestHeCanDo);
+}
+
+struct SteerCase {
+    float angle; // degrees from the heading to the target, clockwise seen from above
+    MovementType type;
+    float request;
+};
+
+class BodySteering : public BodyTest, public ::testing::WithParamInterface<SteerCase> {};
+
+TEST_P(BodySteering, TheSharperTheTurnTheSlowerTheRequest) {
+    const SteerCase c = GetParam();
+    auto player = Player(home);
+    auto& body = Body(*player);
+    HeadNorth(body);
+    const Vector3 to = Engine::Rotate(Engine::Euler(0.0f, c.angle, 0.0f), Vector3(0.0f, 0.0f, 20.0f));
+    EXPECT_FALSE(body.MoveTo(DT, body.Position() + to, false, c.type));
+    EXPECT_NEAR(c.request, body.TargetMoveSpeed(), 1e-4f);
+    // The heading turned toward the target by the agility's share of the step, no more.
+    const float turned = Engine::Angle(Vector3(0.0f, 0.0f, 1.0f), body.Direction());
+    EXPECT_NEAR(std::min(1.0f, 5.0f * DT) * std::fabs(c.angle), turned, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BodySteering,
+                         ::testing::Values(SteerCase{0.0f, MovementType::Relax, 0.25f},
+                                           SteerCase{0.0f, MovementType::Normal, 0.75f},
+                                           SteerCase{0.0f, MovementType::BestHeCanDo, 1.0f},
+                                           SteerCase{90.0f, MovementType::BestHeCanDo, 0.5f},
+                                           SteerCase{90.0f, MovementType::Normal, 0.375f},
+                                           SteerCase{-90.0f, MovementType::Normal, 0.375f},
+                                           SteerCase{45.0f, MovementType::BestHeCanDo, 0.75f},
+                                           SteerCase{179.0f, MovementType::BestHeCanDo, 1.0f / 180.0f}));
+
+TEST_F(BodyTest, ATargetWithinTheCapsuleRadiusIsReachedOnTheFirstCall) {
+    auto player = Player(home);
+    auto& body = Body(*player);
+    HeadNorth(body);
+    EXPECT_TRUE(body.MoveTo(DT, body.Position() + Vector3(0.5f, 0.0f, 0.0f), false, MovementType::Normal));
+    EXPECT_LT(body.TargetMoveSpeed(), 1.0f); // eased toward rest
+    EXPECT_FALSE(body.MoveTo(DT, body.Position() + Vector3(0.6f, 0.0f, 0.0f), false, MovementType::Normal));
+}
+
+struct CapsuleCase {
+    Data::Positions position;
+    int weight;
+    float radius;
+};
+
+class BodyCapsule : public BodyTest, public ::testing::WithParamInterface<CapsuleCase> {};
+
+TEST_P(BodyCapsule, SizedByWeightHeightAndJump) {
+    const CapsuleCase c = GetParam();
+    auto player = Player(home, 50, c.position, c.weight);
+    auto& body = Body(*player);
+    EXPECT_NEAR(c.radius, body.Radius(), 1e-3f);
+    // 180 cm and a jump of 50: 1.44 + 0.2.
+    EXPECT_NEAR(1.64f, body.Height(), 1e-4f);
+    EXPECT_EQ("Unnamed", body.GetObject().Name());
+    EXPECT_FALSE(body.IsPhysicsEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BodyCapsule,
+                         ::testing::Values(CapsuleCase{Data::Positions::GK, 80, 0.278f},
+                                           CapsuleCase{Data::Positions::ST, 80, 0.556f},
+                                           // A weight of 0 gives no capsule, never a negative size.
+                                           CapsuleCase{Data::Positions::ST, 0, 0.001f}));
+
+struct FacingCase {
+    float angle;
+    bool holding;
+    bool throwIn;
+    float ballHeight;
+    bool facing;
+};
+
+class BodyFacing : public BodyTest, public ::testing::WithParamInterface<FacingCase> {};
+
+TEST_P(BodyFacing, ToleranceByWhatThePlayerHolds) {
+    const FacingCase c = GetParam();
+    auto player = Player(home);
+    auto& body = Body(*player);
+    player->IsHoldingBall = c.holding;
+    player->IsThrowHolder = c.throwIn;
+    ball->SetPosition({0.0f, c.ballHeight, 0.0f});
+    body.SetInstantRotation(Engine::IDENTITY_ROTATION);
+    const Vector3 look = Engine::Rotate(Engine::Euler(0.0f, c.angle, 0.0f), Vector3(0.0f, 0.0f, 1.0f));
+    // A zero step does not turn, so the answer is the tolerance alone.
+    EXPECT_EQ(c.facing, body.LookTo(0.0f, look * 3.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BodyFacing,
+                         ::testing::Values(FacingCase{59.0f, false, false, 0.0f, true},
+                                           FacingCase{61.0f, false, false, 0.0f, false},
+                                           FacingCase{59.0f, true, true, 0.0f, false},
+                                           FacingCase{9.0f, true, true, 0.0f, true},
+                                           FacingCase{89.0f, true, false, 0.5f, true},
+                                           FacingCase{91.0f, true, false, 0.5f, false}));
+
+TEST_F(BodyTest, RunsUpToTopSpeedAndFreezesWithTheMatch) {
+    auto player = Player(home, 80);
+    auto& body = Body(*player);
+    HeadNorth(body);
+    for (int i = 0; i < 200; ++i) {
+        body.MoveTo(DT, {50.0f, 0.0f, 200.0f}, false, MovementType::BestHeCanDo);
+        body.ProcessMovement(0.0f, DT);
+    }
+    // A top speed of 80 runs 4 m/s, reached at a rate of 4 per second.
+    EXPECT_NEAR(4.0f, body.MoveSpeed(), 1e-3f);
+    EXPECT_GT(body.Position().z, 40.0f);
+    EXPECT_EQ(0.0f, body.Position().y);
+    EXPECT_GT(Anim(*player).GetFloat("Vertical"), 0.9f);
+
+    manager->MatchFlags = static_cast<std::uint32_t>(MatchStatus::Freeze);
+    const Vector3 frozenAt = body.Position();
+    for (int i = 0; i < 200; ++i) {
+        body.MoveTo(DT, {50.0f, 0.0f, 200.0f}, false, MovementType::BestHeCanDo);
+        body.ProcessMovement(0.0f, DT);
+    }
+    EXPECT_EQ(frozenAt, body.Position());
+    EXPECT_NEAR(0.0f, Anim(*player).GetFloat("Vertical"), 1e-3f);
+    EXPECT_NEAR(0.0f, Anim(*player).GetFloat("Horizontal"), 1e-3f);
+}
+
+TEST_F(BodyTest, SprintLastsTheStaminaAndNeedsAFullRefill) {
+    auto player = Player(home, 80);
+    auto& body = Body(*player);
+    body.SetSelected(true);
+    body.currentStamina = body.maxStamina;
+    Controller::IsSprinting = true;
+    HeadNorth(body);
+    auto tick = [&] {
+        body.MoveTo(DT, body.Position() + Vector3(0.0f, 0.0f, 50.0f), false, MovementType::BestHeCanDo);
+        body.ProcessMovement(0.0f, DT);
+    };
+    int runningTicks = 0;
+    while (!body.isExhausted && runningTicks < 1000) {
+        runningTicks += body.MoveSpeed() > 0.5f ? 1 : 0;
+        tick();
+    }
+    Controller::IsSprinting = false;
+    // 5 s of stamina at a drain of 1 per second (one tick of slack each way).
+    EXPECT_NEAR(250, runningTicks, 1);
+    EXPECT_GT(body.MoveSpeed(), 4.0f); // sprinting ran above the top speed
+    Controller::IsSprinting = true;
+    for (int i = 0; i < 495; ++i) {
+        tick();
+    }
+    EXPECT_TRUE(body.isExhausted) << "9.9 s of rest at 0.5 per second";
+    EXPECT_LE(body.MoveSpeed(), 4.0f + 1e-3f);
+    for (int i = 0; i < 10; ++i) {
+        tick();
+    }
+    EXPECT_FALSE(body.isExhausted);
+    Controller::IsSprinting = false;
+}
+
+TEST_F(BodyTest, DegenerateHeadingsNeverReachThePose) {
+    auto player = Player(home, 80);
+    auto& body = Body(*player);
+    body.SetInstantRotation(Engine::IDENTITY_ROTATION);
+    body.SetInstantPosition({50.0f, 0.0f, 30.0f});
+    // Run backward (facing +z, moving −z), then stop: halfway the heading eases to nothing.
+    for (int i = 0; i < 60; ++i) {
+        body.MoveTo(DT, {50.0f, 0.0f, -100.0f}, false, MovementType::BestHeCanDo);
+        body.ProcessMovement(0.0f, DT);
+    }
+    ASSERT_GT(body.MoveSpeed(), 0.5f);
+    body.Stop(0.1f);
+    EXPECT_EQ(Vector3(0.0f), body.Direction());
+    body.ProcessMovement(0.0f, DT);
+    EXPECT_TRUE(Engine::IsFinite(body.Position()));
+
+    // A look straight up has no ground direction: it counts as facing and turns nothing.
+    EXPECT_TRUE(body.LookTo(DT, {0.0f, 5.0f, 0.0f}));
+    EXPECT_TRUE(Engine::IsFinite(body.Rotation()));
+    body.InstantStop();
+    EXPECT_EQ(0.0f, body.MoveSpeed());
+    EXPECT_EQ(0.0f, Anim(*player).GetFloat("Horizontal"));
+}
+
+} // namespace
+} // namespace Halvex::Tests
