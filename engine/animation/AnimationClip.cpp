@@ -14,51 +14,64 @@ namespace {
 
 constexpr float NOT_KEYED = std::numeric_limits<float>::quiet_NaN();
 
-struct ChannelKey {
+struct TrackKey {
     float time;
-    float value;
+    Vector3 value;
 };
 
-/// Slopes for a smooth pass through the keys that holds still at turning points, so a held
-/// pose does not overshoot. `cyclic` keys wrap from the last back to the first over `length`.
-KeyframeCurve SmoothCurve(const std::vector<ChannelKey>& keys, bool cyclic, float length) {
-    const std::size_t n = keys.size();
-    std::vector<Keyframe> out;
+/// One channel's slope at each key for a smooth pass through the keys that holds still at
+/// turning points, so a held pose does not overshoot. `cyclic` keys wrap from the last back to
+/// the first over `length`; their track gets the neighbours across the loop as extra keys.
+void BuildSmoothTrack(const std::vector<TrackKey>& keys, bool cyclic, float length, std::vector<float>& times,
+                      std::vector<Vector3>& values, std::vector<Vector3>& slopes) {
+    const long n = static_cast<long>(keys.size());
+    times.clear();
+    values.clear();
+    slopes.clear();
     if (n == 0) {
-        return KeyframeCurve();
+        return;
     }
-    if (n == 1) {
-        return KeyframeCurve(std::vector<Keyframe>{{keys[0].time, keys[0].value, 0.0f, 0.0f}});
-    }
-    const auto at = [&](long i) -> ChannelKey {
-        // Neighbours across the loop, shifted by whole lengths.
-        const long count = static_cast<long>(n);
-        long wrapped = ((i % count) + count) % count;
-        float shift = static_cast<float>((i - wrapped) / count) * length;
-        return ChannelKey{keys[static_cast<std::size_t>(wrapped)].time + shift,
-                          keys[static_cast<std::size_t>(wrapped)].value};
+    const auto at = [&](long i) {
+        const long wrapped = ((i % n) + n) % n;
+        const float shift = static_cast<float>((i - wrapped) / n) * length;
+        const TrackKey& k = keys[static_cast<std::size_t>(wrapped)];
+        return TrackKey{k.time + shift, k.value};
     };
     const auto slope = [&](long i) {
-        if (!cyclic && (i == 0 || i == static_cast<long>(n) - 1)) {
-            return 0.0f;
+        Vector3 m(0.0f);
+        if (n == 1 || (!cyclic && (i == 0 || i == n - 1))) {
+            return m;
         }
-        const ChannelKey prev = at(i - 1);
-        const ChannelKey key = at(i);
-        const ChannelKey next = at(i + 1);
-        if ((key.value - prev.value) * (next.value - key.value) <= 0.0f) {
-            return 0.0f;
-        }
+        const TrackKey prev = at(i - 1);
+        const TrackKey key = at(i);
+        const TrackKey next = at(i + 1);
         const float span = next.time - prev.time;
-        return span > 0.0f ? (next.value - prev.value) / span : 0.0f;
+        for (int c = 0; c < 3; ++c) {
+            if ((key.value[c] - prev.value[c]) * (next.value[c] - key.value[c]) > 0.0f && span > 0.0f) {
+                m[c] = (next.value[c] - prev.value[c]) / span;
+            }
+        }
+        return m;
     };
-    const long first = cyclic ? -1 : 0;
-    const long last = cyclic ? static_cast<long>(n) : static_cast<long>(n) - 1;
-    for (long i = first; i <= last; ++i) {
-        const ChannelKey key = at(i);
-        const float s = slope(((i % static_cast<long>(n)) + static_cast<long>(n)) % static_cast<long>(n));
-        out.push_back(Keyframe{key.time, key.value, s, s});
+    const bool wrap = cyclic && n > 1;
+    for (long i = wrap ? -1 : 0; i <= (wrap ? n : n - 1); ++i) {
+        const TrackKey key = at(i);
+        times.push_back(key.time);
+        values.push_back(key.value);
+        slopes.push_back(slope(((i % n) + n) % n));
     }
-    return KeyframeCurve(std::move(out));
+}
+
+/// Engine::Euler without its three quaternion products: the same rotation, about z, then x, then y.
+Quaternion EulerRotation(const Vector3& degrees) {
+    const double k = 0.5 * (3.14159265358979323846 / 180.0);
+    const double hx = degrees.x * k, hy = degrees.y * k, hz = degrees.z * k;
+    const double cx = std::cos(hx), sx = std::sin(hx);
+    const double cy = std::cos(hy), sy = std::sin(hy);
+    const double cz = std::cos(hz), sz = std::sin(hz);
+    return Quaternion(
+        static_cast<float>(cy * cx * cz + sy * sx * sz), static_cast<float>(cy * sx * cz + sy * cx * sz),
+        static_cast<float>(sy * cx * cz - cy * sx * sz), static_cast<float>(cy * cx * sz - sy * sx * cz));
 }
 
 } // namespace
@@ -92,7 +105,29 @@ void AnimationPoseKey::Describe(AssetFields& f) {
 // Clips ---------------------------------------------------------------------------------------
 
 Vector3 AnimationClip::BoneTrack::Evaluate(float t) const {
-    return Vector3(x.Evaluate(t), y.Evaluate(t), z.Evaluate(t));
+    if (times.empty()) {
+        return Vector3(0.0f);
+    }
+    if (!(t > times.front())) {
+        return values.front();
+    }
+    if (t >= times.back()) {
+        return values.back();
+    }
+    // Cubic Hermite segments on the slopes, as KeyframeCurve evaluates them, for all three
+    // channels at once.
+    const std::size_t next =
+        static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin());
+    const std::size_t prev = next - 1;
+    const float dt = times[next] - times[prev];
+    const float s = (t - times[prev]) / dt;
+    const float s2 = s * s;
+    const float s3 = s2 * s;
+    const float h00 = 2.0f * s3 - 3.0f * s2 + 1.0f;
+    const float h10 = s3 - 2.0f * s2 + s;
+    const float h01 = -2.0f * s3 + 3.0f * s2;
+    const float h11 = s3 - s2;
+    return values[prev] * h00 + slopes[prev] * (dt * h10) + values[next] * h01 + slopes[next] * (dt * h11);
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::Create(AnimationClipDef def) {
@@ -184,23 +219,18 @@ std::string AnimationClip::Build(std::string& where) {
     data.properties = properties_;
 
     const auto buildTrack = [&](BoneTrack& track, auto keyed, auto value) {
-        std::vector<ChannelKey> xs, ys, zs;
+        std::vector<TrackKey> keys;
         for (const AnimationPoseKey& pose : poses_) {
             if (keyed(pose)) {
-                const Vector3 v = value(pose);
-                xs.push_back({pose.time, v.x});
-                ys.push_back({pose.time, v.y});
-                zs.push_back({pose.time, v.z});
+                keys.push_back({pose.time, value(pose)});
             }
         }
-        if (xs.empty()) {
+        if (keys.empty()) {
             return;
         }
         track.keyed = true;
         data.hasBones = true;
-        track.x = SmoothCurve(xs, loop_, length_);
-        track.y = SmoothCurve(ys, loop_, length_);
-        track.z = SmoothCurve(zs, loop_, length_);
+        BuildSmoothTrack(keys, loop_, length_, track.times, track.values, track.slopes);
     };
     for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
         const auto bone = static_cast<HumanBone>(b);
@@ -238,30 +268,23 @@ const AnimationClip::ClipData& AnimationClip::Data() const {
     made->events = source.events;
     made->properties = source.properties;
     made->hasBones = source.hasBones;
-    for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
-        const BoneTrack& from = source.bones[b];
-        BoneTrack& to = made->bones[static_cast<int>(MirrorBone(static_cast<HumanBone>(b)))];
-        to.keyed = from.keyed;
-        to.x = from.x;
-        to.y = from.y;
-        to.z = from.z;
-    }
-    // Mirroring across the body's middle plane (x → −x) keeps turns about x and negates the others.
-    const auto negate = [](const KeyframeCurve& c) {
-        std::vector<Keyframe> keys = c.Keys();
-        for (Keyframe& k : keys) {
-            k.value = -k.value;
-            k.inTangent = -k.inTangent;
-            k.outTangent = -k.outTangent;
+    // Mirroring across the body's middle plane (x → −x) swaps the sides, keeps turns about x
+    // and negates the others, and negates the hips' sideways offset.
+    const auto mirrored = [](const BoneTrack& from, Vector3 sign) {
+        BoneTrack to = from;
+        for (Vector3& v : to.values) {
+            v *= sign;
         }
-        return KeyframeCurve(std::move(keys));
+        for (Vector3& v : to.slopes) {
+            v *= sign;
+        }
+        return to;
     };
-    for (BoneTrack& track : made->bones) {
-        track.y = negate(track.y);
-        track.z = negate(track.z);
+    for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
+        made->bones[static_cast<int>(MirrorBone(static_cast<HumanBone>(b)))] =
+            mirrored(source.bones[b], Vector3(1.0f, -1.0f, -1.0f));
     }
-    made->hipsOffset = source.hipsOffset;
-    made->hipsOffset.x = negate(source.hipsOffset.x);
+    made->hipsOffset = mirrored(source.hipsOffset, Vector3(-1.0f, 1.0f, 1.0f));
     resolving_ = false;
     mirrored_ = std::move(made);
     return *mirrored_;
@@ -284,7 +307,7 @@ void AnimationClip::SampleBones(float seconds, BonePose& out) const {
     const float t = std::clamp(seconds, 0.0f, d.length);
     for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
         const BoneTrack& track = d.bones[b];
-        out.rotations[b] = track.keyed ? Euler(track.Evaluate(t)) : IDENTITY_ROTATION;
+        out.rotations[b] = track.keyed ? EulerRotation(track.Evaluate(t)) : IDENTITY_ROTATION;
     }
     out.hipsOffset = d.hipsOffset.keyed ? d.hipsOffset.Evaluate(t) : Vector3(0.0f);
 }

@@ -107,9 +107,12 @@ public:
     void Describe(AssetFields& f) override;
 
 private:
+    /// The keys of one bone (or of the hips' offset): all three channels share their times.
     struct BoneTrack {
         bool keyed = false;
-        KeyframeCurve x, y, z;
+        std::vector<float> times;
+        std::vector<Vector3> values;
+        std::vector<Vector3> slopes;
         Vector3 Evaluate(float t) const;
     };
     struct ClipData {

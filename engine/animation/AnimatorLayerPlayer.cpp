@@ -130,8 +130,14 @@ void BlendTreeWeights(const BlendTreeDef& tree, const AnimatorParameterValues& p
         total += w;
     }
     if (total > 0.0f) {
+        // Shares below 1 % are dropped: they cannot be seen, and each costs a whole clip sample.
+        float kept = 0.0f;
         for (float& w : out) {
-            w /= total;
+            w = w < 0.01f * total ? 0.0f : w;
+            kept += w;
+        }
+        for (float& w : out) {
+            w /= kept;
         }
         return;
     }
