@@ -1,9 +1,17 @@
 #pragma once
 /// The players of each pitch position. A position class adds nothing of its own: it is built
-/// with (side, card, kit) like every player; the sides on the left and right of a central
-/// position derive from it.
+/// with (side, card, kit) like every player and plays by its role's priority list; the sides on
+/// the left and right of a central position derive from it. The keeper is a class of his own.
 
 #include "players/PlayerBase.h"
+#include "players/roles/AttackingMidfielder.h"
+#include "players/roles/AttackingWing.h"
+#include "players/roles/Back.h"
+#include "players/roles/Defender.h"
+#include "players/roles/DefensiveMidfielder.h"
+#include "players/roles/Midfielder.h"
+#include "players/roles/Scorer.h"
+#include "players/roles/Wing.h"
 
 namespace Halvex::MatchEngine::Players::Positions {
 
@@ -11,49 +19,49 @@ class GK : public PlayerBase {
 public:
     using PlayerBase::PlayerBase;
 };
-class RB : public PlayerBase {
+class RB : public Back {
 public:
-    using PlayerBase::PlayerBase;
+    using Back::Back;
 };
-class LB : public PlayerBase {
+class LB : public Back {
 public:
-    using PlayerBase::PlayerBase;
+    using Back::Back;
 };
-class CB : public PlayerBase {
+class CB : public Defender {
 public:
-    using PlayerBase::PlayerBase;
+    using Defender::Defender;
 };
-class DMF : public PlayerBase {
+class DMF : public DefensiveMidfielder {
 public:
-    using PlayerBase::PlayerBase;
+    using DefensiveMidfielder::DefensiveMidfielder;
 };
-class CMF : public PlayerBase {
+class CMF : public Midfielder {
 public:
-    using PlayerBase::PlayerBase;
+    using Midfielder::Midfielder;
 };
-class LMF : public PlayerBase {
+class LMF : public Wing {
 public:
-    using PlayerBase::PlayerBase;
+    using Wing::Wing;
 };
-class RMF : public PlayerBase {
+class RMF : public Wing {
 public:
-    using PlayerBase::PlayerBase;
+    using Wing::Wing;
 };
-class AMF : public PlayerBase {
+class AMF : public AttackingMidfielder {
 public:
-    using PlayerBase::PlayerBase;
+    using AttackingMidfielder::AttackingMidfielder;
 };
-class LW : public PlayerBase {
+class LW : public AttackingWing {
 public:
-    using PlayerBase::PlayerBase;
+    using AttackingWing::AttackingWing;
 };
-class RW : public PlayerBase {
+class RW : public AttackingWing {
 public:
-    using PlayerBase::PlayerBase;
+    using AttackingWing::AttackingWing;
 };
-class ST : public PlayerBase {
+class ST : public Scorer {
 public:
-    using PlayerBase::PlayerBase;
+    using Scorer::Scorer;
 };
 class CB_R : public CB {
 public:

@@ -1,0 +1,34 @@
+#include "players/referee/LinemanReferee.h"
+
+#include "engine/core/Math.h"
+#include "match/MatchStatus.h"
+
+namespace Halvex::MatchEngine::Players::Referee {
+
+Engine::Vector3 LinemanReferee::TargetPosition(int fieldEndX, int fieldEndY, float offsideLineX) const {
+    const int half = fieldEndX / 2;
+    const float lower = static_cast<float>(Side ? 0 : half);
+    const float upper = static_cast<float>(Side ? half : fieldEndX);
+    const float z = Side ? static_cast<float>(fieldEndY) + TOUCHLINE_OFFSET : -TOUCHLINE_OFFSET;
+    return Engine::Vector3(Engine::Clamp(offsideLineX, lower, upper), 0.0f, z);
+}
+
+Engine::Vector3 LinemanReferee::FacingDirection() const {
+    return Engine::Vector3(0.0f, 0.0f, Side ? -1.0f : 1.0f);
+}
+
+void LinemanReferee::RefereeBehave(int fieldEndX, int fieldEndY, std::uint32_t matchFlags, float deltaTime,
+                                   float homeTeamOffSideLine, float awayTeamOffSideLine,
+                                   Balls::Ball* /*ball*/) {
+    ProcessMovement(0.0f, deltaTime);
+    if (!HasFlag(matchFlags, MatchStatus::Playing)) {
+        Stop(deltaTime);
+        return;
+    }
+    const float line = Side ? awayTeamOffSideLine : homeTeamOffSideLine;
+    LookTo(deltaTime, FacingDirection());
+    MoveTo(deltaTime, TargetPosition(fieldEndX, fieldEndY, line), false,
+           PlayerController::MovementType::BestHeCanDo);
+}
+
+} // namespace Halvex::MatchEngine::Players::Referee
