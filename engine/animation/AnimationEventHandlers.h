@@ -40,7 +40,7 @@ public:
 
     /// Calls the registered methods of `event.function` on the enabled components of `object`, in
     /// component order. An exception ends that call only and is logged with the component's type
-    /// and object name. Returns how many components had a method for it (disabled ones included),
+    /// and object name. Returns how many methods matched (those of disabled components included),
     /// so 0 means nobody listens.
     static int Dispatch(Object& object, const AnimationEvent& event);
 

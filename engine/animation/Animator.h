@@ -14,7 +14,9 @@
 /// during the advance, for the current state of each layer whose weight is above 0 (layer 0
 /// always counts) and for the destination of a cross-fade, whose source keeps firing until the
 /// fade ends. A looping clip fires once per loop; a state left before the event's time never
-/// fires it. Events of one frame fire in the order they were crossed.
+/// fires it. Events of one frame fire in the order they were crossed, each calling the methods
+/// registered under its function name (AnimationEventHandlers) on the components of this object.
+/// The IK hooks are the components of this object that implement AnimatorIKReceiver.
 ///
 /// Parameters are addressed by `Animator::Hash(name)` or by name. A name or hash the controller
 /// does not have logs one warning per animator and name, and changes nothing. Parameters keep

@@ -294,7 +294,7 @@ void AnimatorLayerPlayer::AdvanceHead(Playhead& head, float seconds,
         clip = s.blendTree.children[static_cast<std::size_t>(heaviest)].clip.get();
     }
     if (clip != nullptr && !clip->Events().empty()) {
-        windows.push_back(EventWindow{clip, s.nameHash, head.previous, head.time, included});
+        windows.push_back(EventWindow{clip, head.previous, head.time, included});
     }
 }
 

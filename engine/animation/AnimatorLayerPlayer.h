@@ -35,7 +35,6 @@ private:
 /// A crossing of clip time in this frame's advance, for the events.
 struct EventWindow {
     const AnimationClip* clip = nullptr;
-    int stateNameHash = 0;
     double from = 0.0;
     double to = 0.0;
     bool fromIncluded = false;
