@@ -71,11 +71,9 @@ bool IsHeader(PlayerAnimatorVariable anim) {
 // Lock-outs --------------------------------------------------------------------------------------
 
 int PlayerBase::LockOutMilliseconds(float seconds, float timeScale) {
-    double ms = static_cast<double>(seconds) * 1000.0 / static_cast<double>(timeScale);
-    if (!(timeScale > 0.0f) || !std::isfinite(ms)) {
-        ms = static_cast<double>(seconds) * 1000.0 / static_cast<double>(NORMAL_TIME_SCALE);
-    }
-    if (!std::isfinite(ms)) {
+    const float scale = timeScale > 0.0f && std::isfinite(timeScale) ? timeScale : NORMAL_TIME_SCALE;
+    double ms = static_cast<double>(seconds) * 1000.0 / static_cast<double>(scale);
+    if (std::isnan(ms)) {
         ms = 0.0;
     }
     ms = std::clamp(ms, 0.0, MAX_LOCK_OUT_MS);

@@ -29,7 +29,9 @@
 #include "tests/support/HeadlessWorld.h"
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace Halvex::Tests {
@@ -48,15 +50,22 @@ protected:
                     std::string(R"({"$type": "PlayerBodyTemplate", "PlayerController": {"$asset": ")") +
                         BODY_TEMPLATE + "\"}}");
         // Hardness 3 × 3 + 1 = 10: an agility of 50 turns at a rate of 5 per second.
-        root_.Write("Singletons/EngineSettings", R"({"$type": "EngineSettings",
+        // The shipped tuning, with hardness 3 × 3 + 1 = 10 (an agility of 50 turns at a rate of 5
+        // per second), a first-touch difficulty of 70 everywhere, a flat pass-speed curve and the
+        // skill modifiers of a new asset (a top speed of 80 runs 4 m/s).
+        const std::filesystem::path shipped = Engine::ResourceStore::DefaultRoot();
+        std::filesystem::copy(shipped / "Singletons", root_.Path() / "Singletons",
+                              std::filesystem::copy_options::recursive);
+        Patch("Singletons/EngineSettings", R"({
             "AgileToDirectionAngleDifferencyHardness": {"linear": [[0, 3], [180, 3]]},
             "AgileToDirectionMoveSpeedHardness": {"linear": [[0, 3], [10, 3]]},
             "BallControlHeightMultiplierCurve": {"linear": [[0, 1], [5, 1]]},
             "BallControlDifficultyCurveByImpactPulseCurve": {"linear": [[0, 70], [2, 70]]},
-            "PassPowerReceiverSpeedCurve": {"linear": [[0, 1], [100, 1]]}})");
-        root_.Write("Singletons/EngineOptions_BallHitAnimations",
-                    R"({"$type": "EngineOptions_BallHitAnimations",
-            "BallHitActionBlockers": ["Tackling"], "Header_VelMulti": 0.5})");
+            "PassPowerReceiverSpeedCurve": {"linear": [[0, 1], [100, 1]]},
+            "TopSpeedModifier": 0.05, "AccerelationModifier": 0.05, "AgilityModifier": 1,
+            "DribbleModifier": 1, "StrengthModifier": 1})");
+        Patch("Singletons/EngineOptions_BallHitAnimations",
+              R"({"BallHitActionBlockers": ["Tackling"], "Header_VelMulti": 0.5})");
         PlayerAssets::Forget();
 
         Engine::Object& m = Make("MatchManager");
@@ -70,6 +79,15 @@ protected:
         away->Team = std::make_shared<Halvex::MatchEngine::MatchTeam>();
     }
     ~BodyTest() override { PlayerAssets::Forget(); }
+
+    /// Overwrites the fields of `patch` in the asset file at `path` (without extension).
+    void Patch(const std::string& path, const std::string& patch) {
+        const std::filesystem::path file = root_.Path() / (path + ".json");
+        std::ifstream in(file);
+        nlohmann::json asset = nlohmann::json::parse(in);
+        asset.merge_patch(nlohmann::json::parse(patch));
+        root_.Write(path, asset.dump());
+    }
 
     static Engine::Object& BuildBody() {
         Engine::Object& root = Engine::Object::Create("PlayerBody");
