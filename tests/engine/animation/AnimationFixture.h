@@ -28,12 +28,12 @@ namespace Halvex::Tests {
 inline void AddHumanoidBones(Engine::Object& model) {
     using Engine::HumanBone;
     using Engine::Vector3;
-    struct Spec {
+    struct BoneSlot {
         HumanBone bone;
         int parent; // index in this table, -1: the model
         Vector3 offset;
     };
-    const Spec specs[] = {
+    const BoneSlot slots[] = {
         {HumanBone::Hips, -1, Vector3(0, 0.95f, 0)},
         {HumanBone::Spine, 0, Vector3(0, 0.08f, 0)},
         {HumanBone::Chest, 1, Vector3(0, 0.2f, 0)},
@@ -53,7 +53,7 @@ inline void AddHumanoidBones(Engine::Object& model) {
         {HumanBone::RightFoot, 15, Vector3(0, -0.37f, 0)},
     };
     std::vector<Engine::Object*> made;
-    for (const Spec& s : specs) {
+    for (const BoneSlot& s : slots) {
         Engine::Object* parent = s.parent < 0 ? &model : made[static_cast<std::size_t>(s.parent)];
         Engine::Object& bone = Engine::Object::Create(Engine::HumanBoneName(s.bone), parent);
         bone.GetTransform().SetLocalPosition(s.offset);
