@@ -263,8 +263,8 @@ void PlayerAnimator::SetAnimator(bool enabled) {
 }
 
 void PlayerAnimator::OnUpdate() {
-    // One ball, twenty-two players: only the holder sets its touch rate, from the run's blend
-    // speed (at least 0.5, so the rate never runs backwards).
+    // One ball, twenty-two players: only the holder sets its touch rate. The blend speed the
+    // body writes is at least 0.5, so the rate never runs backwards.
     Engine::Animator* ballAnimator = ballDribbleAnimator_.Get();
     if (ballAnimator == nullptr || !GetBool(Var::IsHoldingBall)) {
         return;

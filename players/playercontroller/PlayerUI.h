@@ -40,6 +40,8 @@ public:
     /// disabled.
     static const std::vector<PlayerUI*>& Members();
 
+    ~PlayerUI() override;
+
     /// The label's animator; the one on this object (or below) when none is set.
     void SetAnimator(Engine::Animator* animator);
     /// The quad that shows the name; its own copy of material 0 takes the name texture as its
@@ -72,9 +74,6 @@ private:
     Engine::Ref<Engine::Renderer> nameText_;
     Engine::Owned<Engine::RenderTexture> nameTexture_;
     std::string name_;
-
-public:
-    ~PlayerUI() override;
 };
 
 } // namespace Halvex::MatchEngine::Players::PlayerController
