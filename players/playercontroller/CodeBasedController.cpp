@@ -20,7 +20,10 @@
 #include "players/PlayerBase.h"
 #include "players/behaviours/BaseBehaviour.h"
 #include "players/playercontroller/KickFoot.h"
+#include "players/playercontroller/PlayerAnimator.h"
 #include "players/playercontroller/PlayerBallPoint.h"
+#include "players/playercontroller/PlayerGraphic.h"
+#include "players/playercontroller/PlayerUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +93,36 @@ void CodeBasedController::OnCreate() {
     if (!animator) {
         animator = Engine::Ref<Engine::Animator>(GetObject().GetComponentInChildren<Engine::Animator>(true));
     }
+    if (!playerAnimator) {
+        playerAnimator =
+            Engine::Ref<PlayerAnimator>(GetObject().GetComponentInChildren<PlayerAnimator>(true));
+    }
+    if (!playerGraphic) {
+        playerGraphic = Engine::Ref<PlayerGraphic>(GetObject().GetComponentInChildren<PlayerGraphic>(true));
+    }
+    if (!playerUI) {
+        playerUI = Engine::Ref<PlayerUI>(GetObject().GetComponentInChildren<PlayerUI>(true));
+    }
+}
+
+void CodeBasedController::SetOffside(bool offside) {
+    offsideShown_ = offside;
+    if (PlayerUI* label = playerUI.Get()) {
+        label->ShowOffside(offside);
+    }
+}
+
+void CodeBasedController::SetUI(bool show) {
+    labelShown_ = show;
+    if (PlayerUI* label = playerUI.Get()) {
+        label->ShowName(show);
+    }
+}
+
+void CodeBasedController::SetAsLineReferee() {
+    if (PlayerGraphic* graphic = playerGraphic.Get()) {
+        graphic->SetRefereeFlag(true);
+    }
 }
 
 void CodeBasedController::OnStart() {
@@ -97,6 +130,9 @@ void CodeBasedController::OnStart() {
     if (basePlayer_ != nullptr && basePlayer_->matchPlayer) {
         SetAnimFloat(PlayerAnimatorVariable::Agility,
                      static_cast<float>(basePlayer_->matchPlayer->ActualAgility()) / 200.0f + 0.5f);
+        if (PlayerUI* label = playerUI.Get(); label != nullptr && basePlayer_->matchPlayer->Player) {
+            label->SetName(basePlayer_->matchPlayer->Player->Name);
+        }
     }
 }
 
@@ -108,8 +144,8 @@ void CodeBasedController::OnDestroy() {
 
 // Binding ----------------------------------------------------------------------------------------
 
-void CodeBasedController::SetPlayer(int /*number*/, PlayerBase& basePlayer,
-                                    std::shared_ptr<Engine::Material> /*kitMaterial*/) {
+void CodeBasedController::SetPlayer(int number, PlayerBase& basePlayer,
+                                    std::shared_ptr<Engine::Material> kitMaterial) {
     Engine::Log::Info("[PlayerBase] Set Player ()");
     basePlayer_ = &basePlayer;
     const MatchPlayer* card = basePlayer.matchPlayer.get();
@@ -133,6 +169,9 @@ void CodeBasedController::SetPlayer(int /*number*/, PlayerBase& basePlayer,
         const float capsuleHeight = height / 125.0f + jump * 0.4f / 100.0f;
         capsule->SetHeight(capsuleHeight);
         capsule->SetCenter(UP * capsuleHeight * 0.5f);
+    }
+    if (PlayerGraphic* graphic = playerGraphic.Get(); graphic != nullptr && entry != nullptr) {
+        graphic->SetNewPlayer(number, std::move(kitMaterial), *entry);
     }
     if (entry != nullptr) {
         GetTransform().SetLocalScale(Vector3(weight * 0.01375f, height * 0.0058f, weight * 0.01375f));
@@ -380,7 +419,9 @@ void CodeBasedController::ProcessMovement(float /*time*/, float deltaTime) {
                  Engine::Lerp(AnimFloat(PlayerAnimatorVariable::Horizontal), blend.y, k));
     SetAnimFloat(PlayerAnimatorVariable::Vertical,
                  Engine::Lerp(AnimFloat(PlayerAnimatorVariable::Vertical), blend.x, k));
-    if (Engine::Animator* a = Anim()) {
+    if (PlayerAnimator* companion = playerAnimator.Get()) {
+        companion->SetBool(PlayerAnimatorVariable::IsHoldingBall, holding);
+    } else if (Engine::Animator* a = Anim()) {
         a->SetBool(ParameterName(PlayerAnimatorVariable::IsHoldingBall), holding);
     }
     if (basePlayer_ != nullptr) {
@@ -433,8 +474,10 @@ void CodeBasedController::Up(float deltaTime, std::uint32_t matchStatus, Balls::
     ball->HolderBehave(position, rotation, deltaTime, m);
 }
 
-void CodeBasedController::SetHeadLook(float /*deltaTime*/, const Vector3& target, float weight) {
-    if (Engine::Animator* a = Anim()) {
+void CodeBasedController::SetHeadLook(float deltaTime, const Vector3& target, float weight) {
+    if (PlayerAnimator* companion = playerAnimator.Get()) {
+        companion->SetLook(deltaTime, target, weight);
+    } else if (Engine::Animator* a = Anim()) {
         a->SetLookAt(weight, target);
     }
 }
@@ -446,17 +489,25 @@ Engine::Animator* CodeBasedController::Anim() const {
 }
 
 void CodeBasedController::SetAnimFloat(PlayerAnimatorVariable variable, float value) {
-    if (Engine::Animator* a = Anim()) {
+    if (PlayerAnimator* companion = playerAnimator.Get()) {
+        companion->SetFloat(variable, value);
+    } else if (Engine::Animator* a = Anim()) {
         a->SetFloat(ParameterName(variable), value);
     }
 }
 
 float CodeBasedController::AnimFloat(PlayerAnimatorVariable variable) const {
+    if (PlayerAnimator* companion = playerAnimator.Get()) {
+        return companion->GetFloat(variable);
+    }
     const Engine::Animator* a = Anim();
     return a != nullptr ? a->GetFloat(ParameterName(variable)) : 0.0f;
 }
 
 bool CodeBasedController::IsAnimationABlocker(std::span<const std::string> clips) const {
+    if (PlayerAnimator* companion = playerAnimator.Get()) {
+        return companion->IsCurrentClipBlocker(clips);
+    }
     const Engine::Animator* a = Anim();
     if (a == nullptr || a->LayerCount() == 0) {
         return false;
@@ -487,6 +538,9 @@ bool CodeBasedController::HitBall(const Vector3& targetVelocity, PlayerAnimatorV
 }
 
 bool CodeBasedController::SetAnimatorTrigger(PlayerAnimatorVariable trigger) {
+    if (PlayerAnimator* companion = playerAnimator.Get()) {
+        return companion->SetTrigger(trigger);
+    }
     Engine::Animator* a = Anim();
     if (a == nullptr) {
         return false;

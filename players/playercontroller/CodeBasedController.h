@@ -27,6 +27,10 @@ class RigidBody;
 
 namespace Halvex::MatchEngine::Players::PlayerController {
 
+class PlayerAnimator;
+class PlayerGraphic;
+class PlayerUI;
+
 class CodeBasedController : public Engine::Component,
                             public IPlayerController,
                             public Engine::Physics::ContactListener {
@@ -51,6 +55,12 @@ public:
     Engine::Ref<Engine::Object> trail;
     /// The model's animator; found among the children when left empty.
     Engine::Ref<Engine::Animator> animator;
+    /// The companions (found on the object or below it when left empty). Without an animator
+    /// companion the body sets the animator's parameters itself and plays the requested kick
+    /// with the foot that suits its direction.
+    Engine::Ref<PlayerAnimator> playerAnimator;
+    Engine::Ref<PlayerGraphic> playerGraphic;
+    Engine::Ref<PlayerUI> playerUI;
 
     // State --------------------------------------------------------------------------------------
     float currentStamina = 0.0f;
@@ -77,8 +87,11 @@ public:
     /// strength and sizes the capsule and the model from the player's height and weight.
     void SetPlayer(int number, PlayerBase& basePlayer,
                    std::shared_ptr<Engine::Material> kitMaterial) override;
-    void SetOffside(bool offside) override { offsideShown_ = offside; }
-    void SetUI(bool show) override { labelShown_ = show; }
+    /// The label's offside marker and name.
+    void SetOffside(bool offside) override;
+    void SetUI(bool show) override;
+    /// Shows the linesman's flag.
+    void SetAsLineReferee();
     /// True when layer 0 of the animator plays a state of one of those names, or runs the
     /// transition "<name>Transition".
     bool IsAnimationABlocker(std::span<const std::string> clips) const override;

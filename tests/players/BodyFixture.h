@@ -1,7 +1,7 @@
 #pragma once
 /// Players with a real body: a template with the CodeBasedController, a rigid body and a capsule,
-/// and a model below it with the humanoid bones, the shipped player animator controller, the
-/// event receiver and the three ball points. The tuning assets are written by the fixture so
+/// the animator companion, and a model below it with the humanoid bones, the shipped player animator
+/// controller, the event receiver and the three ball points. The tuning assets are written by the fixture so
 /// that turning, first touches and kicks follow numbers the tests can reason about.
 
 #include "engine/animation/Animator.h"
@@ -22,6 +22,7 @@
 #include "match/balls/Ball.h"
 #include "players/PlayerBase.h"
 #include "players/playercontroller/CodeBasedController.h"
+#include "players/playercontroller/PlayerAnimator.h"
 #include "players/playercontroller/PlayerBallPoint.h"
 #include "players/playercontroller/PlayerEventReceiver.h"
 #include "tests/engine/animation/AnimationFixture.h"
@@ -103,6 +104,7 @@ protected:
         Engine::Object& feet = Engine::Object::Create("BallPointNormal", &model);
         feet.GetTransform().SetLocalPosition({0.0f, 0.11f, 0.4f});
         points.ballPoints[2] = Engine::Ref<Engine::Object>(&feet);
+        root.AddComponent<Halvex::MatchEngine::Players::PlayerController::PlayerAnimator>();
         root.AddComponent<Controller>();
         return root;
     }
