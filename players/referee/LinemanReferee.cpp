@@ -1,9 +1,24 @@
 #include "players/referee/LinemanReferee.h"
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "match/MatchPlayer.h"
 #include "match/MatchStatus.h"
+#include "players/playercontroller/PlayerGraphic.h"
 
 namespace Halvex::MatchEngine::Players::Referee {
+
+LinemanReferee::LinemanReferee(std::shared_ptr<MatchPlayer> matchPlayer, GameTeam* gameTeam,
+                               std::shared_ptr<Engine::Material> kitMaterial)
+    : AbstractReferee(std::move(matchPlayer), gameTeam, std::move(kitMaterial)) {
+    // The flag is part of the body's model, which its graphic dresses; a model without one
+    // shows none.
+    if (Engine::Object* model = body.Get()) {
+        if (auto* graphic = model->GetComponentInChildren<PlayerController::PlayerGraphic>(true)) {
+            graphic->SetRefereeFlag(true);
+        }
+    }
+}
 
 Engine::Vector3 LinemanReferee::TargetPosition(int fieldEndX, int fieldEndY, float offsideLineX) const {
     const int half = fieldEndX / 2;

@@ -11,7 +11,11 @@ public:
     /// Metres the linesman stands outside his touchline.
     static constexpr float TOUCHLINE_OFFSET = 0.5f;
 
-    using AbstractReferee::AbstractReferee;
+    /// A linesman without card or body.
+    LinemanReferee() = default;
+    /// As every official (card first), then the body shows the linesman's flag.
+    LinemanReferee(std::shared_ptr<MatchPlayer> matchPlayer, GameTeam* gameTeam,
+                   std::shared_ptr<Engine::Material> kitMaterial);
 
     /// False: the near touchline (z = 0), the half from the halfway line to x = fieldEndX, the
     /// home attackers' line. True: the far touchline (z = fieldEndY), the half from x = 0 to

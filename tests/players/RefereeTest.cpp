@@ -1,8 +1,10 @@
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/Math.h"
+#include "engine/core/TypeName.h"
 #include "engine/render/Material.h"
 #include "match/MatchStatus.h"
 #include "match/balls/Ball.h"
+#include "players/playercontroller/PlayerGraphic.h"
 #include "players/referee/LinemanReferee.h"
 #include "players/referee/MiddleReferee.h"
 #include "tests/players/PlayerTestKit.h"
@@ -34,6 +36,8 @@ public:
     MovementType moveType = MovementType::Relax;
     int looks = 0;
     std::vector<std::pair<float, float>> steps;
+    /// The linesman's flag in the model, hidden as authored.
+    Engine::Object* flag = nullptr;
 
     bool MoveTo(float, const Vector3& target, bool faceTowards, MovementType type) override {
         ++moves;
@@ -56,7 +60,10 @@ protected:
     Officials() {
         Engine::ObjectTemplates::Register(PlayerAssets::BODY_TEMPLATE, []() -> Engine::Object& {
             Engine::Object& o = Engine::Object::Create("PlayerBody");
-            o.AddComponent<OfficialBody>();
+            auto& body = o.AddComponent<OfficialBody>();
+            body.flag = &Engine::Object::Create("Flag", &o);
+            body.flag->SetActive(false);
+            o.AddComponent<Players::PlayerController::PlayerGraphic>().SetRefereeFlagObject(body.flag);
             return o;
         });
         ball = &Make("Ball").AddComponent<Balls::Ball>();
@@ -78,15 +85,21 @@ protected:
     std::shared_ptr<Engine::Material> kit;
 };
 
-TEST_F(Officials, AnOfficialIsAPlayerOfNoSideWithHisCardAndKitAndPhysicsOffAndNoBehaviours) {
-    const std::function<std::unique_ptr<AbstractReferee>()> makers[] = {
-        [&] { return Official<LinemanReferee>(false); },
-        [&] { return Official<MiddleReferee>(); },
-        [&] { return Official<LinemanReferee>(true); },
+TEST_F(Officials, AnOfficialIsAPlayerOfNoSideWithHisCardKitAndFlagPhysicsOffAndNoBehaviours) {
+    struct Case {
+        std::function<std::unique_ptr<AbstractReferee>()> make;
+        bool showsFlag;
     };
-    for (const auto& make : makers) {
-        std::unique_ptr<AbstractReferee> official = make();
+    const Case cases[] = {
+        {[&] { return Official<LinemanReferee>(false); }, true},
+        {[&] { return Official<MiddleReferee>(); }, false},
+        {[&] { return Official<LinemanReferee>(true); }, true},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<AbstractReferee> official = c.make();
+        SCOPED_TRACE(Engine::ShortTypeName(typeid(*official)));
         OfficialBody& body = BodyOf(*official);
+        EXPECT_EQ(c.showsFlag, body.flag->IsActive()) << "the linesmen carry a flag";
         EXPECT_EQ(official.get(), body.player);
         EXPECT_EQ(kit, body.kit);
         EXPECT_EQ(0, body.number);
