@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev
   libbullet-dev libglm-dev nlohmann-json3-dev libfmt-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+  xvfb xauth libgl1-mesa-dri libglx-mesa0
 )
 
 missing=()
