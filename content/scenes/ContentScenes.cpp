@@ -1,6 +1,7 @@
 #include "content/scenes/ContentScenes.h"
 
 #include "content/scenes/ShowcaseScene.h"
+#include "content/templates/PlayerBodyBuilder.h"
 #include "engine/core/Scene.h"
 
 namespace Halvex::Content {
@@ -11,6 +12,7 @@ void RegisterContentScenes() {
     for (DayTime t : {DayTime::Morning, DayTime::Afternoon, DayTime::Night}) {
         Engine::SceneRegistry::Register(ShowcaseSceneName(t), [t](Engine::Scene& s) { BuildShowcase(s, t); });
     }
+    RegisterPlayerBodyTemplate();
 }
 
 } // namespace Halvex::Content

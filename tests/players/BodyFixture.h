@@ -45,18 +45,17 @@ public:
 protected:
     BodyTest() {
         std::filesystem::copy(std::filesystem::path(Engine::ResourceStore::DefaultRoot()) / "Animation",
-                              root_.Path() / "Animation", std::filesystem::copy_options::recursive);
+                              root_.Path() / "Animation",
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
         Engine::ObjectTemplates::Register(BODY_TEMPLATE, &BodyTest::BuildBody);
-        root_.Write("Singletons/PlayerBodyTemplate",
-                    std::string(R"({"$type": "PlayerBodyTemplate", "PlayerController": {"$asset": ")") +
-                        BODY_TEMPLATE + "\"}}");
-        // Hardness 3 × 3 + 1 = 10: an agility of 50 turns at a rate of 5 per second.
         // The shipped tuning, with hardness 3 × 3 + 1 = 10 (an agility of 50 turns at a rate of 5
         // per second), a first-touch difficulty of 70 everywhere, a flat pass-speed curve and the
         // skill modifiers of a new asset (a top speed of 80 runs 4 m/s).
         const std::filesystem::path shipped = Engine::ResourceStore::DefaultRoot();
         std::filesystem::copy(shipped / "Singletons", root_.Path() / "Singletons",
-                              std::filesystem::copy_options::recursive);
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
         Patch("Singletons/EngineSettings", R"({
             "AgileToDirectionAngleDifferencyHardness": {"linear": [[0, 3], [180, 3]]},
             "AgileToDirectionMoveSpeedHardness": {"linear": [[0, 3], [10, 3]]},
@@ -67,6 +66,9 @@ protected:
             "DribbleModifier": 1, "StrengthModifier": 1})");
         Patch("Singletons/EngineOptions_BallHitAnimations",
               R"({"BallHitActionBlockers": ["Tackling"], "Header_VelMulti": 0.5})");
+        root_.Write("Singletons/PlayerBodyTemplate",
+                    std::string(R"({"$type": "PlayerBodyTemplate", "PlayerController": {"$asset": ")") +
+                        BODY_TEMPLATE + "\"}}");
         PlayerAssets::Forget();
 
         Engine::Object& m = Make("MatchManager");

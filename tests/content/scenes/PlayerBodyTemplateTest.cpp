@@ -1,0 +1,86 @@
+// The shipped player body: the holder asset names the registered template, and a player built
+// from it gets a drawn, animated body that moves, kicks and carries the ball.
+
+#include "players/PlayerBodyTemplate.h"
+
+#include "content/templates/PlayerBodyBuilder.h"
+#include "engine/animation/Animator.h"
+#include "engine/assets/ObjectTemplates.h"
+#include "engine/assets/ResourceStore.h"
+#include "engine/core/Object.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Renderer.h"
+#include "framework/database/PlayerEntry.h"
+#include "match/MatchPlayer.h"
+#include "players/PlayerBase.h"
+#include "players/playercontroller/CodeBasedController.h"
+#include "players/playercontroller/PlayerAnimator.h"
+#include "players/playercontroller/PlayerBallPoint.h"
+#include "players/playercontroller/PlayerEventReceiver.h"
+#include "tests/support/HeadlessWorld.h"
+#include "tests/support/LogLines.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace Halvex::Tests {
+namespace {
+
+using namespace Halvex::MatchEngine;
+using Players::PlayerController::CodeBasedController;
+
+class PlayerBodyTemplateTest : public HeadlessWorld {
+protected:
+    PlayerBodyTemplateTest() {
+        Engine::ResourceStore::SetRoot(Engine::ResourceStore::DefaultRoot());
+        Players::PlayerBodyTemplate::ForgetCurrentForTests();
+        Content::RegisterPlayerBodyTemplate();
+    }
+    ~PlayerBodyTemplateTest() override { Players::PlayerBodyTemplate::ForgetCurrentForTests(); }
+};
+
+TEST_F(PlayerBodyTemplateTest, TheHolderNamesTheRegisteredTemplate) {
+    const Players::PlayerBodyTemplate* holder = Players::PlayerBodyTemplate::Current();
+    ASSERT_NE(nullptr, holder);
+    EXPECT_EQ(Content::PLAYER_BODY_TEMPLATE, holder->PlayerController.key);
+    EXPECT_TRUE(Engine::ObjectTemplates::Contains(holder->PlayerController.key));
+}
+
+TEST_F(PlayerBodyTemplateTest, APlayerGetsADrawnAnimatedBodyWithItsParts) {
+    auto entry = std::make_shared<Database::PlayerEntry>();
+    entry->Name = "Okafor";
+    entry->weight = 80;
+    entry->height = 180;
+    auto card = std::make_shared<MatchPlayer>(9, entry, Data::Positions::ST);
+    Players::PlayerBase player(nullptr, card, nullptr);
+
+    auto* body = dynamic_cast<CodeBasedController*>(player.PlayerController());
+    ASSERT_NE(nullptr, body) << JoinLines(LogLines());
+    Engine::Object& root = body->GetObject();
+    EXPECT_EQ("Okafor", root.Name());
+    EXPECT_FALSE(body->IsPhysicsEnabled());
+    auto* rigidBody = root.GetComponent<Engine::Physics::RigidBody>();
+    ASSERT_NE(nullptr, rigidBody);
+    EXPECT_TRUE(rigidBody->IsKinematic());
+    EXPECT_EQ(Engine::Physics::CollisionDetection::ContinuousSpeculative, rigidBody->Detection());
+    EXPECT_NEAR(0.556f, body->Radius(), 1e-3f);
+    EXPECT_NE(nullptr, root.GetComponentInChildren<Engine::SkinnedMeshRenderer>(true));
+    EXPECT_NE(nullptr, root.GetComponent<Players::PlayerController::PlayerAnimator>());
+    auto* animator = root.GetComponentInChildren<Engine::Animator>(true);
+    ASSERT_NE(nullptr, animator);
+    EXPECT_EQ(31, animator->ParameterCount());
+    EXPECT_NE(nullptr, root.GetComponentInChildren<Players::PlayerController::PlayerEventReceiver>(true));
+    auto* points = root.GetComponentInChildren<Players::PlayerController::PlayerBallPoint>(true);
+    ASSERT_NE(nullptr, points);
+    for (const auto& anchor : points->ballPoints) {
+        EXPECT_TRUE(anchor);
+    }
+    Step(3);
+    EXPECT_TRUE(body->SetAnimatorTrigger(Players::PlayerAnimatorVariable::Struggle));
+    player.Dispose();
+    Step();
+}
+
+} // namespace
+} // namespace Halvex::Tests
