@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "match/MatchPlayer.h"
 #include "match/MatchStatus.h"
+#include "players/playercontroller/CodeBasedController.h"
 #include "players/playercontroller/PlayerGraphic.h"
 
 namespace Halvex::MatchEngine::Players::Referee {
@@ -11,9 +12,11 @@ namespace Halvex::MatchEngine::Players::Referee {
 LinemanReferee::LinemanReferee(std::shared_ptr<MatchPlayer> matchPlayer, GameTeam* gameTeam,
                                std::shared_ptr<Engine::Material> kitMaterial)
     : AbstractReferee(std::move(matchPlayer), gameTeam, std::move(kitMaterial)) {
-    // The flag is part of the body's model, which its graphic dresses; a model without one
-    // shows none.
-    if (Engine::Object* model = body.Get()) {
+    // The game's body shows the flag through the graphic it dresses; another body shows the
+    // flag of the graphic in its model, and a model without one shows none.
+    if (auto* gameBody = dynamic_cast<PlayerController::CodeBasedController*>(PlayerController())) {
+        gameBody->SetAsLineReferee();
+    } else if (Engine::Object* model = body.Get()) {
         if (auto* graphic = model->GetComponentInChildren<PlayerController::PlayerGraphic>(true)) {
             graphic->SetRefereeFlag(true);
         }
