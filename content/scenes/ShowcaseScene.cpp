@@ -263,11 +263,13 @@ void BuildShowcase(Engine::Scene& /*scene*/, DayTime time) {
     homeKeeper.trim = Color{0.1f, 0.1f, 0.1f, 1};
     homeKeeper.shorts = Color{0.1f, 0.1f, 0.1f, 1};
     homeKeeper.socks = homeKeeper.shirt;
+    homeKeeper.pattern = KitPattern::Hoops;
     KitDesc awayKeeper;
     awayKeeper.shirt = Color{0.12f, 0.12f, 0.13f, 1};
     awayKeeper.trim = Color{0.6f, 0.6f, 0.6f, 1};
     awayKeeper.shorts = awayKeeper.shirt;
     awayKeeper.socks = awayKeeper.shirt;
+    awayKeeper.pattern = KitPattern::Sash;
     BuildTeam(players, "Home", ShowcaseHomeKit(), homeKeeper, HOME_SPOTS, HOME_NAMES, 1.0f, 0, ball, 7);
     BuildTeam(players, "Away", ShowcaseAwayKit(), awayKeeper, AWAY_SPOTS, AWAY_NAMES, -1.0f, 3, ball, -1);
 
