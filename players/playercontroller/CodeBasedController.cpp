@@ -525,8 +525,10 @@ bool CodeBasedController::IsAnimationABlocker(std::span<const std::string> clips
 }
 
 bool CodeBasedController::HitBall(const Vector3& targetVelocity, PlayerAnimatorVariable request,
-                                  PlayerAnimatorVariable& result, float /*ballHoldTime*/,
-                                  bool /*disableVolley*/) {
+                                  PlayerAnimatorVariable& result, float ballHoldTime, bool disableVolley) {
+    if (PlayerAnimator* companion = playerAnimator.Get()) {
+        return companion->PlayBallHitAnimation(targetVelocity, request, result, ballHoldTime, disableVolley);
+    }
     result = request;
     const auto& blockers =
         Tuning::CurrentOrDefaults<EngineOptions::EngineOptions_BallHitAnimations>().BallHitActionBlockers;

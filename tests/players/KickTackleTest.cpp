@@ -84,7 +84,9 @@ TEST_F(KickTest, APassLeavesTheFootAtTheContactFrameAndNotBefore) {
     Step(2);
     ASSERT_TRUE(passer->Pass({50.0f, 0.0f, 50.0f}, 1.0f));
     EXPECT_EQ(BallHitAnimationEvent::Pass, passer->ballHitAnimationEvent);
-    const std::string kick = Engine::EnumName(passer->latestHitAnim);
+    // The state plays the footed clip of the kick chosen.
+    const std::string kick = Engine::EnumName(Players::PlayerController::FootedAnim(
+        passer->latestHitAnim, Vector3(0.0f, 0.0f, 20.0f), passer->PlayerController()->Forward()));
     Engine::Animator& animator = Anim(*passer);
 
     int frames = 0;
@@ -196,6 +198,20 @@ TEST_F(KickTest, AHeaderShotIsSlowedAndAPassAfterLosingTheBallReleasesNothing) {
     p->BallHitEvent();
     EXPECT_EQ(thief.get(), ball->HolderPlayer);
     EXPECT_EQ(BallHitAnimationEvent::None, p->ballHitAnimationEvent);
+}
+
+TEST_F(KickTest, AHeaderByAPlayerWithoutAgilityLocksHimOutForAFiniteTime) {
+    auto p = Named(home, "P", 0);
+    ASSERT_EQ(0, p->matchPlayer->ActualAgility());
+    ASSERT_TRUE(Body(*p).playerAnimator);
+    ball->SetPosition({0.0f, 2.0f, 0.0f});
+    ball->Hold(p.get());
+    // Right after the take, a ball above volley height makes the pass a header.
+    ASSERT_TRUE(p->Pass({50.0f, 0.0f, 50.0f}, 1.0f));
+    EXPECT_EQ(PlayerAnimatorVariable::Header_R, p->latestHitAnim);
+    EXPECT_FALSE(p->IsPhysicsEnabled());
+    RunFor(61.0);
+    EXPECT_TRUE(p->IsPhysicsEnabled());
 }
 
 // The foot ------------------------------------------------------------------------------------
