@@ -52,8 +52,16 @@ void BM_RenderFrameNight(benchmark::State& state) {
     RenderShowcaseFrame(state, Halvex::Content::DayTime::Night);
 }
 
-// The default level (Medium), then the cheapest and the richest.
-BENCHMARK(BM_RenderFrameAfternoon)->Arg(2)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The default level (Medium) first, then every other level from Very Low to Ultra.
+BENCHMARK(BM_RenderFrameAfternoon)
+    ->Arg(2)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(4)
+    ->Arg(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_RenderFrameNight)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
