@@ -13,6 +13,7 @@
 /// the side when one of its players kicks.
 
 #include "engine/core/Handle.h"
+#include "engine/core/KeyframeCurve.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
 #include "framework/data/AILevel.h"
@@ -29,6 +30,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -288,6 +291,42 @@ public:
     /// smaller the better the card's positioning.
     void RandomizePositioningMistake(float time);
 
+    // Reach and chase ------------------------------------------------------------------------------
+    /// Where `source` can meet `targetPlayer`, running at his position, direction and speed.
+    static Engine::Vector3 Predicter(const PlayerBase& source, const PlayerBase& targetPlayer);
+    /// Where `source` can meet a target at `target` moving at `targetVelocity` (m/s): the target
+    /// led along its velocity, the more the farther and the more sideways it runs. A standing
+    /// target is its own meeting point.
+    static Engine::Vector3 Predicter(const PlayerBase& source, const Engine::Vector3& target,
+                                     const Engine::Vector3& targetVelocity);
+    /// |D|^Angle_Distance_Power × |v| × a: D from the target to the source, a the unsigned angle
+    /// (degrees) between D and the target's velocity. Not an angle but the lead's raw size.
+    static float AngleBetweenPlayer(const PlayerBase& source, const Engine::Vector3& targetPosition,
+                                    const Engine::Vector3& targetVelocity);
+    /// The lead (m) for a raw size `angle`, scaled by the source's field progress.
+    static float AngleDifferenceMod(float angle, const PlayerBase& source);
+    /// Up to `howManyPlayersToPick` of `players` (null entries skipped) who reach `target`
+    /// soonest, soonest first, ties in input order. Only players with physics on, not caught
+    /// offside when `considerOffside`, and nearer their meeting point than the settings' cut-off
+    /// for `ballProgress`. A player with no speed never reaches anyone and sorts last.
+    static std::vector<PlayerBase*> BestOptionsToTargetPlayer(const PlayerBase& target,
+                                                              std::span<PlayerBase* const> players,
+                                                              float ballProgress, int howManyPlayersToPick,
+                                                              bool considerOffside);
+    /// Whether the marker `player` reaches this carrier in less than `carefulness` seconds, and
+    /// his reach time (s).
+    std::pair<bool, float> CanChaseMe(const PlayerBase& player, float carefulness) const;
+    /// Whether any of the markers with physics on reaches this carrier in less than
+    /// `carefulness` seconds; `chaserTarget` becomes the soonest of them (none without markers).
+    bool CanMyMarkersChaseMe(float carefulness);
+    /// Bends the move target `targetPosition` away from `targets` nearer than
+    /// `avoidanceDistance` (m; keepers, physics-off bodies and null entries are ignored): with
+    /// any in range the target becomes a 2 m step turned at most 50° from the straight way.
+    void AvoidMarkers(std::span<PlayerBase* const> targets, Engine::Vector3& targetPosition,
+                      float avoidanceDistance);
+    /// Metres of the step an avoided target is moved to.
+    static constexpr float AVOIDANCE_STEP = 2.0f;
+
     /// Destroys the body's scene object.
     void Dispose();
 
@@ -313,6 +352,8 @@ private:
     std::vector<std::unique_ptr<Behaviours::BaseBehaviour>> privateBehaviours_;
     std::vector<Behaviours::BaseBehaviour*> m_behaviours;
     bool behavioursBuilt_ = false;
+    /// Taken from the settings on the first avoidance and kept for the match.
+    std::optional<Engine::KeyframeCurve> avoidanceCurve_;
 };
 
 } // namespace Halvex::MatchEngine::Players

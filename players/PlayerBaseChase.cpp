@@ -1,0 +1,174 @@
+#include "engine/core/Math.h"
+#include "framework/engineoptions/EngineSettings.h"
+#include "match/MatchPlayer.h"
+#include "match/Tuning.h"
+#include "players/PlayerBase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace Halvex::MatchEngine::Players {
+
+using Engine::Vector3;
+
+namespace {
+
+const Vector3 UP{0.0f, 1.0f, 0.0f};
+
+const EngineOptions::EngineSettings& Settings() {
+    return Tuning::CurrentOrDefaults<EngineOptions::EngineSettings>();
+}
+
+/// `v` turned by `degrees` about the vertical axis, clockwise seen from above.
+Vector3 TurnAboutVertical(const Vector3& v, float degrees) {
+    const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    return Vector3(v.x * c + v.z * s, v.y, -v.x * s + v.z * c);
+}
+
+/// Seconds `player` needs for `distance`: a card without acceleration or top speed (or no card)
+/// never arrives, so it sorts after everyone instead of turning the order into NaN.
+float ReachTime(const PlayerBase& player, float distance) {
+    const float pace =
+        player.matchPlayer ? player.matchPlayer->GetAcceleration() * player.matchPlayer->GetTopSpeed() : 0.0f;
+    if (!(pace > 0.0f) || !std::isfinite(distance)) {
+        return std::numeric_limits<float>::infinity();
+    }
+    return distance / pace;
+}
+
+} // namespace
+
+Vector3 PlayerBase::Predicter(const PlayerBase& source, const PlayerBase& targetPlayer) {
+    return Predicter(source, targetPlayer.Position(), targetPlayer.Direction() * targetPlayer.MoveSpeed());
+}
+
+Vector3 PlayerBase::Predicter(const PlayerBase& source, const Vector3& target,
+                              const Vector3& targetVelocity) {
+    if (Engine::Magnitude(targetVelocity) <= Engine::NORMALIZE_EPSILON) {
+        return target;
+    }
+    const float lead = AngleDifferenceMod(AngleBetweenPlayer(source, target, targetVelocity), source);
+    return target + Engine::Normalized(targetVelocity) * lead;
+}
+
+float PlayerBase::AngleBetweenPlayer(const PlayerBase& source, const Vector3& targetPosition,
+                                     const Vector3& targetVelocity) {
+    const Vector3 toSource = source.Position() - targetPosition;
+    const float angle = Engine::Angle(toSource, targetVelocity);
+    return std::pow(Engine::Magnitude(toSource), Settings().Angle_Distance_Power) *
+           Engine::Magnitude(targetVelocity) * angle;
+}
+
+float PlayerBase::AngleDifferenceMod(float angle, const PlayerBase& source) {
+    const auto& settings = Settings();
+    return std::pow(std::max(angle, 0.0f), settings.Angle_Power) * settings.Angle_Multi *
+           settings.Angle_PlayerProgress.Evaluate(source.PlayerFieldProgress);
+}
+
+std::vector<PlayerBase*> PlayerBase::BestOptionsToTargetPlayer(const PlayerBase& target,
+                                                               std::span<PlayerBase* const> players,
+                                                               float ballProgress, int howManyPlayersToPick,
+                                                               bool considerOffside) {
+    const auto& settings = Settings();
+    const float maxDistance =
+        settings.BestOptionToTargetMaxDistanceByBallProgressCurve.Evaluate(ballProgress);
+
+    struct Option {
+        PlayerBase* player;
+        float reachTime;
+    };
+    std::vector<Option> options;
+    for (PlayerBase* player : players) {
+        if (player == nullptr || !player->IsPhysicsEnabled() ||
+            (considerOffside && player->CaughtInOffside)) {
+            continue;
+        }
+        float distance = Engine::Distance(player->Position(), Predicter(*player, target));
+        if (player->IsGK) {
+            distance += settings.BestOptionToTargetGKAddition;
+        }
+        if (distance < maxDistance) {
+            options.push_back({player, ReachTime(*player, distance)});
+        }
+    }
+    std::stable_sort(options.begin(), options.end(),
+                     [](const Option& a, const Option& b) { return a.reachTime < b.reachTime; });
+
+    std::vector<PlayerBase*> picked;
+    const std::size_t count =
+        std::min(options.size(), static_cast<std::size_t>(std::max(howManyPlayersToPick, 0)));
+    for (std::size_t i = 0; i < count; ++i) {
+        picked.push_back(options[i].player);
+    }
+    return picked;
+}
+
+std::pair<bool, float> PlayerBase::CanChaseMe(const PlayerBase& player, float carefulness) const {
+    const Vector3 me = Position();
+    const Vector3 toMarker = player.Position() - me;
+    const Vector3 n = Engine::Normalized(toMarker);
+    const float runningAtHim = Engine::Dot(Direction(), n);
+    const float heGuardsTheGoal = Engine::Dot(Engine::Normalized(TargetGoalNet - me), n);
+    const float t = Engine::Magnitude(toMarker) * 0.3f * (2.5f - runningAtHim - 0.25f * heGuardsTheGoal) /
+                    (player.TargetMoveSpeed() * 0.04f + 1.0f);
+    return {t < carefulness, t};
+}
+
+bool PlayerBase::CanMyMarkersChaseMe(float carefulness) {
+    chaserTarget = nullptr;
+    bool caught = false;
+    float soonest = std::numeric_limits<float>::infinity();
+    for (PlayerBase* marker : Markers.Members()) {
+        if (marker == nullptr || !marker->IsPhysicsEnabled()) {
+            continue;
+        }
+        const auto [catches, t] = CanChaseMe(*marker, carefulness);
+        caught = caught || catches;
+        if (chaserTarget == nullptr || t < soonest) {
+            chaserTarget = marker;
+            soonest = t;
+        }
+    }
+    return caught;
+}
+
+void PlayerBase::AvoidMarkers(std::span<PlayerBase* const> targets, Vector3& targetPosition,
+                              float avoidanceDistance) {
+    if (!avoidanceCurve_) {
+        avoidanceCurve_ = Settings().AvoidanceCurve;
+    }
+    // No range to weigh by: nobody is near enough to push.
+    if (!(avoidanceDistance > 0.0f)) {
+        return;
+    }
+    const Vector3 me = Position();
+    const Vector3 toTarget = targetPosition - me;
+
+    Vector3 pull{0.0f};
+    bool anyone = false;
+    for (PlayerBase* other : targets) {
+        if (other == nullptr || other->IsGK || !other->IsPhysicsEnabled()) {
+            continue;
+        }
+        const Vector3 away = me - other->Position();
+        const float r = Engine::Magnitude(away);
+        const float w =
+            avoidanceCurve_->Evaluate(std::max((avoidanceDistance - r) / avoidanceDistance, 0.0f));
+        if (w > 0.0f) {
+            pull += Engine::Normalized(away) * w;
+            anyone = true;
+        }
+    }
+    if (!anyone) {
+        return;
+    }
+    const float theta =
+        std::clamp(Engine::SignedAngle(toTarget, pull, UP), AVOIDANCE_MIN_ANGLE, AVOIDANCE_MAX_ANGLE);
+    targetPosition = me + TurnAboutVertical(Engine::Normalized(toTarget), theta) * AVOIDANCE_STEP;
+}
+
+} // namespace Halvex::MatchEngine::Players
