@@ -4,6 +4,7 @@
 /// entry with the key.
 
 #include "engine/assets/AssetFields.h"
+#include "framework/utilities/KeyedEntries.h"
 
 #include <vector>
 
@@ -23,14 +24,11 @@ template <class Key, class Value> class SerializableEnumDictionary {
 public:
     std::vector<EnumEntry<Key, Value>> Entries;
 
-    /// The value of the first entry with `key`; Value's zero value (false) when none has it.
+    /// The value of the first entry with `key`; Value's zero value (false) when none has it,
+    /// an empty table included.
     Value Find(Key key) const {
-        for (const EnumEntry<Key, Value>& entry : Entries) {
-            if (entry.Id == key) {
-                return entry.Val;
-            }
-        }
-        return Value{};
+        const EnumEntry<Key, Value>* entry = FirstEntryWith(Entries, key);
+        return entry != nullptr ? entry->Val : Value{};
     }
 
     void Describe(Engine::AssetFields& f) { f.AsValue(Entries); }
