@@ -245,8 +245,8 @@ SharedMeshes& Shared() {
     static SharedMeshes shared = [] {
         RegisterMediaShaders();
         SharedMeshes s;
-        for (const BoneSpec& spec : BONES) {
-            s.bones[spec.name] = BuildBoneMesh(spec.name);
+        for (const BoneSpec& boneDef : BONES) {
+            s.bones[boneDef.name] = BuildBoneMesh(boneDef.name);
         }
         for (int i = 0; i < HAIR_STYLE_COUNT; ++i) {
             s.hair[static_cast<size_t>(i)] = BuildHairMesh(i);
@@ -278,12 +278,12 @@ PlayerBody BuildPlayer(const std::string& objectName, const PlayerLook& look,
     std::map<std::string, Object*, std::less<>> bones;
     auto& body = model.AddComponent<Engine::SkinnedMeshRenderer>();
     out.body = &body;
-    for (const BoneSpec& spec : BONES) {
-        Object* parentBone = spec.parent ? bones[spec.parent] : &model;
-        Object& bone = Object::Create(spec.name, parentBone);
-        bone.GetTransform().SetLocalPosition(spec.offset);
-        bones[spec.name] = &bone;
-        body.AddPart(bone, shared.bones[spec.name]);
+    for (const BoneSpec& boneDef : BONES) {
+        Object* parentBone = boneDef.parent ? bones[boneDef.parent] : &model;
+        Object& bone = Object::Create(boneDef.name, parentBone);
+        bone.GetTransform().SetLocalPosition(boneDef.offset);
+        bones[boneDef.name] = &bone;
+        body.AddPart(bone, shared.bones[boneDef.name]);
     }
 
     Engine::TextTextureDesc number;

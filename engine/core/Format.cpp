@@ -22,15 +22,15 @@ std::string TranslatePattern(std::string_view pattern) {
             out += c;
             continue;
         }
-        std::string_view spec = pattern.substr(colon + 1, close - colon - 1);
-        bool zeros = !spec.empty() && spec.find_first_not_of('0') == std::string_view::npos;
+        std::string_view formatSpec = pattern.substr(colon + 1, close - colon - 1);
+        bool zeros = !formatSpec.empty() && formatSpec.find_first_not_of('0') == std::string_view::npos;
         if (!zeros) {
             out += c;
             continue;
         }
         out.append(pattern.substr(i, colon - i + 1));
         out += '0';
-        out += std::to_string(spec.size());
+        out += std::to_string(formatSpec.size());
         out += '}';
         i = close;
     }

@@ -14,7 +14,7 @@ namespace Engine {
 
 namespace Detail {
 
-/// Rewrites the zero-padding spec "{n:000}" into fmt's "{n:03}"; everything else passes through.
+/// Rewrites the zero-padding form "{n:000}" into fmt's "{n:03}"; everything else passes through.
 std::string TranslatePattern(std::string_view pattern);
 
 inline std::string FormatVector(const float* v, int n) {

@@ -129,11 +129,11 @@ vec3 HxLighting(vec3 albedo, vec3 normal, vec3 worldPos, float specular) {
     float ndl = max(dot(n, hx_MainLightDirection), 0.0);
     float shadow = HxShadow(worldPos, n);
     vec3 light = hx_MainLightColor * (ndl * shadow);
-    vec3 spec = vec3(0.0);
+    vec3 specularSum = vec3(0.0);
     vec3 viewDir = normalize(hx_CameraPosition - worldPos);
     if (specular > 0.0) {
         vec3 h = normalize(hx_MainLightDirection + viewDir);
-        spec = hx_MainLightColor * (specular * pow(max(dot(n, h), 0.0), 32.0) * shadow * step(0.0001, ndl));
+        specularSum = hx_MainLightColor * (specular * pow(max(dot(n, h), 0.0), 32.0) * shadow * step(0.0001, ndl));
     }
 #ifdef HX_LIGHTS
     for (int i = 0; i < hx_LightCount; ++i) {
@@ -150,11 +150,11 @@ vec3 HxLighting(vec3 albedo, vec3 normal, vec3 worldPos, float specular) {
         light += hx_LightColor[i].rgb * (d * fall);
         if (specular > 0.0) {
             vec3 h = normalize(l + viewDir);
-            spec += hx_LightColor[i].rgb * (specular * pow(max(dot(n, h), 0.0), 32.0) * fall * step(0.0001, d));
+            specularSum += hx_LightColor[i].rgb * (specular * pow(max(dot(n, h), 0.0), 32.0) * fall * step(0.0001, d));
         }
     }
 #endif
-    return albedo * (hx_AmbientColor + light) + spec;
+    return albedo * (hx_AmbientColor + light) + specularSum;
 }
 
 vec3 HxFog(vec3 color, vec3 worldPos) {
