@@ -219,111 +219,45 @@ constexpr BehaviourEntry SCORER[] = {
 
 } // namespace
 
-// Every role moves the body before the upkeep, so the upkeep and the behaviours read where the
-// body is after this tick's step.
+std::vector<std::unique_ptr<Behaviours::BaseBehaviour>> FieldRole::PrivateBehaviours() {
+    return BehaviourFactory::Build(RoleList());
+}
+
+void FieldRole::Behave(const TickContext& tick) {
+    ProcessMovement(tick.time, tick.deltaTime);
+    PlayerBase::Behave(tick);
+}
 
 std::span<const BehaviourEntry> Back::PriorityList() {
     return BACK;
-}
-
-std::vector<std::unique_ptr<Behaviours::BaseBehaviour>> Back::PrivateBehaviours() {
-    return BehaviourFactory::Build(PriorityList());
-}
-
-void Back::Behave(const TickContext& tick) {
-    ProcessMovement(tick.time, tick.deltaTime);
-    PlayerBase::Behave(tick);
 }
 
 std::span<const BehaviourEntry> Defender::PriorityList() {
     return DEFENDER;
 }
 
-std::vector<std::unique_ptr<Behaviours::BaseBehaviour>> Defender::PrivateBehaviours() {
-    return BehaviourFactory::Build(PriorityList());
-}
-
-void Defender::Behave(const TickContext& tick) {
-    ProcessMovement(tick.time, tick.deltaTime);
-    PlayerBase::Behave(tick);
-}
-
 std::span<const BehaviourEntry> DefensiveMidfielder::PriorityList() {
     return DEFENSIVE_MIDFIELDER;
-}
-
-std::vector<std::unique_ptr<Behaviours::BaseBehaviour>> DefensiveMidfielder::PrivateBehaviours() {
-    return BehaviourFactory::Build(PriorityList());
-}
-
-void DefensiveMidfielder::Behave(const TickContext& tick) {
-    ProcessMovement(tick.time, tick.deltaTime);
-    PlayerBase::Behave(tick);
 }
 
 std::span<const BehaviourEntry> Midfielder::PriorityList() {
     return MIDFIELDER;
 }
 
-std::vector<std::unique_ptr<Behaviours::BaseBehaviour>> Midfielder::PrivateBehaviours() {
-    return BehaviourFactory::Build(PriorityList());
-}
-
-void Midfielder::Behave(const TickContext& tick) {
-    ProcessMovement(tick.time, tick.deltaTime);
-    PlayerBase::Behave(tick);
-}
-
 std::span<const BehaviourEntry> AttackingMidfielder::PriorityList() {
     return ATTACKING_MIDFIELDER;
-}
-
-std::vector<std::unique_ptr<Behaviours::BaseBehaviour>> AttackingMidfielder::PrivateBehaviours() {
-    return BehaviourFactory::Build(PriorityList());
-}
-
-void AttackingMidfielder::Behave(const TickContext& tick) {
-    ProcessMovement(tick.time, tick.deltaTime);
-    PlayerBase::Behave(tick);
 }
 
 std::span<const BehaviourEntry> Wing::PriorityList() {
     return WING;
 }
 
-std::vector<std::unique_ptr<Behaviours::BaseBehaviour>> Wing::PrivateBehaviours() {
-    return BehaviourFactory::Build(PriorityList());
-}
-
-void Wing::Behave(const TickContext& tick) {
-    ProcessMovement(tick.time, tick.deltaTime);
-    PlayerBase::Behave(tick);
-}
-
 std::span<const BehaviourEntry> AttackingWing::PriorityList() {
     return ATTACKING_WING;
 }
 
-std::vector<std::unique_ptr<Behaviours::BaseBehaviour>> AttackingWing::PrivateBehaviours() {
-    return BehaviourFactory::Build(PriorityList());
-}
-
-void AttackingWing::Behave(const TickContext& tick) {
-    ProcessMovement(tick.time, tick.deltaTime);
-    PlayerBase::Behave(tick);
-}
-
 std::span<const BehaviourEntry> Scorer::PriorityList() {
     return SCORER;
-}
-
-std::vector<std::unique_ptr<Behaviours::BaseBehaviour>> Scorer::PrivateBehaviours() {
-    return BehaviourFactory::Build(PriorityList());
-}
-
-void Scorer::Behave(const TickContext& tick) {
-    ProcessMovement(tick.time, tick.deltaTime);
-    PlayerBase::Behave(tick);
 }
 
 } // namespace Halvex::MatchEngine::Players
