@@ -151,6 +151,18 @@ void RenderSystem::ReleaseGone() {
     }
 }
 
+FrameSetup RenderSystem::CurrentFrameSetup() const {
+    FrameSetup setup;
+    setup.frame = world_.GetClock().FrameCount();
+    setup.screenWidth = screenWidth_;
+    setup.screenHeight = screenHeight_;
+    setup.quality = &quality_.CurrentLevel();
+    setup.globals = &globals_;
+    setup.gameTime = static_cast<float>(world_.GetClock().GameTime());
+    setup.realTime = static_cast<float>(world_.GetClock().RealTime());
+    return setup;
+}
+
 void RenderSystem::GatherScene(Scene& scene) const {
     std::vector<Renderer::Part> parts;
     for (Renderer* r : world_.FindAll<Renderer>()) {
@@ -328,14 +340,7 @@ void RenderSystem::RenderFrame() {
     }
     Scene scene;
     GatherScene(scene);
-    FrameSetup setup;
-    setup.frame = world_.GetClock().FrameCount();
-    setup.screenWidth = screenWidth_;
-    setup.screenHeight = screenHeight_;
-    setup.quality = &quality_.CurrentLevel();
-    setup.globals = &globals_;
-    setup.gameTime = static_cast<float>(world_.GetClock().GameTime());
-    setup.realTime = static_cast<float>(world_.GetClock().RealTime());
+    FrameSetup setup = CurrentFrameSetup();
 
     std::vector<Camera*> cameras;
     for (Camera* c : world_.FindAll<Camera>()) {
@@ -374,14 +379,7 @@ bool RenderSystem::RenderCamera(Camera& camera) {
     ReleaseGone();
     Scene scene;
     GatherScene(scene);
-    FrameSetup setup;
-    setup.frame = world_.GetClock().FrameCount();
-    setup.screenWidth = screenWidth_;
-    setup.screenHeight = screenHeight_;
-    setup.quality = &quality_.CurrentLevel();
-    setup.globals = &globals_;
-    setup.gameTime = static_cast<float>(world_.GetClock().GameTime());
-    setup.realTime = static_cast<float>(world_.GetClock().RealTime());
+    FrameSetup setup = CurrentFrameSetup();
     backend_->DrawView(setup, BuildView(camera, scene, true));
     return true;
 }

@@ -22,6 +22,7 @@ class Camera;
 class RenderBackend;
 class World;
 struct RenderView;
+struct FrameSetup;
 
 enum class RenderBackendKind {
     /// Draws nothing, answers everything (headless runs and tests).
@@ -97,6 +98,8 @@ private:
     struct Scene;
     RenderView BuildView(Camera& camera, const Scene& scene, bool onDemand) const;
     void GatherScene(Scene& scene) const;
+    /// The frame's settings every view of this frame is drawn with.
+    FrameSetup CurrentFrameSetup() const;
 
     World& world_;
     std::unique_ptr<RenderBackend> backend_;
