@@ -19,6 +19,7 @@
 #include "match/balls/Ball.h"
 #include "players/PlayerBodyTemplate.h"
 #include "players/behaviours/BaseBehaviour.h"
+#include "players/roles/BehaviourFactory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,50 @@ using Engine::Vector3;
 namespace {
 
 constexpr const char* SHORT_PASS_INPUT_BEHAVIOUR = "InputShortPassBehaviour";
+using namespace Entries;
+using PlayerController::MovementType;
+
+/// What every field player weighs before his role's own list: the user's commands, the set
+/// pieces, the waits while a keeper holds the ball and out of offside, then the holder's shots,
+/// carries, crosses and passes from the boldest to the safest, and last the clearance.
+constexpr BehaviourEntry BASE_BEHAVIOURS[] = {
+    Plain("InputTackleBehaviour"),
+    Plain("InputCrossBehaviour"),
+    Plain("InputShortPassBehaviour"),
+    Plain("InputThroughtPassBehaviour"),
+    Plain("InputShootBehaviour"),
+    Plain("InputBlockRestBehaviour"),
+    Plain("ThrowInBehaviour"),
+    Plain("CornerBehaviour"),
+    Plain("KickOffBehaviour"),
+    Plain("OurGKDegageBehaviour"),
+    Plain("OpponentGKDegageBehaviour"),
+    Plain("IsInOffsideBehaviour"),
+    Plain("ChipShootingBehaviour"),
+    Shooting(0.75f, 0.5f),
+    RunForward(0.0f, RunForwardCurve::Wingman, BewareMod::SuperCareful, false, 0.0f, 0.4f,
+               MovementType::Normal),
+    RunForward(0.0f, RunForwardCurve::Wingman, BewareMod::Risky, false, 0.5f, 0.65f,
+               MovementType::BestHeCanDo),
+    Shooting(0.0f, 1.0f),
+    Crossing(0.925f, 2.0f),
+    Dribbling(RunForwardCurve::MostlyStraight),
+    RunForward(0.5f, RunForwardCurve::EarlyToGoal, BewareMod::Careful, false, 0.0f, 1.0f,
+               MovementType::BestHeCanDo),
+    Shooting(0.0f, 1.25f),
+    RunForward(0.7f, RunForwardCurve::EarlyToGoal, BewareMod::Normal, false, 0.0f, 1.0f,
+               MovementType::BestHeCanDo),
+    Shooting(0.0f, 1.5f),
+    Crossing(0.8f, 1.0f),
+    PassingInFront(0.8f, true, 5.0f),
+    PassingUpTo(0.95f),
+    Shooting(0.0f, 2.5f),
+    Crossing(0.925f, 10.0f),
+    Crossing(0.8f, 1.0f),
+    Crossing(0.7f, 0.25f),
+    Plain("CriticalSendBallToSafe"),
+};
+
 /// The best positioning the mistake roll knows: at 99 the mistake is at most 2 units each way.
 constexpr int MAX_POSITIONING_ROLL = 99;
 
@@ -56,10 +101,11 @@ PlayerBase::PlayerBase(GameTeam* gameTeam, std::shared_ptr<MatchPlayer> card,
 PlayerBase::~PlayerBase() = default;
 
 std::vector<std::unique_ptr<BaseBehaviour>> PlayerBase::CreateBaseBehaviours() {
-    // The input behaviours, the set pieces, the offside wait, the shots, runs, dribbles,
-    // crosses and passes, and last the clearance to safety. Each entry joins the list with its
-    // behaviour; until then a player acts on his role's own list alone.
-    return {};
+    return BehaviourFactory::Build(BASE_BEHAVIOURS);
+}
+
+std::span<const BehaviourEntry> PlayerBase::BaseBehaviourEntries() {
+    return BASE_BEHAVIOURS;
 }
 
 void PlayerBase::CreateBody(std::shared_ptr<Engine::Material> kitMaterial) {

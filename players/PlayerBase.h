@@ -25,6 +25,7 @@
 #include "players/TickContext.h"
 #include "players/playercontroller/IPlayerController.h"
 #include "players/playercontroller/MovementType.h"
+#include "players/roles/BehaviourEntry.h"
 
 #include <array>
 #include <functional>
@@ -329,6 +330,9 @@ public:
 
     /// Destroys the body's scene object.
     void Dispose();
+
+    /// The entries of the base list every field player carries before his role's list.
+    static std::span<const BehaviourEntry> BaseBehaviourEntries();
 
 protected:
     /// The role's own behaviours, built afresh on every read (the combined list reads it once).

@@ -144,6 +144,13 @@ constexpr BehaviourEntry Crossing(float minBallProgress, float chanceMultiplier)
     return {"CrossingBehaviour", CrossingArguments{minBallProgress, chanceMultiplier}};
 }
 
+/// The skill-rolled run forward: a risky carry at any progress, at any ball height, flat out, that
+/// ignores nobody's chase; only its curve is chosen.
+constexpr BehaviourEntry Dribbling(RunForwardCurve forwardCurve) {
+    return {"DribblingBehaviour", RunForwardArguments{0.0f, forwardCurve, BewareMod::Risky, true, 0.0f, 1.0f,
+                                                      PlayerController::MovementType::BestHeCanDo}};
+}
+
 constexpr BehaviourEntry JoinTheAttack(JoinTheAttackCurve curve, float ballToOffsideLinePercentage,
                                        float joinPower) {
     return {"JoinTheAttackBehaviour", JoinTheAttackArguments{curve, ballToOffsideLinePercentage, joinPower}};

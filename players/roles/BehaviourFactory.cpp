@@ -2,21 +2,26 @@
 
 #include "engine/core/Log.h"
 #include "players/behaviours/BaseBehaviour.h"
+#include "players/behaviours/BehaviourGroups.h"
 
-#include <map>
 #include <set>
 
 namespace Halvex::MatchEngine::Players {
 
 namespace {
 
-using Makers = std::map<std::string, BehaviourFactory::Maker, std::less<>>;
+using Makers = BehaviourFactory::Makers;
 
-/// The classes of the lists that exist in the game. A class joins with one line:
-///   {"PassingBehaviour", [](const BehaviourEntry& e) {
-///        return std::make_unique<PassingBehaviour>(std::get<PassingArguments>(e.arguments)); }},
+/// The classes of the lists that exist in the game, gathered from each group of behaviours.
 Makers BuiltIn() {
-    return {};
+    Makers makers;
+    Behaviours::AddAttackingBehaviours(makers);
+    Behaviours::AddCarryingBehaviours(makers);
+    Behaviours::AddChasingBehaviours(makers);
+    Behaviours::AddPositioningBehaviours(makers);
+    Behaviours::AddSetPieceBehaviours(makers);
+    Behaviours::AddGoalkeeperBehaviours(makers);
+    return makers;
 }
 
 Makers& Table() {

@@ -7,6 +7,7 @@
 #include "players/roles/BehaviourEntry.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -23,6 +24,8 @@ class BehaviourFactory {
 public:
     /// Builds one behaviour for an entry; null when it cannot.
     using Maker = std::function<std::unique_ptr<Behaviours::BaseBehaviour>(const BehaviourEntry&)>;
+    /// The makers by class name.
+    using Makers = std::map<std::string, Maker, std::less<>>;
 
     /// A new behaviour for `entry`, or null when no class of that name has a maker.
     static std::unique_ptr<Behaviours::BaseBehaviour> Create(const BehaviourEntry& entry);

@@ -373,14 +373,21 @@ TEST_F(Roles, APlayerOwnsOneBehaviourPerEntryWhoseClassExistsInTheListsOrder) {
     ASSERT_TRUE(left && right);
 
     std::vector<std::string> expected;
+    for (const BehaviourEntry& e : PlayerBase::BaseBehaviourEntries()) {
+        if (BehaviourFactory::Has(e.typeName)) {
+            expected.push_back(Describe(e));
+        }
+    }
+    const std::size_t baseCount = expected.size();
     for (const BehaviourEntry& e : Defender::PriorityList()) {
         if (BehaviourFactory::Has(e.typeName)) {
             expected.push_back(Describe(e));
         }
     }
-    // The defender's table: shots 2 and 9, passes 3, 6 and 8, the last-man marking 18.
-    ASSERT_EQ(6u, expected.size());
-    EXPECT_EQ(Describe(Pass2(0.7f, true)), expected[1]);
+    // The defender's table: shots 2 and 9, passes 3, 6 and 8, the last-man marking 18, after
+    // the base list's shots and passes.
+    ASSERT_EQ(6u, expected.size() - baseCount);
+    EXPECT_EQ(Describe(Pass2(0.7f, true)), expected[baseCount + 1]);
 
     const auto& list = left->Behaviours();
     std::vector<std::string> built;
