@@ -21,6 +21,7 @@
 #include "match/ThroughtPassPoint.h"
 #include "players/Acts.h"
 #include "players/BallHitAnimationEvent.h"
+#include "players/PassType.h"
 #include "players/PlayerAnimatorVariable.h"
 #include "players/TickContext.h"
 #include "players/playercontroller/IPlayerController.h"
@@ -327,6 +328,82 @@ public:
                       float avoidanceDistance);
     /// Metres of the step an avoided target is moved to.
     static constexpr float AVOIDANCE_STEP = 2.0f;
+
+    // Pass search --------------------------------------------------------------------------------
+    /// A chosen pass: its kind, the option row it came from, the receiver, where the ball is
+    /// aimed and the pass power. The empty record (no option name) means no pass.
+    struct PassTarget {
+        PassTarget() = default;
+        PassTarget(PassType passType, std::string optionName, const Engine::Vector3& position,
+                   PlayerBase* actualTarget, float passPower)
+            : passType(passType), optionName(std::move(optionName)), actualTarget(actualTarget),
+              position(position), passPower(passPower) {}
+
+        PassType passType = PassType::ShortPass;
+        std::string optionName;
+        /// The receiver (owned by his side).
+        PlayerBase* actualTarget = nullptr;
+        Engine::Vector3 position{0.0f};
+        float passPower = 0.0f;
+
+        bool IsValid() const { return !optionName.empty(); }
+    };
+    /// One candidate point for one receiver, copied out of the scratch slots (so it stays valid
+    /// after the next search).
+    struct PassPosition {
+        std::string optionName;
+        PlayerBase* receiver = nullptr;
+        Engine::Vector3 position{0.0f};
+        int priority = 0;
+        bool enableUserInput = false;
+        std::vector<PassType> passTypes;
+        Engine::Color debugColor;
+    };
+    /// A candidate that survived the opponents, as a short or a long pass, with its score.
+    struct ScoredPassTarget {
+        PassType passType = PassType::ShortPass;
+        std::string optionName;
+        Engine::Vector3 position{0.0f};
+        int priority = 0;
+        PlayerBase* receiver = nullptr;
+        float score = 0.0f;
+    };
+
+    /// The candidate points of the enabled pass options for `targetPlayer`, from where he will be
+    /// in a moment, in option order, inside the pitch. None (with an error line) when more
+    /// options are enabled than the scratch slots can take.
+    std::optional<std::vector<PassPosition>> FindPassPositions(PlayerBase& targetPlayer);
+    /// Every open pass to `possibleTeammates` (null entries skipped), scored, best first (equal
+    /// scores keep short before long, then teammate and option order); empty when there is none.
+    /// `targetGoalNetPosition` is carried along, not scored.
+    std::vector<ScoredPassTarget> AvailablePassTargets(std::span<PlayerBase* const> possibleTeammates,
+                                                       const Engine::Vector3& targetGoalNetPosition);
+    /// The best of `AvailablePassTargets` with its pass power; the empty record when there is none.
+    PassTarget BestPassTarget(std::span<PlayerBase* const> possibleTeammates,
+                              const Engine::Vector3& targetGoalNetPosition);
+    /// The best pass to `teammates` other than this player; unless `ignoreChecks`, only to those
+    /// for whom `DoesItMakeSenseToFindThisTeammate` holds.
+    PassTarget FindPassTarget(std::span<PlayerBase* const> teammates, const Engine::Vector3& targetGoalNetPosition,
+                              bool ignoreChecks);
+    /// Whether a short (ground) and a long (lofted) pass to `target` for `actualTarget` get past
+    /// `colliders` (null entries skipped); a kind `passTypes` does not list is never open.
+    std::pair<bool, bool> CanSeeTarget(std::span<const PassType> passTypes, const PlayerBase& actualTarget,
+                                       const Engine::Vector3& target,
+                                       std::span<PlayerBase* const> colliders) const;
+    /// Where this player will be after `velocityMod` seconds at his current velocity.
+    Engine::Vector3 PredictPositionWithVelocityMod(float velocityMod) const;
+    /// margin <= x <= field x − margin and margin <= z <= field y − margin.
+    bool BoundCheck(float fieldBoundCheck, const Engine::Vector3& position, const Engine::Vector2& fieldSize) const;
+    /// The distance of `position` from this player's own goal line along the attack (m).
+    float XPower(float sizeOfFieldX, const Engine::Vector3& position) const;
+    /// The teammate is level with or ahead of this player along the attack, or less than the
+    /// settings' backward distance behind.
+    bool DoesItMakeSenseToFindThisTeammate(const PlayerBase& teammate) const;
+    /// `target` is at least `threshold` m ahead of this player along the attack.
+    bool IsFrontOfMe(const Engine::Vector3& target, float threshold) const;
+    /// Whether this player is in a keeper's dive right now; only a keeper ever dives (his class
+    /// answers from his shield behaviour). A diving keeper is offered no pass.
+    virtual bool IsOnJump() const { return false; }
 
     /// Destroys the body's scene object.
     void Dispose();
