@@ -1,0 +1,46 @@
+#include "players/behaviours/chasing/AbstractTeammatesShouldBeware.h"
+
+#include "players/PlayerBase.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Halvex::MatchEngine::Players::Behaviours {
+
+std::pair<bool, PlayerBase*> AbstractTeammatesShouldBeware::ShouldIBeware(bool ignoreOffside) const {
+    const PlayerBase* me = Player();
+    if (me == nullptr) {
+        return {false, nullptr};
+    }
+    std::vector<PlayerBase*> defenders;
+    for (PlayerBase* teammate : teammates) {
+        if (teammate != nullptr && !teammate->IsGK) {
+            defenders.push_back(teammate);
+        }
+    }
+    std::vector<PlayerBase*> threats;
+    for (PlayerBase* opponent : opponents) {
+        if (opponent != nullptr && !opponent->IsGK && (ignoreOffside || !opponent->IsInOffside)) {
+            threats.push_back(opponent);
+        }
+    }
+    // Deepest defenders first; most advanced threats first (each side's progress is measured
+    // in its own attack direction).
+    std::stable_sort(defenders.begin(), defenders.end(), [](const PlayerBase* a, const PlayerBase* b) {
+        return a->PlayerFieldProgress < b->PlayerFieldProgress;
+    });
+    std::stable_sort(threats.begin(), threats.end(), [](const PlayerBase* a, const PlayerBase* b) {
+        return a->PlayerFieldProgress > b->PlayerFieldProgress;
+    });
+
+    const std::size_t pairs =
+        std::min({threats.size(), defenders.size(), static_cast<std::size_t>(MAX_MARKING)});
+    for (std::size_t i = 0; i < pairs; ++i) {
+        if (defenders[i] == me) {
+            return {true, threats[i]};
+        }
+    }
+    return {false, nullptr};
+}
+
+} // namespace Halvex::MatchEngine::Players::Behaviours
