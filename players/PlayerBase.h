@@ -289,6 +289,15 @@ public:
     /// positioning mistake is added and x and z are clamped to the pitch (y is not).
     Engine::Vector3 CorrectFieldPosition(const Engine::Vector3& tacticSpot, int fieldEndX, int fieldEndY,
                                          float offsideLine, const GoalNet& targetGoalNet) const;
+    /// The formation spot of this player: his side's tactic spot for his card's position, the
+    /// side's preset and ball progress and `teamBehaviour`, pulled toward `markingTarget` (may
+    /// be null) and finished by `CorrectFieldPosition`. `teammateHasTheBall` is not read. A side
+    /// without its tactic asset finishes the player's own position instead (one error line).
+    /// The keeper answers his fixed spot.
+    virtual Engine::Vector3 GetFieldPosition(bool teammateHasTheBall, Tactics::TeamBehaviour teamBehaviour,
+                                             int fieldEndX, int fieldEndY, const Engine::Vector3& ballPosition,
+                                             const PlayerBase* markingTarget, float offsideLine,
+                                             const GoalNet& goalNet, const GoalNet& targetGoalNet);
     /// Every few seconds (by the settings), a new random offset scaled by the settings, the
     /// smaller the better the card's positioning.
     void RandomizePositioningMistake(float time);
