@@ -170,6 +170,9 @@ public:
     /// Other players of the match (plain objects owned by the sides).
     PlayerBase* PassingTarget = nullptr;
     PlayerBase* MarkingTarget = nullptr;
+    /// Teammates sent chasing unconditionally once this player's pending kick leaves the foot
+    /// (a corner's attackers); emptied with the kick.
+    std::vector<PlayerBase*> chasersAfterKick;
     /// The marker who would catch this carrier first; cleared at the end of every upkeep.
     PlayerBase* chaserTarget = nullptr;
     /// Opponents marking this player, newest first (filled by the side's marking update).

@@ -208,6 +208,7 @@ void PlayerBase::BallHitEvent() {
     Balls::Ball* ball = manager != nullptr && manager->ball ? manager->ball.Get() : Balls::Ball::Current();
     if (ball == nullptr || ball->HolderPlayer != this) {
         ballHitAnimationEvent = BallHitAnimationEvent::None;
+        chasersAfterKick.clear();
         return;
     }
     if (ballHitAnimationEvent == BallHitAnimationEvent::None) {
@@ -246,6 +247,10 @@ void PlayerBase::BallHitEvent() {
         PassingTarget->ActivateBehaviour("BallChasingWithoutCondition");
         PassingTarget = nullptr;
     }
+    for (PlayerBase* chaser : chasersAfterKick) {
+        chaser->ActivateBehaviour("BallChasingWithoutCondition");
+    }
+    chasersAfterKick.clear();
     IsThrowHolder = false;
     IsGoalKickHolder = false;
     IsCornerHolder = false;
