@@ -21,11 +21,6 @@ using PlayerController::MovementType;
 
 namespace {
 
-/// Normal play: the side defends, attacks or chases a loose ball.
-bool ChasesInThisPhase(Tactics::TeamBehaviour teamBehaviour) {
-    return static_cast<int>(teamBehaviour) <= static_cast<int>(Tactics::TeamBehaviour::BallChasing);
-}
-
 const char* ResultName(BallChasingBehaviour::BallChasingResult result) {
     switch (result) {
     case BallChasingBehaviour::BallChasingResult::None:
@@ -230,8 +225,8 @@ void BallChasingBehaviour::ChaseTheBall(const ChasingAct& act) {
 bool BallChasingBehaviour::Behave(bool isAlreadyActive) {
     PlayerBase* me = Player();
     const Balls::Ball* theBall = ball.Get();
-    if (me == nullptr || theBall == nullptr || theBall->HolderPlayer != nullptr ||
-        !ChasesInThisPhase(teamBehaviour) || me->CaughtInOffside) {
+    if (me == nullptr || theBall == nullptr || theBall->HolderPlayer != nullptr || !IsRoughValidated() ||
+        me->CaughtInOffside) {
         return false;
     }
     if (!isAlreadyActive) {

@@ -1,0 +1,99 @@
+#include "players/behaviours/chasing/TryToTackleBehaviour.h"
+
+#include "engine/core/Math.h"
+#include "match/GameTeam.h"
+#include "match/GoalNet.h"
+#include "match/balls/Ball.h"
+#include "players/PlayerBase.h"
+#include "players/behaviours/chasing/ChaserCount.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <string>
+
+namespace Halvex::MatchEngine::Players::Behaviours {
+
+using Engine::Vector3;
+
+namespace {
+
+std::string Text(const Vector3& v) {
+    return fmt::format("({0:.2f}, {1:.2f}, {2:.2f})", v.x, v.y, v.z);
+}
+
+} // namespace
+
+TryToTackleBehaviour::TryToTackleBehaviour()
+    : dotCurve{{-0.8f, 0.0f}, {-0.5f, 0.05f}, {0.0f, 0.1f}, {1.0f, 0.3f}} {}
+
+bool TryToTackleBehaviour::Behave(bool isAlreadyActive) {
+    PlayerBase* me = Player();
+    Balls::Ball* theBall = ball.Get();
+    if (me == nullptr || theBall == nullptr) {
+        return false;
+    }
+    PlayerBase* holder = theBall->HolderPlayer;
+    if (holder == nullptr || holder->team == me->team || !IsRoughValidated() ||
+        theBall->Position().y > MAX_BALL_HEIGHT) {
+        return false;
+    }
+
+    if (!isAlreadyActive) {
+        const int count = HowManyPlayersWillChaseTheBall(me->team, teamBehaviour);
+        if (count < 0) {
+            return false;
+        }
+        const float ballProgress = me->team != nullptr ? me->team->BallProgress : 0.0f;
+        const std::vector<PlayerBase*> pressers =
+            PlayerBase::BestOptionsToTargetPlayer(*holder, teammates, ballProgress, count, true);
+        const auto it = std::find(pressers.begin(), pressers.end(), me);
+        if (it == pressers.end()) {
+            return false;
+        }
+        index = static_cast<int>(it - pressers.begin());
+        if (me->IsGK && index > 0) {
+            return false;
+        }
+        MovementType =
+            index == 0 ? PlayerController::MovementType::BestHeCanDo : PlayerController::MovementType::Normal;
+    }
+
+    const Vector3 holderPosition = holder->Position();
+    const Vector3 myPosition = me->Position();
+    const Vector3 ownGoal = goalNet.Get() != nullptr ? goalNet->Position() : holderPosition;
+
+    const Vector3 u = Engine::Normalized(holder->Direction());
+    Log("Holder direction: " + Text(u));
+    const float goalDot = Engine::Dot(u, Engine::Normalized(ownGoal - holderPosition));
+    Log(fmt::format("Holder player to goal dot curve => {0}", goalDot));
+    const float g = dotCurve.Evaluate(goalDot);
+    Log(fmt::format("Holder player to goal dot curve evaluated => {0}", g));
+    Log(fmt::format("Holder player position => {0}", Text(holderPosition)));
+    Log("Holder player " + (holder->body.Get() != nullptr ? holder->body->Name() : std::string()));
+    const float faceDot = Engine::Dot(u, Engine::Normalized(holderPosition - myPosition));
+    Log(fmt::format("Go to goal net dot: {0}", faceDot));
+    const float f = dotCurve.Evaluate(faceDot);
+    Log(fmt::format("Go to goal net dot evaluated: {0}", f));
+
+    Vector3 target = PlayerBase::Predicter(*me, *holder);
+    Log(fmt::format("Predicted: {0}", Text(target)));
+    target += me->PositioningMistake * Engine::Distance(target, myPosition) * POSITIONING_MISTAKE_MOD;
+    Log(fmt::format("Predicter with mistake: {0}", Text(target)));
+    target = Engine::Lerp(target, ownGoal, Engine::Clamp01(g * f));
+    Log(fmt::format("Final pos before avoid: {0}", Text(target)));
+
+    me->CurrentAct = Enums::Acts::GoingToTackle;
+    if (index > 0) {
+        me->AvoidMarkers(teammates, target, PRESSERS_AVOIDANCE_DISTANCE);
+    }
+    Log(fmt::format("Tackle position with avoided {0}", Text(target)));
+    me->MoveTo(deltaTime, target, true, PlayerController::MovementType::BestHeCanDo);
+
+    if (faceDot < TACKLE_FACING_DOT && Engine::Distance(holderPosition, myPosition) < TACKLE_RANGE) {
+        me->Tackle(*theBall);
+        return false;
+    }
+    return true;
+}
+
+} // namespace Halvex::MatchEngine::Players::Behaviours
