@@ -4,6 +4,7 @@
 /// the left and right of a central position derive from it. The keeper is a class of his own.
 
 #include "players/PlayerBase.h"
+#include "players/positions/GK.h"
 #include "players/roles/AttackingMidfielder.h"
 #include "players/roles/AttackingWing.h"
 #include "players/roles/Back.h"
@@ -15,10 +16,6 @@
 
 namespace Halvex::MatchEngine::Players::Positions {
 
-class GK : public PlayerBase {
-public:
-    using PlayerBase::PlayerBase;
-};
 class RB : public Back {
 public:
     using Back::Back;
