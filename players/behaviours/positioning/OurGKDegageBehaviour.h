@@ -1,0 +1,26 @@
+#pragma once
+/// While the side's own keeper holds the ball in his hands, the outfield players take up the
+/// spots the tactic gives for his kick out: the farther from the spot, the faster they go.
+
+#include "framework/shared/Curve.h"
+#include "players/behaviours/BaseBehaviour.h"
+
+namespace Halvex::MatchEngine::Players::Behaviours {
+
+class OurGKDegageBehaviour : public BaseBehaviour {
+public:
+    /// Only while the own keeper holds the ball under protection: moves to the spot of the
+    /// side's "waiting for our keeper" behaviour (marking nobody), at the pace the distance to
+    /// it gives (up to 7.5 m walking, up to 12.5 m jogging, beyond that flat out), watching
+    /// the ball. True while it acts.
+    bool Behave(bool isAlreadyActive) override;
+
+    /// Pace number (0 Relax, 1 Normal, 2 BestHeCanDo) by the metres to the spot; rounded
+    /// half to even.
+    const Shared::Curve& MovementCurve() const { return movementCurve; }
+
+private:
+    Shared::Curve movementCurve{{{5.0f, 0.0f}, {10.0f, 1.0f}, {15.0f, 2.0f}}};
+};
+
+} // namespace Halvex::MatchEngine::Players::Behaviours

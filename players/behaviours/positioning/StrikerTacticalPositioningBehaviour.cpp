@@ -1,0 +1,45 @@
+#include "players/behaviours/positioning/StrikerTacticalPositioningBehaviour.h"
+
+#include "match/GoalNet.h"
+#include "match/balls/Ball.h"
+#include "players/PlayerBase.h"
+#include "players/behaviours/positioning/PositioningQueries.h"
+
+namespace Halvex::MatchEngine::Players::Behaviours {
+
+using PlayerController::MovementType;
+
+bool StrikerTacticalPositioningBehaviour::Behave(bool isAlreadyActive) {
+    (void)isAlreadyActive;
+    PlayerBase* player = Player();
+    Balls::Ball* theBall = ball.Get();
+    if (player == nullptr || theBall == nullptr || teamBehaviour != Tactics::TeamBehaviour::Attacking ||
+        theBall->HolderPlayer == player) {
+        return false;
+    }
+    const auto spot = FormationSpot(*this, TeammateHasTheBall(*this), teamBehaviour, nullptr);
+    if (!spot) {
+        return false;
+    }
+    player->CurrentAct = Enums::Acts::StrikerTacticalBehaviour;
+
+    const Engine::Vector3 ballPosition = theBall->Position();
+    const float ownGoalFacingX = goalNet->Direction().x;
+    const float limit = ballPosition.x - ownGoalFacingX;
+    const bool behindTheLimit = ownGoalFacingX >= 0.0f ? spot->x < limit : spot->x > limit;
+    SetTargetPosition(Engine::Vector3(behindTheLimit ? limit : spot->x, spot->y, spot->z));
+
+    MovementType movement = player->IsFrontOfMe(ballPosition, 0.0f)
+                                ? MovementType::BestHeCanDo
+                                : RequiredMovementType(player->Position(), TargetPosition());
+    if (player->CaughtInOffside) {
+        movement = MovementType::Relax;
+    }
+    Engine::Vector3 bent = TargetPosition();
+    player->AvoidMarkers(teammates, bent, AVOIDANCE_DISTANCE);
+    player->MoveTo(deltaTime, bent, false, movement);
+    player->FocusToBall(deltaTime, *theBall);
+    return true;
+}
+
+} // namespace Halvex::MatchEngine::Players::Behaviours

@@ -1,0 +1,35 @@
+#include "players/behaviours/positioning/TacticalPositioningBehaviour.h"
+
+#include "match/balls/Ball.h"
+#include "players/PlayerBase.h"
+#include "players/behaviours/positioning/PositioningQueries.h"
+
+namespace Halvex::MatchEngine::Players::Behaviours {
+
+using PlayerController::MovementType;
+
+bool TacticalPositioningBehaviour::Behave(bool isAlreadyActive) {
+    (void)isAlreadyActive;
+    PlayerBase* player = Player();
+    const auto spot = FormationSpot(*this, TeammateHasTheBall(*this), teamBehaviour,
+                                    player != nullptr ? player->MarkingTarget : nullptr);
+    if (!spot) {
+        return false;
+    }
+    player->CurrentAct = Enums::Acts::TacticalPositioning;
+    SetTargetPosition(*spot);
+
+    MovementType movement = teamBehaviour == Tactics::TeamBehaviour::WaitingForOpponentGK
+                                ? MovementType::BestHeCanDo
+                                : RequiredMovementType(player->Position(), TargetPosition());
+    if (player->CaughtInOffside) {
+        movement = MovementType::Relax;
+    }
+    Engine::Vector3 bent = TargetPosition();
+    player->AvoidMarkers(teammates, bent, AVOIDANCE_DISTANCE);
+    player->MoveTo(deltaTime, bent, false, movement);
+    player->FocusToBall(deltaTime, *ball.Get());
+    return true;
+}
+
+} // namespace Halvex::MatchEngine::Players::Behaviours
