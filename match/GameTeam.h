@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
+#include "framework/data/Positions.h"
 #include "match/tactics/TacticEnums.h"
 #include "players/PlayerBase.h"
 
@@ -29,6 +30,7 @@ class TeamEntry;
 }
 namespace Halvex::MatchEngine::FieldPositions {
 struct FieldPosition;
+class IFieldPositioning;
 }
 
 namespace Halvex::MatchEngine {
@@ -167,6 +169,29 @@ public:
                                   int fieldEndX, int fieldEndY, const Engine::Vector3& ballPosition);
     /// Turns `player` at once about the vertical axis only, toward the ball.
     static void lookToBall(const Engine::Vector3& ballPosition, Players::PlayerBase& player);
+
+    // Kick-off placement (GameTeamKickOff.cpp) ------------------------------------------------
+    /// Places the side kicking off on "Singletons/KickOffPositioning_Starter" (spots and players
+    /// matched by depth), then gives the ball to its kick-off taker (`KickOffPlayer`).
+    void PrePositionForOffensiveKickOff(int fieldEndX, int fieldEndY, const GoalNet& goalNet,
+                                        const Engine::Vector3& kickerPositioningOffset,
+                                        Data::Positions excludePosition);
+    /// Places the other side on "Singletons/KickOffPositioning" (matched by depth).
+    void PrePositionDefensiveKickOff(int fieldEndX, int fieldEndY, const GoalNet& goalNet);
+    /// The player nearest to the ball whose position is not exactly `excludePosition` stands at
+    /// ball + offset, faces the ball and takes it. Nothing without such a player.
+    void KickOffPlayer(const Engine::Vector3& ballPosition, const Engine::Vector3& kickerPositioningOffset,
+                       Data::Positions excludePosition);
+
+    // Corner placement (GameTeamRestarts.cpp) --------------------------------------------------
+    /// Places the side for a corner on `basePositioning`, with `goalNet` its own goal: the
+    /// outfield players but `cornerKicker`, tallest first, take the table's outfield spots from
+    /// the one farthest from the own goal line on (the five farthest shuffled among the five
+    /// tallest, the rest shuffled among the others), all facing the ball; the first keeper takes
+    /// the first keeper spot. A given kicker then stands 1 m behind the ball on the line from
+    /// the own goal. Players beyond the table's spots stay where they are (an error says so).
+    void CornerPrePosition(Players::PlayerBase* cornerKicker, const FieldPositions::IFieldPositioning& basePositioning,
+                           int fieldEndX, int fieldEndY, const GoalNet& goalNet, const Balls::Ball& ball);
 
 protected:
     void OnEnable() override;

@@ -6,6 +6,9 @@ namespace Halvex::Database {
 class TeamEntry;
 class KitEntry;
 } // namespace Halvex::Database
+namespace Shared::Responses {
+struct MatchCreateRequest;
+}
 
 namespace Halvex::MatchEngine {
 
@@ -16,6 +19,14 @@ struct MatchDetails {
     /// True: that side wears its away kit.
     bool homeKitSelection = false;
     bool awayKitSelection = false;
+    /// The menu's request: the user's side and the computer's level (none for a set-up made
+    /// without one: no user side, the lowest level).
+    std::shared_ptr<const Shared::Responses::MatchCreateRequest> request;
+
+    MatchDetails() = default;
+    /// Both teams taken from the request.
+    MatchDetails(std::shared_ptr<const Shared::Responses::MatchCreateRequest> matchRequest, bool homeKit,
+                 bool awayKit);
 };
 
 } // namespace Halvex::MatchEngine

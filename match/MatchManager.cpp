@@ -6,6 +6,7 @@
 #include "framework/animation/TimerAction.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/MatchEvents.h"
+#include "framework/input/InputListener.h"
 #include "framework/input/InputMobile.h"
 #include "match/GameTeam.h"
 #include "match/GoalNet.h"
@@ -34,15 +35,22 @@ MatchManager::~MatchManager() = default;
 void MatchManager::OnEnable() {
     SceneObjectSingleton<MatchManager>::OnEnable();
     EventManager::Subscribe(this, &MatchManager::KickOff);
+    EventManager::Subscribe(this, &MatchManager::OnThrowIn);
+    EventManager::Subscribe(this, &MatchManager::OnCorner);
     // Reuses the live on-screen controls when they exist (one persistent copy for every match).
     Halvex::Input::InputMobile::Init();
 }
 
 void MatchManager::OnDisable() {
     EventManager::UnSubscribe(this, &MatchManager::KickOff);
+    EventManager::UnSubscribe(this, &MatchManager::OnThrowIn);
+    EventManager::UnSubscribe(this, &MatchManager::OnCorner);
 }
 
 void MatchManager::OnDestroy() {
+    matchCancellation_.Cancel();
+    // The sides' players die with this match; nothing may reach them through the list after.
+    AllPlayers.clear();
     if (matchSceneManager) {
         matchSceneManager->Dispose();
         matchSceneManager.reset();

@@ -4,9 +4,14 @@
 /// match: scenes, offside lines, clock and final whistle, each side's team behaviour and
 /// density, both sides' `Behave`, then the referees.
 
+#include "engine/async/Cancellation.h"
+#include "engine/async/Task.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "framework/data/Formations.h"
+#include "framework/data/Positions.h"
 #include "framework/utilities/SceneObjectSingleton.h"
+#include "match/FoulType.h"
 #include "match/MatchDetails.h"
 #include "match/MatchStatus.h"
 #include "match/tactics/TacticEnums.h"
@@ -14,7 +19,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
+
+namespace Engine {
+class Material;
+}
+namespace Halvex::Input {
+class InputListener;
+}
 
 namespace MatchEngine::MatchScenes {
 class MatchSceneManager;
@@ -24,6 +38,13 @@ namespace Halvex::MatchEngine {
 
 class GameTeam;
 class GoalNet;
+struct MatchTeam;
+namespace AIManager {
+class IManager;
+}
+namespace Tactics {
+class TeamTactics;
+}
 namespace Balls {
 class Ball;
 }
@@ -38,6 +59,8 @@ class StatisticsManager;
 }
 namespace Events {
 struct KickOffEvent;
+struct ThrowInEvent;
+struct OutEvent;
 }
 
 class MatchManager : public Halvex::Utilities::SceneObjectSingleton<MatchManager> {
@@ -83,6 +106,8 @@ public:
     /// The three referees once created; empty slots while they are being made.
     std::vector<Players::Referee::AbstractReferee*> Referees;
     std::unique_ptr<::MatchEngine::MatchScenes::MatchSceneManager> matchSceneManager;
+    /// The pause-input listener of this match; none before creation and after clearing.
+    std::unique_ptr<Halvex::Input::InputListener> generalInput;
 
     float minutes() const { return m_minutes; }
     /// Stores the clock and triggers GameTimeEvent with it.
@@ -112,6 +137,97 @@ public:
     void CalculateOffsideLine(float midPointX, float ballPosX, Engine::Object& offsideLine,
                               const GoalNet& goalNet, const std::vector<Players::PlayerBase*>& players) const;
 
+    // Creation, kick-off and clearing (MatchManagerCreation.cpp) ------------------------------
+    /// What creation and the kick-off counter ask of parts of the game that live elsewhere
+    /// (sound, ads, camera, the pause input, the referee kit). Each may be left unset: its step
+    /// is then skipped. Process-wide; the application sets them once at start-up.
+    struct CreationHooks {
+        /// Takes the ad layer out of its main-menu mode.
+        std::function<void()> leaveMainMenuAds;
+        /// Makes the pause-input listener on map "MatchEngine" for player 0.
+        std::function<std::unique_ptr<Halvex::Input::InputListener>()> generalUserInput;
+        /// Loads the referees' kit material (awaited; may complete with none).
+        std::function<Engine::Task<std::shared_ptr<Engine::Material>>()> refereeMaterial;
+        /// Points the match camera at the ball.
+        std::function<void()> focusCameraOnBall;
+        /// The named-sound player: stop an effect, stop and play a background track.
+        std::function<void(const std::string&)> stopSFX;
+        std::function<void(const std::string&)> stopBG;
+        std::function<void(const std::string&)> playBG;
+    };
+    static CreationHooks Hooks;
+
+    /// Stores the details before the stadium entrance, which reads both sides and their kits.
+    static void SetMatchDetailsEarly(MatchDetails details);
+    /// Builds the match of `details` on the current manager: both match teams, the user's
+    /// side and input, then the second half of the build. Fails (with the exception) when
+    /// there is no manager, a team is missing or has fewer than eleven players, or a formation
+    /// has no tactics. Ends silently when the manager goes away meanwhile.
+    static Engine::Task<void> CreateMatch(MatchDetails details);
+    /// Second half of the build: clock, players, referees, line-up, ball, statistics, scenes,
+    /// then the opening kick-off placement and counter.
+    Engine::Task<void> CreateMatch(std::shared_ptr<MatchTeam> team1, std::shared_ptr<MatchTeam> team2);
+    /// Three empty slots, the kit awaited, then linesman, referee and far-side linesman.
+    Engine::Task<void> CreateReferees();
+    /// Lines everybody up before the first kick-off: the players centred on the halfway line
+    /// at a third of the width, 0.75 m apart, the referees after them, all facing −z.
+    void OriginateAll();
+    /// The home side kicks off: `halfIndex` 1 and `whichTeamStarted` = GameTeam2's id.
+    void RandomizeKickOff();
+    /// Places the referees and both sides for a kick-off, switches the players' physics on and
+    /// starts the kick-off counter.
+    void PrePositionTeamsForKickOff();
+    /// Not awaited: after `refereeWhistleForKickOffDelay` ms of real time the whistle (with the
+    /// music) and the scoreboard, after `kickOffAfterMilliSecs` ms more the first whistle (at
+    /// minute 0 only) and KickOffEvent, then the on-screen tutorial. Real time: a pause does
+    /// not hold it. `ClearMatch` and the manager's destruction stop it.
+    void StartKickoffCounter();
+    /// Ends the loaded match: the counter stopped, no input listener left, the referees gone,
+    /// then `ResetMatchState`. Safe on a half-built match.
+    void ClearMatch();
+    /// Both sides cleared (the ball let go of first), the ball on the centre spot, NotPlaying.
+    void ResetMatchState();
+    /// True when GameTeam1 takes the next kick-off.
+    bool IsHomeKickOff() const { return whichTeamStarted == halfIndex % 2; }
+
+    // Restarts (MatchManagerRestarts.cpp) -----------------------------------------------------
+    /// What the corner asks of the camera system, which lives elsewhere. Each may be left
+    /// unset: its step is then skipped. Process-wide; the application sets them at start-up.
+    struct RestartCameraHooks {
+        /// The name of the camera in use.
+        std::function<std::string()> currentCameraType;
+        /// Switches to the named camera; the task ends once the switch is done.
+        std::function<Engine::Task<void>(std::string cameraType)> switchCamera;
+        /// Points the camera in use at the ball.
+        std::function<void()> focusToBall;
+    };
+    static RestartCameraHooks RestartCamera;
+    /// The camera the corner set-up switches to.
+    static constexpr const char* CORNER_CAMERA = "Corner";
+    /// Seconds of unscaled time from the whistle to the set-up, and from the end of the screen
+    /// transition to the restart.
+    static constexpr float RESTART_WAIT_SECONDS = 1.0f;
+
+    /// A throw-in for the side that did not touch the ball last, at the event's position with
+    /// z on the pitch; never taken by a keeper.
+    void OnThrowIn(const Events::ThrowInEvent* e);
+    /// The ball over a goal line in out zone `e->Part`: a goal kick when the attacking side
+    /// touched it last, else a corner.
+    void OnCorner(const Events::OutEvent* e);
+    /// A goal kick from goal-kick spot `goalKickIndex` (0..3), taken by whoever of the
+    /// defending side stands nearest the spot.
+    void GoalKick(int goalKickIndex);
+    /// The common restart: freeze and whistle now; after 1 s the screen transition, the ball
+    /// still at `position`, both sides placed for it and the taker of `gameTeam` (the nearest
+    /// whose position has a flag `excludeKickerPosition` lacks) holding the ball; 1 s after the
+    /// transition the match waits for the kick. `onCameraTransition` (may be empty) runs as the
+    /// transition starts.
+    void Foul(FoulType foulType, Engine::Vector3 position, GameTeam* gameTeam, Data::Positions excludeKickerPosition,
+              std::function<void()> onCameraTransition);
+    /// A corner from corner spot `cornerIndex` (0..3) for the side attacking that goal line;
+    /// the set-up follows 1 s after the whistle, as for `Foul`, with the corner camera.
+    void Corner(int cornerIndex);
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -126,6 +242,27 @@ private:
     float UpdateDensity(const GameTeam& side, Engine::Object* point) const;
 
     float m_minutes = 0.0f;
+
+    Engine::Task<void> KickoffCounter(Engine::CancellationToken token);
+    /// Owns the referees that `Referees` lists.
+    std::vector<std::unique_ptr<Players::Referee::AbstractReferee>> refereeStore_;
+    /// Stops the kick-off counters of this match.
+    Engine::CancellationSource matchCancellation_;
+
+    void RestartSetUp(FoulType foulType, Engine::Vector3 position, Engine::Ref<GameTeam> gameTeam,
+                      Data::Positions excludeKickerPosition, const std::function<void()>& onCameraTransition);
+    /// Places one side for a throw-in or goal kick around `position`; the side with the ball
+    /// also gets its taker, and `position` becomes the clamped restart point.
+    void ReOrderTeam(GameTeam& side, bool hasTheBall, FoulType foulType, Engine::Vector3& position,
+                     Data::Positions excludeKickerPosition);
+    Engine::Task<void> CornerSetUp(int cornerIndex);
+    /// Starts the screen transition (or, when none can run, goes straight on); 1 s after it
+    /// ends the match waits for the kick and `onRestart` runs.
+    void StartRestartTransition(std::function<void()> onRestart);
+    /// The corner camera is being switched to; the switch back waits for it.
+    bool cornerCameraPending_ = false;
+    /// The camera to go back to once the pending corner switch is done, when it was asked for.
+    std::optional<std::string> cameraAfterCorner_;
 };
 
 } // namespace Halvex::MatchEngine

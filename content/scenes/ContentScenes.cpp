@@ -1,6 +1,8 @@
 #include "content/scenes/ContentScenes.h"
 
 #include "content/scenes/ShowcaseScene.h"
+#include "content/scenes/StadiumScene.h"
+#include "content/templates/MatchTemplateBuilder.h"
 #include "content/templates/PlayerBodyBuilder.h"
 #include "engine/core/Scene.h"
 
@@ -12,7 +14,12 @@ void RegisterContentScenes() {
     for (DayTime t : {DayTime::Morning, DayTime::Afternoon, DayTime::Night}) {
         Engine::SceneRegistry::Register(ShowcaseSceneName(t), [t](Engine::Scene& s) { BuildShowcase(s, t); });
     }
+    Engine::SceneRegistry::Register("Stadium", [](Engine::Scene& s) { BuildStadiumScene(s, DayTime::Afternoon); });
+    for (DayTime t : {DayTime::Morning, DayTime::Afternoon, DayTime::Night}) {
+        Engine::SceneRegistry::Register(StadiumSceneName(t), [t](Engine::Scene& s) { BuildStadiumScene(s, t); });
+    }
     RegisterPlayerBodyTemplate();
+    RegisterMatchTemplate();
 }
 
 } // namespace Halvex::Content

@@ -9,4 +9,7 @@ namespace Halvex::UI::Events {
 /// Asks for the main menu; an empty record closes it.
 struct MainMenuEvent : Halvex::Events::IBaseEvent {};
 
+/// Shows the live scoreboard (raised by the kick-off counter); an empty record hides it.
+struct ShowScoreboardEvent : Halvex::Events::IBaseEvent {};
+
 } // namespace Halvex::UI::Events
