@@ -8,6 +8,7 @@
 #include "match/GameTeam.h"
 #include "match/MatchManager.h"
 #include "match/MatchTeam.h"
+#include "match/statistics/StatisticsManager.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/LogLines.h"
 
@@ -193,12 +194,27 @@ TEST_F(CoachTest, WithoutStatisticsTheDecisionIsSkippedButTheTimingKept) {
     EXPECT_EQ(TacticPresetTypes::Balanced, home->Team->TacticPresetType);
 }
 
-TEST_F(CoachTest, TheMatchReaderKnowsNoPossessionWhileTheMatchHasNoStatistics) {
+TEST_F(CoachTest, TheMatchReaderTakesEachSidesShareFromTheStatisticsOnceThereAreAny) {
     ASSERT_EQ(nullptr, MatchManager::Statistics);
     EXPECT_EQ(std::nullopt, MatchEngine::AIManager::MatchPossessionPercent(0));
-    auto coach = std::make_unique<AIManagerHandler>(false, *home, away);
-    coach->Run();
+    auto homeCoach = std::make_unique<AIManagerHandler>(false, *home, away);
+    homeCoach->Run();
     EXPECT_EQ(TacticPresetTypes::ParameterCount, home->Team->TacticPresetType);
+
+    MatchManager::Statistics = std::make_unique<MatchEngine::Statistics::StatisticsManager>();
+    MatchManager::Statistics->possesioning.TeamPositioning = {10, 90};
+    EXPECT_EQ(10, MatchEngine::AIManager::MatchPossessionPercent(0));
+    EXPECT_EQ(90, MatchEngine::AIManager::MatchPossessionPercent(1));
+    EXPECT_EQ(std::nullopt, MatchEngine::AIManager::MatchPossessionPercent(2));
+
+    // Home: (0.2 + 0 + 1) / 3 x 6 = 2.4; away: (0.9 + 0 + 1) / 3 x 6 = 3.8.
+    RunFor(1.1);
+    homeCoach->Run();
+    auto awayCoach = std::make_unique<AIManagerHandler>(true, *away, home);
+    awayCoach->Run();
+    MatchManager::Statistics.reset();
+    EXPECT_EQ(TacticPresetTypes::CounterAttack, home->Team->TacticPresetType);
+    EXPECT_EQ(TacticPresetTypes::HighPressure, away->Team->TacticPresetType);
 }
 
 TEST_F(CoachTest, AGoneOpponentCountsAsRatingZeroAndTheCoachStillDecides) {
