@@ -256,7 +256,9 @@ void GameTeam::BehavePlayer(PlayerBase& player, const BehaveContext& context,
                                             : HasFlag(flags, MatchStatus::Playing) &&
                                                   context.tactics != TeamBehaviour::TeamThrowIn &&
                                                   context.tactics != TeamBehaviour::OpponentThrowIn;
-    if (!IsExactly(flags, MatchStatus::Freeze) && (player.IsHoldingBall || canMove)) {
+    // Flags 0 (a match built, its first counter still running) hold the kick-off taker as a
+    // freeze would: otherwise he could play the ball before the whistle.
+    if (flags != 0 && !IsExactly(flags, MatchStatus::Freeze) && (player.IsHoldingBall || canMove)) {
         player.ProcessBehaviours(context.time);
     } else {
         player.Stop(context.deltaTime);

@@ -146,6 +146,8 @@ Engine::Task<void> MatchManager::CreateMatch(MatchDetails details) {
         throw std::logic_error("[MatchManager] CreateMatch: there is no match manager");
     }
     const Engine::Ref<MatchManager> manager(current);
+    // A match cleared (or a manager gone) while the build waits ends the build there.
+    const Engine::CancellationToken cleared = current->matchCancellation_.Token();
     if (Hooks.leaveMainMenuAds) {
         Hooks.leaveMainMenuAds();
     }
@@ -163,7 +165,7 @@ Engine::Task<void> MatchManager::CreateMatch(MatchDetails details) {
         BuildMatchTeam(details.awayTeam, details.awayKitSelection,
                        userSide == Request::UserTeam::Away ? Data::AILevel::Legendary : level);
     away->TeamTactics = co_await FindTeamTactics(away->Formation);
-    if (!manager) {
+    if (!manager || cleared.IsCancelled()) {
         co_return;
     }
 
@@ -189,7 +191,7 @@ Engine::Task<void> MatchManager::CreateMatch(MatchDetails details) {
     }
 
     co_await manager->CreateMatch(home, away);
-    if (!manager) {
+    if (!manager || cleared.IsCancelled()) {
         co_return;
     }
 
@@ -208,12 +210,16 @@ Engine::Task<void> MatchManager::CreateMatch(std::shared_ptr<MatchTeam> team1,
     if (side1 == nullptr || side2 == nullptr) {
         throw std::logic_error("[MatchManager] CreateMatch: the match has no sides");
     }
+    const Engine::CancellationToken cleared = matchCancellation_.Token();
     side1->SetTeam(team1);
     side2->SetTeam(team2);
     AllPlayers = side1->GamePlayers();
     AllPlayers.insert(AllPlayers.end(), side2->GamePlayers().begin(), side2->GamePlayers().end());
 
     co_await CreateReferees();
+    if (cleared.IsCancelled()) {
+        co_return;
+    }
 
     RandomizeKickOff();
     OriginateAll();
@@ -242,7 +248,11 @@ Engine::Task<void> MatchManager::CreateReferees() {
 
     std::shared_ptr<Engine::Material> material;
     if (Hooks.refereeMaterial) {
+        const Engine::CancellationToken cleared = matchCancellation_.Token();
         material = co_await Hooks.refereeMaterial();
+        if (cleared.IsCancelled()) {
+            co_return;
+        }
     }
 
     auto nearSide = std::make_unique<Players::Referee::LinemanReferee>(RefereeCard(), nullptr, material);
