@@ -6,8 +6,8 @@
 #include "match/GoalNet.h"
 #include "match/Tuning.h"
 #include "match/balls/Ball.h"
+#include "match/tactics/SideTactics.h"
 #include "players/PlayerBase.h"
-#include "players/behaviours/chasing/ChaserCount.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -86,7 +86,8 @@ BallChasingBehaviour::ChasingAct BallChasingBehaviour::AmITheChaser() {
     }
 
     const float ballProgress = SideBallProgress(*me);
-    const int count = HowManyPlayersWillChaseTheBall(me->team, teamBehaviour);
+    const int count =
+        me->team != nullptr ? Tactics::HowManyPlayersWillChaseTheBall(*me->team, teamBehaviour) : 0;
     Log(fmt::format("Chasing count: {0}", count));
     Log(fmt::format("Team ball progress: {0}", ballProgress));
 

@@ -4,8 +4,8 @@
 #include "match/GameTeam.h"
 #include "match/GoalNet.h"
 #include "match/balls/Ball.h"
+#include "match/tactics/SideTactics.h"
 #include "players/PlayerBase.h"
-#include "players/behaviours/chasing/ChaserCount.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -39,7 +39,8 @@ bool TryToTackleBehaviour::Behave(bool isAlreadyActive) {
     }
 
     if (!isAlreadyActive) {
-        const int count = HowManyPlayersWillChaseTheBall(me->team, teamBehaviour);
+        const int count =
+            me->team != nullptr ? Tactics::HowManyPlayersWillChaseTheBall(*me->team, teamBehaviour) : 0;
         if (count < 0) {
             return false;
         }

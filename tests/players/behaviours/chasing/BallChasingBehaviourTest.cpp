@@ -1,0 +1,255 @@
+#include "players/behaviours/chasing/BallChasingBehaviour.h"
+
+#include "players/behaviours/chasing/BallChasingWithoutCondition.h"
+#include "tests/players/behaviours/chasing/PitchFixture.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Halvex::Tests {
+namespace {
+
+using namespace Halvex::MatchEngine;
+using Engine::Vector3;
+using Players::Behaviours::BallChasingBehaviour;
+using Players::Behaviours::BallChasingWithoutCondition;
+using Result = BallChasingBehaviour::BallChasingResult;
+using Move = Players::PlayerController::MovementType;
+using Data::Positions;
+
+/// The home side's candidates, one chase behaviour each, and the other side's rivals.
+class Chasing : public PitchFixture {
+public:
+    struct Candidate {
+        float distance;
+        bool keeper = false;
+        bool physics = true;
+        bool caughtOffside = false;
+    };
+
+protected:
+    /// Home players at `distance` m in front of the still ball at (50, 0, 30), spread along z.
+    void Line(const std::vector<Candidate>& candidates) {
+        for (const Candidate& c : candidates) {
+            ListedPlayer& p =
+                Player(*home, {50.0f - c.distance, 0.0f, 30.0f}, c.keeper ? Positions::GK : Positions::CB);
+            p.Body().physics = c.physics;
+            p.CaughtInOffside = c.caughtOffside;
+            chases.push_back(std::make_unique<BallChasingBehaviour>());
+        }
+    }
+    BallChasingBehaviour& ChaseOf(std::size_t i) { return Ready(*chases[i], *homePlayers[i]); }
+
+    /// An opponent acting on a chase whose last election gave `chasingDistance`.
+    void Rival(float chasingDistance) {
+        ListedPlayer& p = Player(*away, {60.0f, 0.0f, 10.0f + static_cast<float>(awayPlayers.size())});
+        rivals.push_back(std::make_unique<BallChasingBehaviour>());
+        rivals.back()->SetChasingDistance(chasingDistance);
+        p.ActiveBehaviour = rivals.back().get();
+    }
+
+    std::vector<std::unique_ptr<BallChasingBehaviour>> chases;
+    std::vector<std::unique_ptr<BallChasingBehaviour>> rivals;
+};
+
+struct ElectionCase {
+    const char* name;
+    float chasers;
+    std::vector<Chasing::Candidate> candidates;
+    std::set<std::size_t> elected;
+};
+
+TEST_F(Chasing, TheElectionAdmitsTheNearestByTheCountAndTheDistanceLimit) {
+    const std::vector<ElectionCase> cases = {
+        {"one chaser: the nearest", 1, {{5}, {8}, {12}}, {0}},
+        {"the second within 20 m of a count of 2", 2, {{5}, {15}, {28}}, {0, 1}},
+        {"5, 25 and 28 with a count of 2: 25 / 10 > 2 ends the list", 2, {{5}, {25}, {28}}, {0}},
+        {"the third within 30 m of a count of 3", 3, {{5}, {15}, {29}}, {0, 1, 2}},
+        {"a count of 0 lets no outfield player chase", 0, {{5}, {8}}, {}},
+        {"a count of 0 lets the nearest keeper chase", 0, {{1, true}, {20}}, {0}},
+        {"a keeper who is not the nearest stays", 0, {{10}, {1, true}}, {}},
+        {"a keeper counts 15 m farther: 4 m is 19", 1, {{4, true}, {12}}, {1}},
+        {"a nearest keeper does not take an outfield chaser's place", 1, {{1, true}, {20}}, {0, 1}},
+        {"physics off and caught offside are no candidates",
+         1,
+         {{2, false, false}, {3, false, true, true}, {9}},
+         {2}},
+        {"a negative count elects nobody", -1, {{5}, {8}}, {}},
+        {"no candidate at all elects nobody", 2, {{5, false, false}, {8, false, true, true}}, {}},
+    };
+    for (const ElectionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        homePlayers.clear();
+        chases.clear();
+        SetChasers(*home, c.chasers);
+        Line(c.candidates);
+        for (std::size_t i = 0; i < c.candidates.size(); ++i) {
+            BallChasingBehaviour& chase = ChaseOf(i);
+            const auto [result, relaxation] = chase.AmITheChaser();
+            const bool elected = c.elected.count(i) == 1;
+            EXPECT_EQ(elected ? Result::ChaserTrue : Result::None, result) << "candidate " << i;
+            EXPECT_EQ(0.0f, relaxation);
+            const float expectedDistance = c.candidates[i].distance + (c.candidates[i].keeper ? 15.0f : 0.0f);
+            EXPECT_NEAR(elected ? expectedDistance : -1.0f, chase.ChasingDistance(), 1e-3f)
+                << "candidate " << i;
+        }
+    }
+}
+
+struct CautionCase {
+    const char* name;
+    std::vector<float> rivals;
+    float ballHeight;
+    bool crossMode;
+    float myX;
+    Result expected;
+    float relaxation;
+};
+
+TEST_F(Chasing, ARivalNearerTheBallMakesAChaserInTheOwnHalfCautious) {
+    // The chaser stands 10 m from the ball; at x = 40 his field progress is 0.4.
+    const CautionCase cases[] = {
+        {"no rival", {}, 0.0f, false, 40.0f, Result::ChaserTrue, 0.0f},
+        {"a nearer rival", {6.0f}, 0.0f, false, 40.0f, Result::ChaserTrueButCaution, 0.0f},
+        {"a farther rival gives a lead", {14.0f}, 0.0f, false, 40.0f, Result::ChaserTrue, 4.0f},
+        {"the nearest rival sets the lead", {18.0f, 13.0f}, 0.0f, false, 40.0f, Result::ChaserTrue, 3.0f},
+        {"a rival who was not elected", {-1.0f}, 0.0f, false, 40.0f, Result::ChaserTrue, 0.0f},
+        {"beyond the own half", {6.0f}, 0.0f, false, 60.0f, Result::ChaserTrue, 0.0f},
+        {"a ball at 0.3 m", {6.0f}, 0.3f, false, 40.0f, Result::ChaserTrue, 0.0f},
+        {"a cross", {6.0f}, 0.0f, true, 40.0f, Result::ChaserTrue, 0.0f},
+    };
+    for (const CautionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        homePlayers.clear();
+        awayPlayers.clear();
+        chases.clear();
+        rivals.clear();
+        ball->SetPosition({c.myX + 10.0f, c.ballHeight, 30.0f});
+        ball->SetIsOnCrossMode(c.crossMode);
+        ball->CrossTarget = ball->Position();
+        Player(*home, {c.myX, 0.0f, 30.0f});
+        chases.push_back(std::make_unique<BallChasingBehaviour>());
+        for (float r : c.rivals) {
+            Rival(r);
+        }
+        const auto [result, relaxation] = ChaseOf(0).AmITheChaser();
+        EXPECT_EQ(c.expected, result);
+        EXPECT_NEAR(c.relaxation, relaxation, 1e-3f);
+    }
+}
+
+struct SpacingCase {
+    const char* name;
+    float ballProgress;
+    float apart;
+    float teammateChasingDistance;
+    bool suitable;
+};
+
+TEST_F(Chasing, ANearerChasingTeammateCloseByKeepsAPlayerBack) {
+    // The player is 20 m from the ball; the gap is 10 − curve(progress): 3 m at 0, 9 m at 0.5.
+    const SpacingCase cases[] = {
+        {"2.9 m apart at progress 0", 0.0f, 2.9f, 15.0f, false},
+        {"3.1 m apart at progress 0", 0.0f, 3.1f, 15.0f, true},
+        {"8.9 m apart at progress 0.5", 0.5f, 8.9f, 15.0f, false},
+        {"9.1 m apart at progress 0.5", 0.5f, 9.1f, 15.0f, true},
+        {"a teammate farther from the ball", 0.0f, 1.0f, 25.0f, true},
+        {"a teammate who was not elected", 0.0f, 1.0f, -1.0f, true},
+    };
+    for (const SpacingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        homePlayers.clear();
+        chases.clear();
+        home->BallProgress = c.ballProgress;
+        Player(*home, {30.0f, 0.0f, 30.0f});
+        PlayerBase& teammate = Player(*home, {30.0f, 0.0f, 30.0f + c.apart});
+        chases.push_back(std::make_unique<BallChasingBehaviour>());
+        BallChasingWithoutCondition teammatesChase;
+        teammatesChase.SetChasingDistance(c.teammateChasingDistance);
+        teammate.ActiveBehaviour = &teammatesChase;
+        EXPECT_EQ(c.suitable, ChaseOf(0).EnvironmentCheckForChasing());
+        teammate.ActiveBehaviour = nullptr;
+        EXPECT_TRUE(ChaseOf(0).EnvironmentCheckForChasing()) << "a teammate who does not chase";
+    }
+}
+
+TEST_F(Chasing, AnElectedChaserRunsFlatOutForTheBallAndACautiousOneStaysBack) {
+    Line({{10}});
+    PlayerBase& me = *homePlayers[0];
+    ASSERT_TRUE(ChaseOf(0).Behave(false));
+    ASSERT_EQ(1u, Body(me).moves.size());
+    ExpectNear({50, 0, 30}, Body(me).moves[0].to);
+    EXPECT_TRUE(Body(me).moves[0].faceTowards);
+    EXPECT_EQ(Move::BestHeCanDo, Body(me).moves[0].movementType);
+    EXPECT_EQ(Enums::Acts::GoingToGetTheBall_BallChasing, me.CurrentAct);
+    EXPECT_TRUE(Body(me).looks.empty());
+
+    // With a nearer rival at field progress 0.4 the target moves 9 % of the way to the own goal.
+    Rival(6.0f);
+    ASSERT_TRUE(ChaseOf(0).Behave(false));
+    ExpectNear({50.0f * 0.91f, 0, 30}, Body(me).moves.back().to);
+    EXPECT_EQ(Move::BestHeCanDo, Body(me).moves.back().movementType);
+    EXPECT_EQ(Enums::Acts::GoingToGetTheBall_WithCaution, me.CurrentAct);
+}
+
+TEST_F(Chasing, AHighLooseBallKeepsTheChaserFacingIt) {
+    Line({{10}});
+    PlayerBase& me = *homePlayers[0];
+    ball->SetPosition({50.0f, 3.5f, 30.0f});
+    ASSERT_TRUE(ChaseOf(0).Behave(false));
+    EXPECT_FALSE(Body(me).moves.back().faceTowards);
+    ASSERT_EQ(1u, Body(me).looks.size());
+    ExpectNear({10.0f, 3.5f, 0.0f}, Body(me).looks[0]);
+}
+
+TEST_F(Chasing, NoChaseWithAHolderOutsideNormalPlayOffsideOrWithoutAnElection) {
+    Line({{10}, {12}});
+    EXPECT_FALSE(ChaseOf(1).Behave(false)) << "not elected";
+
+    ball->HolderPlayer = awayPlayers.empty() ? &Player(*away, {70, 0, 30}) : awayPlayers[0];
+    EXPECT_FALSE(ChaseOf(0).Behave(false)) << "the ball has a holder";
+    ball->HolderPlayer = nullptr;
+
+    for (TeamBehaviour restart : {TeamBehaviour::WaitingForTeamGK, TeamBehaviour::OpponentThrowIn}) {
+        EXPECT_FALSE(Ready(*chases[0], *homePlayers[0], restart).Behave(false));
+        EXPECT_FALSE(Ready(*chases[0], *homePlayers[0], restart).Behave(true));
+    }
+    homePlayers[0]->CaughtInOffside = true;
+    EXPECT_FALSE(ChaseOf(0).Behave(true));
+    EXPECT_TRUE(Body(*homePlayers[0]).moves.empty());
+}
+
+TEST_F(Chasing, AnActiveChaseKeepsItsElectionUntilTheNextScan) {
+    Line({{10}});
+    ASSERT_TRUE(ChaseOf(0).Behave(false));
+    SetChasers(*home, 0);
+    EXPECT_TRUE(ChaseOf(0).Behave(true)) << "the stored election stands";
+    EXPECT_EQ(2u, Body(*homePlayers[0]).moves.size());
+    EXPECT_FALSE(ChaseOf(0).Behave(false)) << "a scan elects afresh";
+    EXPECT_EQ(-1.0f, chases[0]->ChasingDistance());
+}
+
+TEST_F(Chasing, TheChaseByNameRunsOnlyWhileActiveAndUntilTheBallHasAHolder) {
+    SetChasers(*home, 0);
+    Line({{10}});
+    PlayerBase& me = *homePlayers[0];
+    BallChasingWithoutCondition chase;
+    EXPECT_FALSE(Ready(chase, me).Behave(false)) << "never from a scan";
+
+    for (int tick = 0; tick < 3; ++tick) {
+        ASSERT_TRUE(Ready(chase, me).Behave(true)) << "tick " << tick;
+    }
+    ASSERT_EQ(3u, Body(me).moves.size());
+    ExpectNear({50, 0, 30}, Body(me).moves.back().to);
+    EXPECT_EQ(Move::BestHeCanDo, Body(me).moves.back().movementType);
+    EXPECT_EQ(Enums::Acts::GoingToGetTheBall_BallChasing, me.CurrentAct);
+    EXPECT_NEAR(10.0f, chase.ChasingDistance(), 1e-3f) << "kept for the other side although not elected";
+
+    ball->HolderPlayer = &me;
+    EXPECT_FALSE(Ready(chase, me).Behave(true));
+}
+
+} // namespace
+} // namespace Halvex::Tests
