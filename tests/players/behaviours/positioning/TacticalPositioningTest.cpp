@@ -107,7 +107,7 @@ TEST_F(TacticalPositioning, WhileTheOtherKeeperHoldsTheBallThePlayerHurriesUnles
     EXPECT_EQ(MovementType::Relax, p.Recorder().LastMove().movement) << "30 m away, but offside";
 }
 
-TEST_F(TacticalPositioning, TheTacticalWalkBendsACopyWhileThePassOptionRunBendsItsOwnTarget) {
+TEST_F(TacticalPositioning, TheWalkIsBentOnACopySoTheTargetStaysTheSpot) {
     WriteSettings(R"({"linear": [[0, 0], [1, 1]]})", "[[[0, 0]], [[0, 1]], [[0, 0.5]]]");
     SpotPlayer& p = Home({30.0f, 0.0f, 30.0f});
     p.spot = {40.0f, 0.0f, 30.0f};
