@@ -138,6 +138,19 @@ TEST_F(Carrying, TheCarryEndsOnTheTickItsBodyReachesTheSteeringPoint) {
     EXPECT_TRUE(Ready(carry, me, TeamBehaviour::Attacking, 0.0f).Behave(true));
 }
 
+TEST_F(Carrying, ARunningCurveTheSettingsLackKeepsThatCarryOffAndSaysSoOnce) {
+    assets.root.Write("Singletons/EngineSettings",
+                      R"({"$type": "EngineSettings", "RunningForwardCurves": [[[0, 0]]]})");
+    PlayerAssets::Forget();
+    ListedPlayer& me = Carrier({50, 0, 30});
+    RunForwardWithBallBehaviour early(Args(RunForwardCurve::EarlyToGoal));
+    RunForwardWithBallBehaviour straight(Args(RunForwardCurve::MostlyStraight));
+    EXPECT_TRUE(Ready(early, me).Behave(false));
+    EXPECT_FALSE(Ready(straight, me).Behave(false));
+    EXPECT_FALSE(Ready(straight, me).Behave(false));
+    EXPECT_EQ(1, LogLines().CountContaining("RunningForwardCurves has no curve 2", Engine::LogLevel::Error));
+}
+
 struct ChanceCase {
     float skill;
     float fieldProgress;

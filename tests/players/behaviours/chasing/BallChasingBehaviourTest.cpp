@@ -194,6 +194,23 @@ TEST_F(Chasing, AnElectedChaserRunsFlatOutForTheBallAndACautiousOneStaysBack) {
     EXPECT_EQ(Enums::Acts::GoingToGetTheBall_WithCaution, me.CurrentAct);
 }
 
+/// A chase whose stored election the test sets.
+class StoredChase : public BallChasingBehaviour {
+public:
+    void Store(Result result) { chasingAct = {result, 0.0f}; }
+};
+
+TEST_F(Chasing, ASecondaryChaserChasesCautiouslyAtNormalPace) {
+    Line({{10}});
+    PlayerBase& me = *homePlayers[0];
+    StoredChase chase;
+    chase.Store(Result::SecondaryChaser);
+    ASSERT_TRUE(Ready(chase, me).Behave(true));
+    ExpectNear({50.0f * 0.91f, 0, 30}, Body(me).moves.back().to);
+    EXPECT_EQ(Move::Normal, Body(me).moves.back().movementType);
+    EXPECT_EQ(Enums::Acts::GoingToGetTheBall_WithCaution, me.CurrentAct);
+}
+
 TEST_F(Chasing, AHighLooseBallKeepsTheChaserFacingIt) {
     Line({{10}});
     PlayerBase& me = *homePlayers[0];
