@@ -1,8 +1,10 @@
-// The game's executable: opens the window (or runs headless), starts the engine and runs
-// frames until closed.
+// The game's executable: opens the window and runs frames until closed, or plays a whole
+// computer match headless and prints it.
 
+#include "content/match/HeadlessMatch.h"
 #include "content/scenes/ContentScenes.h"
 #include "content/scenes/ShowcaseScene.h"
+#include "framework/database/TeamEntry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -16,6 +18,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -26,19 +30,120 @@ struct Options {
     std::string screenshot;
     Halvex::Content::DayTime dayTime = Halvex::Content::DayTime::Afternoon;
     int quality = -1;
+    bool listTeams = false;
+    std::string home;
+    std::string away;
+    Halvex::Data::AILevel level = Halvex::Data::AILevel::Professional;
+    bool verbose = false;
 };
 
-constexpr std::uint64_t HEADLESS_DEFAULT_FRAMES = 600;
 /// Frames drawn before a screenshot when --frames is not given.
 constexpr std::uint64_t SCREENSHOT_DEFAULT_FRAMES = 3;
+/// Exit status of a bad command line.
+constexpr int USAGE_ERROR = 2;
+
+void PrintTeams(std::FILE* out) {
+    for (const std::string& name : Halvex::Content::HeadlessMatch::TeamNames()) {
+        std::fprintf(out, "%s\n", name.c_str());
+    }
+}
+
+void PrintTeamsHint() {
+    std::fprintf(stderr, "The teams (halvex --list-teams):\n");
+    PrintTeams(stderr);
+}
+
+/// The database name of `given`, or of the first team other than `other` when nothing is given;
+/// empty (with an error listing the teams) when no team has that name.
+std::string ResolveTeam(const std::string& given, const char* option, const std::string& other) {
+    if (given.empty()) {
+        for (const std::string& name : Halvex::Content::HeadlessMatch::TeamNames()) {
+            if (name != other) {
+                return name;
+            }
+        }
+        return {};
+    }
+    if (auto team = Halvex::Content::HeadlessMatch::FindTeam(given)) {
+        return team->TeamName;
+    }
+    std::fprintf(stderr, "halvex: %s \"%s\": no team has that name.\n", option, given.c_str());
+    PrintTeamsHint();
+    return {};
+}
+
+/// Plays the headless match of `options`; the process's exit status.
+int PlayHeadlessMatch(const Options& options) {
+    const std::string home = ResolveTeam(options.home, "--home", options.away);
+    if (home.empty()) {
+        return USAGE_ERROR;
+    }
+    const std::string away = ResolveTeam(options.away, "--away", home);
+    if (away.empty()) {
+        return USAGE_ERROR;
+    }
+    if (home == away) {
+        std::fprintf(stderr, "halvex: \"%s\" cannot play itself; choose two teams.\n", home.c_str());
+        PrintTeamsHint();
+        return USAGE_ERROR;
+    }
+    // The match's lines go to stdout; the game's own log only when asked for (warnings and
+    // errors always reach stderr).
+    Engine::Log::SetConsoleLevel(options.verbose ? Engine::LogLevel::Info : Engine::LogLevel::Warning);
+    Halvex::Content::HeadlessMatchOptions match;
+    match.home = home;
+    match.away = away;
+    match.seed = options.seed;
+    match.level = options.level;
+    match.maxFrames = static_cast<std::uint64_t>(options.frames);
+    match.dayTime = options.dayTime;
+    std::printf("MATCH %s v %s (seed %llu)\n", home.c_str(), away.c_str(),
+                static_cast<unsigned long long>(options.seed));
+    const Halvex::Content::HeadlessMatchResult result =
+        Halvex::Content::HeadlessMatch::Play(match, [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
+    if (result.failed) {
+        std::fprintf(stderr, "halvex: the match was not played: %s\n", result.note.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "Headless match: %llu frames in %.2f s of wall time (%.3f ms a frame).\n",
+                 static_cast<unsigned long long>(result.frames), result.wallSeconds,
+                 result.meanFrameSeconds * 1000.0);
+    return 0;
+}
+
+bool Mentions(int argc, char** argv, std::string_view option) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]).starts_with(option)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     Options options;
     CLI::App cli{"Halvex Football: eleven-a-side matches against computer-run teams."};
-    cli.add_flag("--headless", options.headless, "Run without a window (the virtual clock, 1/60 s frames)");
-    cli.add_option("--frames", options.frames, "Stop after N frames (headless default: 600)")
+    cli.add_flag("--headless", options.headless,
+                 "Play a whole computer match without a window (the virtual clock, 1/60 s frames) and print "
+                 "its goals and the final score");
+    cli.add_option("--home", options.home, "Home team of the headless match (default: the first team)");
+    cli.add_option("--away", options.away, "Away team of the headless match (default: the next team)");
+    cli.add_flag("--list-teams", options.listTeams, "Print the database's team names, one a line");
+    const std::map<std::string, Halvex::Data::AILevel> levels{{"0", Halvex::Data::AILevel::Amateur},
+                                                              {"1", Halvex::Data::AILevel::SemiPro},
+                                                              {"2", Halvex::Data::AILevel::Professional},
+                                                              {"3", Halvex::Data::AILevel::WorldClass},
+                                                              {"4", Halvex::Data::AILevel::Legendary}};
+    cli.add_option("--level", options.level, "Computer level of both headless sides, 0 (Amateur) to 4 (Legendary); "
+                                             "default 2")
+        ->transform(CLI::CheckedTransformer(levels));
+    cli.add_flag("--verbose", options.verbose, "Headless match: also print the game's log");
+    cli.add_option("--frames", options.frames, "Stop after N frames (headless: the whole match)")
         ->check(CLI::Range(0LL, 1LL << 40), "a frame count of 0 or more");
     cli.add_option("--seed", options.seed, "Seed of the random source");
     cli.add_option("--screenshot", options.screenshot,
@@ -57,17 +162,30 @@ int main(int argc, char** argv) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "halvex: %s\nRun 'halvex --help' for the options.\n", e.what());
-        return 2;
+        if (Mentions(argc, argv, "--home") || Mentions(argc, argv, "--away")) {
+            PrintTeamsHint();
+        }
+        return USAGE_ERROR;
+    }
+    if (options.listTeams) {
+        PrintTeams(stdout);
+        return 0;
+    }
+    if (!options.headless && (!options.home.empty() || !options.away.empty())) {
+        std::fprintf(stderr, "halvex: --home and --away choose the teams of a headless match; add --headless.\n");
+        return USAGE_ERROR;
+    }
+    if (options.headless) {
+        if (!options.screenshot.empty()) {
+            std::fprintf(stderr,
+                         "halvex: --screenshot draws in a window; it cannot be combined with --headless.\n");
+            return USAGE_ERROR;
+        }
+        return PlayHeadlessMatch(options);
     }
 
     const bool screenshot = !options.screenshot.empty();
-    if (screenshot && options.headless) {
-        std::fprintf(stderr,
-                     "halvex: --screenshot draws in a window; it cannot be combined with --headless.\n");
-        return 2;
-    }
     Engine::Platform::RunOptions run;
-    run.headless = options.headless;
     run.maxFrames = static_cast<std::uint64_t>(options.frames);
     if (screenshot && run.maxFrames == 0) {
         run.maxFrames = SCREENSHOT_DEFAULT_FRAMES;
@@ -80,18 +198,13 @@ int main(int argc, char** argv) {
                          runner.Error().c_str());
             return 1;
         }
-        std::fprintf(stderr, "halvex: no window could be opened (%s): running headless.\n",
+        std::fprintf(stderr, "halvex: no window could be opened (%s): playing a match headless.\n",
                      runner.Error().c_str());
-        run.headless = true;
-        runner.Open(run);
-    }
-    if (run.headless && run.maxFrames == 0) {
-        run.maxFrames = HEADLESS_DEFAULT_FRAMES;
-        runner.Open(run);
+        return PlayHeadlessMatch(options);
     }
 
     Engine::World::Options worldOptions;
-    worldOptions.virtualClock = run.headless;
+    worldOptions.virtualClock = false;
     Engine::World world(worldOptions);
     Engine::Random::Seed(options.seed);
     world.GetClock().SetTimeScale(1.5f);
@@ -99,10 +212,8 @@ int main(int argc, char** argv) {
     // Player 0 joins before any scene loads; the window's devices reach it once the run starts.
     Engine::InputSystem input(world);
 
-    // One switch: headless draws nothing (the null renderer), a window draws with OpenGL.
     Engine::RenderSystemOptions renderOptions;
-    renderOptions.backend =
-        run.headless ? Engine::RenderBackendKind::Null : Engine::RenderBackendKind::OpenGL;
+    renderOptions.backend = Engine::RenderBackendKind::OpenGL;
     std::string renderError;
     std::unique_ptr<Engine::RenderSystem> render =
         Engine::RenderSystem::Create(world, renderOptions, &renderError);
@@ -124,10 +235,8 @@ int main(int argc, char** argv) {
     runner.SetAfterFrame(followWindow);
 
     Halvex::Content::RegisterContentScenes();
-    if (!run.headless) {
-        // Until a match can be watched, the window shows the stadium showcase.
-        world.LoadSceneAsync(Halvex::Content::ShowcaseSceneName(options.dayTime));
-    }
+    // Until a match can be watched, the window shows the stadium showcase.
+    world.LoadSceneAsync(Halvex::Content::ShowcaseSceneName(options.dayTime));
 
     std::uint64_t frames = runner.Run(world);
     if (screenshot) {
@@ -138,11 +247,6 @@ int main(int argc, char** argv) {
         }
         std::printf("Screenshot of frame %llu saved to %s.\n", static_cast<unsigned long long>(frames),
                     options.screenshot.c_str());
-    }
-    if (run.headless) {
-        std::printf("Headless run: %llu frames, %.2f s of real time, %.2f s of game time.\n",
-                    static_cast<unsigned long long>(frames), world.GetClock().RealTime(),
-                    world.GetClock().GameTime());
     }
     return 0;
 }

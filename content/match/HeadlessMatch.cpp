@@ -1,0 +1,240 @@
+#include "content/match/HeadlessMatch.h"
+
+#include "content/scenes/ContentScenes.h"
+#include "content/scenes/StadiumScene.h"
+#include "engine/async/Task.h"
+#include "engine/core/Component.h"
+#include "engine/core/Format.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "framework/database/DatabaseService.h"
+#include "framework/database/PlayerEntry.h"
+#include "framework/database/TeamEntry.h"
+#include "framework/events/EventManager.h"
+#include "framework/events/MatchEvents.h"
+#include "framework/shared/responses/MatchCreateRequest.h"
+#include "match/MatchDetails.h"
+#include "match/MatchManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <exception>
+
+namespace Halvex::Content {
+
+namespace {
+
+using WallClock = std::chrono::steady_clock;
+using Halvex::Events::EventManager;
+using Halvex::MatchEngine::MatchManager;
+
+/// The game's time scale in play.
+constexpr float MATCH_TIME_SCALE = 1.5f;
+/// Frames the stadium may take to load.
+constexpr int SCENE_LOAD_FRAME_LIMIT = 600;
+
+double Seconds(WallClock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+/// Hears the goals and the final whistle of the match.
+class Reporter : public Engine::Component {
+public:
+    HeadlessMatchResult* result = nullptr;
+    const std::function<void(const std::string&)>* onLine = nullptr;
+    bool finalWhistle = false;
+
+protected:
+    void OnEnable() override {
+        EventManager::Subscribe(this, &Reporter::OnGoal);
+        EventManager::Subscribe(this, &Reporter::OnFinalWhistle);
+    }
+    void OnDisable() override {
+        EventManager::UnSubscribe(this, &Reporter::OnGoal);
+        EventManager::UnSubscribe(this, &Reporter::OnFinalWhistle);
+    }
+
+private:
+    void OnGoal(const MatchEngine::Events::GoalScoredEvent* e) {
+        if (e == nullptr) {
+            return;
+        }
+        HeadlessMatchGoal goal;
+        goal.minute = e->Minute;
+        goal.away = e->Side;
+        goal.scorer = e->Scorer ? e->Scorer->Name : std::string("unknown");
+        result->goals.push_back(goal);
+        if (*onLine) {
+            (*onLine)(Engine::Format("GOAL {0}' {1}: {2}", goal.minute,
+                                     goal.away ? result->away : result->home, goal.scorer));
+        }
+    }
+    void OnFinalWhistle(const MatchEngine::Events::FinalWhistleEvent*) { finalWhistle = true; }
+};
+
+} // namespace
+
+std::vector<std::string> HeadlessMatch::TeamNames() {
+    std::vector<std::string> names;
+    for (const auto& team : Database::DatabaseService::LoadTeams()) {
+        if (team) {
+            names.push_back(team->TeamName);
+        }
+    }
+    return names;
+}
+
+std::shared_ptr<Database::TeamEntry> HeadlessMatch::FindTeam(std::string_view name) {
+    const auto& teams = Database::DatabaseService::LoadTeams();
+    for (const auto& team : teams) {
+        if (team && team->TeamName == name) {
+            return team;
+        }
+    }
+    std::shared_ptr<Database::TeamEntry> found;
+    for (const auto& team : teams) {
+        if (team && SameIgnoringCase(team->TeamName, name)) {
+            if (found) {
+                return nullptr;
+            }
+            found = team;
+        }
+    }
+    return found;
+}
+
+std::string HeadlessMatch::FinalLine(const HeadlessMatchResult& result) {
+    return Engine::Format("FINAL {0} {1}-{2} {3}", result.home, result.homeGoals, result.awayGoals,
+                          result.away);
+}
+
+HeadlessMatchResult HeadlessMatch::Play(const HeadlessMatchOptions& options,
+                                        const std::function<void(const std::string&)>& onLine) {
+    const WallClock::time_point started = WallClock::now();
+    HeadlessMatchResult result;
+    auto fail = [&](std::string why) {
+        result.failed = true;
+        result.note = std::move(why);
+        result.wallSeconds = Seconds(WallClock::now() - started);
+        return result;
+    };
+
+    const std::shared_ptr<Database::TeamEntry> home = FindTeam(options.home);
+    const std::shared_ptr<Database::TeamEntry> away = FindTeam(options.away);
+    if (!home || !away) {
+        return fail(Engine::Format("no team called \"{0}\"", home ? options.away : options.home));
+    }
+    result.home = home->TeamName;
+    result.away = away->TeamName;
+
+    std::shared_ptr<Shared::Responses::MatchCreateRequest> request;
+    try {
+        request = std::make_shared<Shared::Responses::MatchCreateRequest>(home, away);
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+    request->userTeam = Shared::Responses::MatchCreateRequest::UserTeam::None;
+    request->aiLevel = options.level;
+
+    Engine::World::Options worldOptions;
+    worldOptions.virtualClock = true;
+    Engine::World world(worldOptions);
+    Engine::Random::Seed(options.seed);
+    world.GetClock().SetTimeScale(MATCH_TIME_SCALE);
+    std::string renderError;
+    std::unique_ptr<Engine::RenderSystem> render =
+        Engine::RenderSystem::Create(world, Engine::RenderSystemOptions{}, &renderError);
+    if (!render) {
+        return fail("the null renderer did not start: " + renderError);
+    }
+
+    RegisterContentScenes();
+    auto load = world.LoadSceneAsync(StadiumSceneName(options.dayTime));
+    for (int i = 0; i < SCENE_LOAD_FRAME_LIMIT && !load->IsDone(); ++i) {
+        world.StepFrame();
+        ++result.frames;
+    }
+    MatchManager* manager = MatchManager::Current();
+    if (!load->Succeeded() || manager == nullptr) {
+        return fail("the stadium scene did not load with its match");
+    }
+    const Engine::Ref<MatchManager> managerRef(manager);
+
+    auto& reporter = Engine::Object::Create("HeadlessMatchReporter").AddComponent<Reporter>();
+    reporter.result = &result;
+    reporter.onLine = &onLine;
+
+    MatchEngine::MatchDetails details(request, false, true);
+    MatchManager::SetMatchDetailsEarly(details);
+    Engine::Task<void> build = MatchManager::CreateMatch(details);
+
+    const Engine::Clock& clock = world.GetClock();
+    double lastProgressRealTime = clock.RealTime();
+    float lastMinutes = -1.0f;
+    std::uint64_t matchFrames = 0;
+    WallClock::duration matchWall{};
+    while (true) {
+        if (build.IsFaulted()) {
+            try {
+                build.Result();
+            } catch (const std::exception& e) {
+                return fail(std::string("the match could not be built: ") + e.what());
+            }
+        }
+        if (reporter.finalWhistle) {
+            result.finalWhistle = true;
+            break;
+        }
+        if (!managerRef) {
+            return fail("the match manager went away");
+        }
+        if (options.maxFrames != 0 && result.frames >= options.maxFrames) {
+            result.note = Engine::Format("stopped after {0} frames at minute {1}", result.frames,
+                                         static_cast<int>(manager->minutes()));
+            break;
+        }
+        const float minutes = manager->minutes();
+        if (minutes > lastMinutes) {
+            lastMinutes = minutes;
+            lastProgressRealTime = clock.RealTime();
+        } else if (clock.RealTime() - lastProgressRealTime > STALL_REAL_SECONDS) {
+            result.note = minutes >= MatchManager::FULL_TIME_MINUTES
+                              ? std::string("ended after 90 minutes without the final whistle")
+                              : Engine::Format("stopped: the game clock stood at minute {0}",
+                                               static_cast<int>(minutes));
+            break;
+        }
+        const WallClock::time_point frameStart = WallClock::now();
+        world.StepFrame();
+        matchWall += WallClock::now() - frameStart;
+        ++matchFrames;
+        ++result.frames;
+    }
+
+    result.minutes = manager->minutes();
+    result.homeGoals = manager->homeTeamScore;
+    result.awayGoals = manager->awayTeamScore;
+    result.meanFrameSeconds = matchFrames > 0 ? Seconds(matchWall) / static_cast<double>(matchFrames) : 0.0;
+    manager->ClearMatch();
+    world.StepFrame();
+    result.wallSeconds = Seconds(WallClock::now() - started);
+    if (onLine) {
+        if (!result.note.empty()) {
+            onLine("NOTE " + result.note);
+        }
+        onLine(FinalLine(result));
+    }
+    return result;
+}
+
+} // namespace Halvex::Content

@@ -1,0 +1,86 @@
+#pragma once
+/// A whole computer-against-computer match without a window: a world on the virtual clock, the
+/// stadium scene with its match template, and the match built through
+/// `MatchManager::CreateMatch` exactly as the game builds it. The same seed gives the same match.
+///
+/// The match ends at the final whistle. It also ends when the game clock has stood at 90 minutes
+/// (or has not moved at all) for `STALL_REAL_SECONDS` of real time, or at the options' frame
+/// cap; the result says which.
+
+#include "content/media/TimeOfDay.h"
+#include "framework/data/AILevel.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Halvex::Database {
+class TeamEntry;
+}
+
+namespace Halvex::Content {
+
+struct HeadlessMatchOptions {
+    /// Team names as the database spells them (see `HeadlessMatch::FindTeam`).
+    std::string home;
+    std::string away;
+    std::uint64_t seed = 1;
+    /// The level both computer sides play at.
+    Data::AILevel level = Data::AILevel::Professional;
+    /// Frames at most; 0: as long as the match lasts.
+    std::uint64_t maxFrames = 0;
+    DayTime dayTime = DayTime::Afternoon;
+};
+
+struct HeadlessMatchGoal {
+    /// The game minute the goal was scored in.
+    int minute = 0;
+    /// True when the away side scored.
+    bool away = false;
+    std::string scorer;
+};
+
+struct HeadlessMatchResult {
+    std::string home;
+    std::string away;
+    int homeGoals = 0;
+    int awayGoals = 0;
+    std::vector<HeadlessMatchGoal> goals;
+    /// The match ended with the referee's final whistle.
+    bool finalWhistle = false;
+    /// The game clock when the match ended (the final whistle sets it back to 0).
+    float minutes = 0.0f;
+    std::uint64_t frames = 0;
+    /// Wall time of the whole run (s), and of one frame of the match on average (s).
+    double wallSeconds = 0.0;
+    double meanFrameSeconds = 0.0;
+    /// Why the match was cut short, or why it could not be played; empty otherwise.
+    std::string note;
+    /// The match could not be built (see `note`).
+    bool failed = false;
+};
+
+class HeadlessMatch {
+public:
+    /// Real seconds the clock may stand still before the run gives up on the match.
+    static constexpr double STALL_REAL_SECONDS = 60.0;
+
+    /// The database's team names in its order.
+    static std::vector<std::string> TeamNames();
+    /// The team of that name: the exact spelling first, else the only team whose name matches
+    /// ignoring case. None when nothing (or more than one team) matches.
+    static std::shared_ptr<Database::TeamEntry> FindTeam(std::string_view name);
+    /// Plays the match of `options`. `onLine` receives each line a reader would want, as it
+    /// happens: every goal ("GOAL 23' Home Side: Scorer Name"), a note when the match is cut
+    /// short, and last "FINAL <home> <h>-<a> <away>". Owns its world for the call, so no other
+    /// world may be live.
+    static HeadlessMatchResult Play(const HeadlessMatchOptions& options,
+                                    const std::function<void(const std::string&)>& onLine = {});
+    /// The last line of a played match.
+    static std::string FinalLine(const HeadlessMatchResult& result);
+};
+
+} // namespace Halvex::Content
