@@ -9,6 +9,7 @@
 #include "framework/fieldpositions/FieldPositionTables.h"
 #include "framework/fieldpositions/FieldPositionUtility.h"
 #include "match/MatchPlayer.h"
+#include "match/statistics/StatisticsManager.h"
 #include "tests/match/MatchFixture.h"
 #include "tests/players/PlayerTestKit.h"
 
@@ -125,6 +126,10 @@ protected:
         manager->MatchFlags = static_cast<std::uint32_t>(MatchStatus::Playing);
     }
     void TearDown() override {
+        if (MatchManager::Statistics) {
+            MatchManager::Statistics->Dispose();
+            MatchManager::Statistics.reset();
+        }
         MatchManager::RestartCamera = {};
         MatchManager::AllPlayers.clear();
         MatchFixture::TearDown();
@@ -142,6 +147,7 @@ protected:
         for (std::size_t i = 0; i < specs.size(); ++i) {
             auto card = PlayerAssets::Card(specs[i].position, static_cast<int>(i) + 1, specs[i].skills);
             card->Player->height = specs[i].height;
+            card->Player->id = side.TeamId * 11 + static_cast<int>(i);
             auto p = std::make_unique<PlacedPlayer>(
                 side, card, std::vector<std::unique_ptr<Players::Behaviours::BaseBehaviour>>{});
             p->Body().physics = true;
@@ -382,6 +388,36 @@ TEST_F(RestartTest, NobodyToTakeTheThrowInLeavesTheBallOnTheLine) {
     EXPECT_EQ(nullptr, ball->HolderPlayer);
     EXPECT_FALSE(homeSide[0]->IsThrowHolder);
     EXPECT_TRUE(LogLines().Contains("Nobody of the side can take the ThrowIn"));
+}
+
+TEST_F(RestartTest, ThePlacementsTeleportsAreNotRunningDistance) {
+    TwoSides();
+    const std::vector<int> ids{0, 1, 2, 3, 11, 12, 13, 14};
+    MatchManager::Statistics = std::make_unique<Statistics::StatisticsManager>(ids, ball);
+    homeSide[2]->spot = {80.0f, 0.0f, 10.0f};
+    awaySide[2]->spot = {10.0f, 0.0f, 50.0f};
+    for (int index : {1, 2}) {
+        SCOPED_TRACE(index);
+        ball->LastTouchedPlayer = index == 1 ? homeSide[3] : awaySide[3];
+        manager->MatchFlags = static_cast<std::uint32_t>(MatchStatus::Playing);
+        EventManager::Trigger(MatchEngine::Events::OutEvent(index)); // a corner each way
+        RunFor(1.1);
+        ASSERT_NE(nullptr, ball->HolderPlayer);
+        // The first step of play after the set-up measures from where everybody now stands.
+        MatchManager::Statistics->Update();
+        for (const auto& [id, distance] : MatchManager::Statistics->runningDistance.PlayerDistances) {
+            EXPECT_EQ(0.0f, distance) << id;
+        }
+        ASSERT_GT(SecondsUntilWaiting(), 0.0);
+    }
+    manager->MatchFlags = static_cast<std::uint32_t>(MatchStatus::Playing);
+    ball->LastTouchedPlayer = homeSide[3];
+    EventManager::Trigger(MatchEngine::Events::ThrowInEvent({30.0f, 0.2f, 60.0f}));
+    RunFor(1.1);
+    MatchManager::Statistics->Update();
+    for (const auto& [id, distance] : MatchManager::Statistics->runningDistance.PlayerDistances) {
+        EXPECT_EQ(0.0f, distance) << id;
+    }
 }
 
 // Corners ----------------------------------------------------------------------------------------
