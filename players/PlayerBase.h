@@ -395,8 +395,8 @@ public:
                               const Engine::Vector3& targetGoalNetPosition);
     /// The best pass to `teammates` other than this player; unless `ignoreChecks`, only to those
     /// for whom `DoesItMakeSenseToFindThisTeammate` holds.
-    PassTarget FindPassTarget(std::span<PlayerBase* const> teammates, const Engine::Vector3& targetGoalNetPosition,
-                              bool ignoreChecks);
+    PassTarget FindPassTarget(std::span<PlayerBase* const> teammates,
+                              const Engine::Vector3& targetGoalNetPosition, bool ignoreChecks);
     /// Whether a short (ground) and a long (lofted) pass to `target` for `actualTarget` get past
     /// `colliders` (null entries skipped); a kind `passTypes` does not list is never open.
     std::pair<bool, bool> CanSeeTarget(std::span<const PassType> passTypes, const PlayerBase& actualTarget,
@@ -405,7 +405,8 @@ public:
     /// Where this player will be after `velocityMod` seconds at his current velocity.
     Engine::Vector3 PredictPositionWithVelocityMod(float velocityMod) const;
     /// margin <= x <= field x − margin and margin <= z <= field y − margin.
-    bool BoundCheck(float fieldBoundCheck, const Engine::Vector3& position, const Engine::Vector2& fieldSize) const;
+    bool BoundCheck(float fieldBoundCheck, const Engine::Vector3& position,
+                    const Engine::Vector2& fieldSize) const;
     /// The distance of `position` from this player's own goal line along the attack (m).
     float XPower(float sizeOfFieldX, const Engine::Vector3& position) const;
     /// The teammate is level with or ahead of this player along the attack, or less than the
