@@ -69,6 +69,11 @@ const std::vector<Behaviours::BaseBehaviour*>& GK::Behaviours() {
     return keeperList_;
 }
 
+Behaviours::GKShieldBehaviour* GK::Shield() {
+    Behaviours();
+    return shield_;
+}
+
 void GK::Behave(const TickContext& tick) {
     ProcessMovement(tick.time, tick.deltaTime);
     PlayerBase::Behave(tick);
@@ -133,11 +138,14 @@ void GK::OnBallHold() {
     Engine::Log::Info("Last holder {0}",
                       lastHolder != nullptr ? Engine::ShortTypeName(typeid(*lastHolder)) : std::string());
 
-    // A ball played back by a teammate (or dropped by the keeper himself) is never secured.
-    if (lastHolder != nullptr && lastHolder->team == team) {
+    // Taking back the ball he dropped or is about to throw keeps the hold as it was.
+    if (lastHolder == this) {
         return;
     }
-    if (!canWeSecureTheBall) {
+    // A ball played back by a teammate, or caught outside the area, is never secured, whatever
+    // an earlier hold left behind.
+    if ((lastHolder != nullptr && lastHolder->team == team) || !canWeSecureTheBall) {
+        IsGKUntouchable = false;
         return;
     }
     IsGKUntouchable = true;

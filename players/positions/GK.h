@@ -86,8 +86,9 @@ public:
     const GroundRect& SecureAreaRect() const { return secureAreaRect; }
     /// The secure area in front of `goalNet` (which way it faces decides its side).
     static GroundRect SecureArea(const GoalNet& goalNet);
-    /// His guard-and-dive behaviour; null until the list is built or without the class.
-    Behaviours::GKShieldBehaviour* Shield() const { return shield_; }
+    /// His guard-and-dive behaviour (the list is built first when it has not been); null without
+    /// the class.
+    Behaviours::GKShieldBehaviour* Shield();
 
     /// Game time before which ball touches are refused.
     float nextBallTouch = 0.0f;

@@ -7,6 +7,10 @@
 namespace Halvex::MatchEngine::Players::Behaviours {
 
 bool GKDegage::Abandon() {
+    // The ball is out of his hands for good, so nothing of his is protected any more.
+    if (PlayerBase* keeper = Player(); keeper != nullptr && !keeper->IsHoldingBall) {
+        keeper->IsGKUntouchable = false;
+    }
     hitter = false;
     timer = 0.0f;
     ForceBehaviour = false;
@@ -26,8 +30,6 @@ bool GKDegage::Behave(bool isAlreadyActive) {
     }
     // Taking the ball back from whoever picked up the dropped ball would steal it from him.
     if (hitter && theBall->HolderPlayer != nullptr && theBall->HolderPlayer != keeper) {
-        // He no longer has anything in hand, so nothing of his is protected any more.
-        keeper->IsGKUntouchable = false;
         return Abandon();
     }
     if (keeper->MoveSpeed() > STANDING_SPEED) {
