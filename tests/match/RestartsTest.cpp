@@ -268,6 +268,28 @@ TEST_F(RestartTest, AThrowInGoesToTheOtherSideAndIsTakenJustInsideTheLineByAnOut
     EXPECT_FALSE(Waiting());
 }
 
+TEST_F(RestartTest, TheThrowerThrowsOnlyOnceTheMatchWaitsAndTheThrowRestartsPlay) {
+    TwoSides();
+    ball->LastTouchedPlayer = homeSide[2];
+    EventManager::Trigger(MatchEngine::Events::ThrowInEvent({40.0f, 0.2f, 60.0f}));
+    RunFor(1.1);
+    PlayerBase* thrower = ball->HolderPlayer;
+    ASSERT_NE(nullptr, thrower);
+    Step(20);
+    EXPECT_EQ(Players::BallHitAnimationEvent::None, thrower->ballHitAnimationEvent) << "frozen: nobody acts";
+    ASSERT_GT(SecondsUntilWaiting(), 0.0);
+    Step(2);
+    ASSERT_EQ(Players::BallHitAnimationEvent::LongBall, thrower->ballHitAnimationEvent);
+    PlayerBase* receiver = thrower->PassingTarget;
+    ASSERT_NE(nullptr, receiver);
+    EXPECT_EQ(away, receiver->team);
+    EXPECT_FALSE(receiver->IsGK);
+    thrower->BallHitEvent(); // the throw clip's contact frame
+    EXPECT_EQ(nullptr, ball->HolderPlayer);
+    EXPECT_FALSE(thrower->IsThrowHolder);
+    EXPECT_TRUE(HasFlag(manager->MatchFlags, MatchStatus::Playing));
+}
+
 TEST_F(RestartTest, AThrowInOffTheAwaySideOrWithNoToucherIsTheHomeSides) {
     TwoSides();
     for (PlayerBase* toucher : {static_cast<PlayerBase*>(awaySide[1]), static_cast<PlayerBase*>(nullptr)}) {
