@@ -155,7 +155,7 @@ TEST_F(PassOption, TheRunEndsOnArrivalOffsideOrWhenTheBallRunsOutOfReach) {
 }
 
 TEST_F(PassOption, TheRunBendsItsOwnTargetSoAfterABendItHeadsForTheStep) {
-    WriteSettings(R"({"linear": [[0, 0], [1, 1]]})", "[[[0, 0]], [[0, 1]], [[0, 0.5]]]");
+    WriteSettings(R"({"linear": [[0, 0], [1, 1]]})", RUNNING_CURVES);
     SpotPlayer& p = Home({70.0f, 0.0f, 30.0f});
     ASSERT_TRUE(Ask(option, p, false));
     // The player himself is among the teammates: the stored target becomes a 2 m step.

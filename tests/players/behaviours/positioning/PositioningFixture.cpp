@@ -35,8 +35,7 @@ PositioningFixture::PositioningFixture() {
     assets.root.Write("Singletons/PlayerBodyTemplate",
                       std::string(R"({"$type": "PlayerBodyTemplate", "PlayerController": {"$asset": ")") +
                           BODY_TEMPLATE + "\"}}");
-    WriteSettings(R"({"linear": [[0, 0], [1, 0]]})",
-                  "[[[0, 0]], [[0, 1]], [[0, " + std::to_string(MOSTLY_STRAIGHT) + "]]]");
+    WriteSettings(NO_AVOIDANCE, RUNNING_CURVES);
 
     auto goal = [&](const char* name, const Vector3& at, const Vector3& facing) {
         Engine::Object& o = HeadlessWorld::Make(name);
@@ -65,14 +64,16 @@ PositioningFixture::PositioningFixture() {
 
 PositioningFixture::~PositioningFixture() = default;
 
-void PositioningFixture::WriteSettings(const std::string& avoidanceCurve, const std::string& runningCurves) {
+void PositioningFixture::WriteSettings(const std::string& avoidanceCurve, const std::string& runningCurves,
+                                       const std::string& joinCurves) {
+    const std::string join = joinCurves.empty() ? "[[[0, " + std::to_string(GOAL_FOCUSED) + "]], [[0, " +
+                                                      std::to_string(KEEP_X) + "]]]"
+                                                : joinCurves;
     assets.root.Write("Singletons/EngineSettings",
                       R"({"$type": "EngineSettings", "PositioningMistakeModifier": 0.1,
-                          "PositioningMistakeUpdateInPerSeconds": 3,
-                          "AvoidanceCurve": )" +
+                          "PositioningMistakeUpdateInPerSeconds": 3, "AvoidanceCurve": )" +
                           avoidanceCurve + R"(, "RunningForwardCurves": )" + runningCurves +
-                          R"(, "JoinTheAttackCurves": [[[0, )" + std::to_string(GOAL_FOCUSED) + "]], [[0, " +
-                          std::to_string(KEEP_X) + "]]]}");
+                          R"(, "JoinTheAttackCurves": )" + join + "}");
     // The store keeps what it loaded; pointing it at the root again makes it read the new file.
     Engine::ResourceStore::SetRoot(assets.root.Path());
     PlayerAssets::Forget();

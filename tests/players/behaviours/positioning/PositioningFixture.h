@@ -96,14 +96,19 @@ protected:
     static constexpr float MOSTLY_STRAIGHT = 0.5f;
     static constexpr float GOAL_FOCUSED = 0.25f;
     static constexpr float KEEP_X = 0.0f;
+    /// An avoidance curve that never bends a path, and the running curves the fixture writes.
+    static constexpr const char* NO_AVOIDANCE = R"({"linear": [[0, 0], [1, 0]]})";
+    static constexpr const char* RUNNING_CURVES = "[[[0, 0]], [[0, 1]], [[0, 0.5]]]";
     /// The tactic's join power at any ball progress.
     static constexpr float TACTIC_JOIN_POWER = 0.5f;
 
     PositioningFixture();
     ~PositioningFixture() override;
 
-    /// Writes the settings with this avoidance curve (JSON) and these running curves.
-    void WriteSettings(const std::string& avoidanceCurve, const std::string& runningCurves);
+    /// Writes the settings with this avoidance curve and these running and join curves (JSON;
+    /// an empty `joinCurves` keeps the constant GOAL_FOCUSED and KEEP_X pair).
+    void WriteSettings(const std::string& avoidanceCurve, const std::string& runningCurves,
+                       const std::string& joinCurves = "");
 
     /// A player of the home or away side at `at`, facing his attack, with field progress
     /// measured from his own goal line.

@@ -108,7 +108,7 @@ TEST_F(TacticalPositioning, WhileTheOtherKeeperHoldsTheBallThePlayerHurriesUnles
 }
 
 TEST_F(TacticalPositioning, TheWalkIsBentOnACopySoTheTargetStaysTheSpot) {
-    WriteSettings(R"({"linear": [[0, 0], [1, 1]]})", "[[[0, 0]], [[0, 1]], [[0, 0.5]]]");
+    WriteSettings(R"({"linear": [[0, 0], [1, 1]]})", RUNNING_CURVES);
     SpotPlayer& p = Home({30.0f, 0.0f, 30.0f});
     p.spot = {40.0f, 0.0f, 30.0f};
     TacticalPositioningBehaviour b;
