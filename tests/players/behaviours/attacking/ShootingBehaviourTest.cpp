@@ -139,6 +139,29 @@ TEST_F(Shooting, OneOnOneNeedsAKeeperOffHisLineAndTheShooterClose) {
 
 // The decision and the kick --------------------------------------------------------------------
 
+TEST_F(Shooting, TheOneOnOneBonusDecidesAMiddlingRoll) {
+    // A draw of 50 against 25 × the tolerance: 25 × 1.65 = 41.25 loses, 25 × 21.65 wins.
+    struct Case {
+        const char* name;
+        Vector3 shooter;
+        bool acts;
+    };
+    const Case cases[] = {
+        {"8 m from a keeper 10 m off his line", {82, 0, 30}, true},
+        {"15 m from him", {75, 0, 30}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AttackPlayer& p = Shooter(c.shooter);
+        Players::PlayerBase* keeper = &Player(*away, {90, 0, 30}, Data::Positions::GK);
+        ShootingBehaviour shot;
+        Engine::Random::ScopedTestSource rig([] { return 0x80000000u; });
+        Tick(shot, p);
+        shot.opponents = std::span<Players::PlayerBase* const>(&keeper, 1);
+        EXPECT_EQ(c.acts, shot.Behave(false));
+    }
+}
+
 TEST_F(Shooting, AWonRollFixesTheGoalPointStopsTurnsAndShootsOnceFacing) {
     AttackPlayer& p = Shooter({80, 0, 30});
     Seat();
