@@ -132,8 +132,7 @@ void PositioningFixture::GiveTactics(GameTeam& side, float chasers) {
     side.Team->TeamTactics = tactics;
 }
 
-bool PositioningFixture::Ask(Players::Behaviours::BaseBehaviour& behaviour, SpotPlayer& player,
-                             bool isAlreadyActive) {
+Players::TickContext PositioningFixture::TickOf(SpotPlayer& player) {
     const bool isHome = player.team == home;
     Players::TickContext tick;
     tick.time = time;
@@ -148,7 +147,12 @@ bool PositioningFixture::Ask(Players::Behaviours::BaseBehaviour& behaviour, Spot
     tick.targetGoalNet = isHome ? awayGoal : homeGoal;
     tick.teammates = isHome ? homePlayers : awayPlayers;
     tick.opponents = isHome ? awayPlayers : homePlayers;
-    behaviour.SetBehaviour(player, tick);
+    return tick;
+}
+
+bool PositioningFixture::Ask(Players::Behaviours::BaseBehaviour& behaviour, SpotPlayer& player,
+                             bool isAlreadyActive) {
+    behaviour.SetBehaviour(player, TickOf(player));
     return behaviour.Behave(isAlreadyActive);
 }
 

@@ -125,6 +125,8 @@ protected:
     /// Gives a side tactics with one preset: the chaser count and the join power as given.
     void GiveTactics(Halvex::MatchEngine::GameTeam& side, float chasers);
 
+    /// `player`'s tick context from the values below.
+    Halvex::MatchEngine::Players::TickContext TickOf(SpotPlayer& player);
     /// Hands the behaviour `player`'s tick context and asks it.
     bool Ask(Halvex::MatchEngine::Players::Behaviours::BaseBehaviour& behaviour, SpotPlayer& player,
              bool isAlreadyActive);
