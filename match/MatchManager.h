@@ -24,6 +24,7 @@
 #include <vector>
 
 namespace Engine {
+class FollowCameraRig;
 class Material;
 }
 namespace Halvex::Input {
@@ -85,6 +86,10 @@ public:
     std::vector<Engine::Ref<Engine::Object>> cornerSpots;
     std::vector<Engine::Ref<Engine::Object>> goalKickSpots;
     std::vector<Engine::Ref<Engine::Object>> celebrationPoints;
+    /// The celebration camera rig's object (switched on while it shows the celebrator) and its
+    /// follow camera; either may be empty.
+    Engine::Ref<Engine::Object> CelebrationCameraObj;
+    Engine::Ref<Engine::FollowCameraRig> celebrationFollowCamera;
 
     Engine::Ref<GoalNet> goalNet1;
     Engine::Ref<GoalNet> goalNet2;
