@@ -1,3 +1,5 @@
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/render/FollowCameraRig.h"
@@ -8,6 +10,7 @@
 #include "match/scenes/GoalCelebrationScene.h"
 #include "match/scenes/MatchSceneManager.h"
 #include "match/statistics/StatisticsManager.h"
+#include "players/playercontroller/PlayerAnimator.h"
 #include "tests/match/MatchFixture.h"
 #include "tests/players/PlayerTestKit.h"
 
@@ -42,6 +45,26 @@ public:
         return arrives || FakeBody::MoveTo(deltaTime, target, faceTowards, type);
     }
 };
+
+/// An animator with the celebration's bool and a second layer for the happy and dejected poses.
+std::shared_ptr<Engine::AnimatorController> CelebrationController() {
+    Engine::AnimatorControllerDef def;
+    def.name = "TestCelebration";
+    Engine::AnimatorParameterDef happy;
+    happy.name = "IsHappy";
+    happy.type = Engine::AnimatorParameterType::Bool;
+    def.parameters.push_back(happy);
+    for (const char* name : {"Base Layer", "Celebration"}) {
+        Engine::AnimatorLayerDef layer;
+        layer.name = name;
+        layer.defaultWeight = 0.0f;
+        Engine::AnimatorStateDef state;
+        state.name = "Idle";
+        layer.states.push_back(state);
+        def.layers.push_back(layer);
+    }
+    return Engine::AnimatorController::Create(def);
+}
 
 /// Records what the scenes ask of the camera system and the screens.
 struct PresentationLog {
@@ -78,6 +101,8 @@ protected:
         Engine::ObjectTemplates::Register(PlayerAssets::BODY_TEMPLATE, []() -> Engine::Object& {
             Engine::Object& o = Engine::Object::Create("PlayerBody");
             o.AddComponent<SceneBody>();
+            o.AddComponent<Engine::Animator>(CelebrationController());
+            o.AddComponent<Players::PlayerController::PlayerAnimator>();
             return o;
         });
         homePlayers = Side(*home, {{10, 30}, {40, 20}, {45, 25}, {48, 30}, {50, 40}, {60, 50}}, 0);
@@ -121,6 +146,7 @@ protected:
         side.SetPlayers(std::move(made));
         return side.GamePlayers();
     }
+    static Engine::Animator& Anim(PlayerBase* p) { return *p->body->GetComponent<Engine::Animator>(); }
     static SceneBody& Body(PlayerBase* p) { return *dynamic_cast<SceneBody*>(p->PlayerController()); }
 
     /// A home goal scored by `scorer`, who had the ball last.
@@ -252,6 +278,24 @@ TEST_F(Scenes, GoalWithoutAScorerCountsOnceFreezesAndGoesOnToTheKickOff) {
     EXPECT_EQ(1, LogLines().Count("[GoalCelebration] No scorer."));
     EXPECT_EQ(1, manager->whichTeamStarted); // the home side conceded and kicks off
     EXPECT_FALSE(scene->IsCelebrating());
+}
+
+TEST_F(Scenes, TheCelebratorIsHappyTheConcedersDejectedUntilTheRestore) {
+    PlayerBase* scorer = homePlayers[4];
+    Body(scorer).arrives = true;
+    HomeGoalBy(scorer);
+    EXPECT_TRUE(Anim(scorer).GetBool("IsHappy"));
+    EXPECT_FLOAT_EQ(1.0f, Anim(scorer).LayerWeight(GoalCelebrationScene::CELEBRATION_LAYER));
+    for (PlayerBase* p : awayPlayers) {
+        EXPECT_FALSE(Anim(p).GetBool("IsHappy"));
+        EXPECT_FLOAT_EQ(1.0f, Anim(p).LayerWeight(GoalCelebrationScene::CELEBRATION_LAYER));
+    }
+    EXPECT_FLOAT_EQ(0.0f, Anim(homePlayers[1]).LayerWeight(GoalCelebrationScene::CELEBRATION_LAYER));
+
+    RunUntil([&] { return !scene->IsCelebrating(); });
+    for (PlayerBase* p : {scorer, awayPlayers[0], awayPlayers[2]}) {
+        EXPECT_FLOAT_EQ(0.0f, Anim(p).LayerWeight(GoalCelebrationScene::CELEBRATION_LAYER));
+    }
 }
 
 TEST_F(Scenes, MinuteOnTheScoreboardIsRoundedUp) {
