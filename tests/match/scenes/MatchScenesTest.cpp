@@ -298,6 +298,19 @@ TEST_F(Scenes, TheCelebratorIsHappyTheConcedersDejectedUntilTheRestore) {
     }
 }
 
+TEST_F(Scenes, WithoutCelebrationMarkersTheScorerCelebratesWhereHeStands) {
+    manager->celebrationPoints.clear();
+    PlayerBase* scorer = homePlayers[4];
+    const Vector3 spot = scorer->Position();
+    HomeGoalBy(scorer);
+    EXPECT_EQ(spot, scene->CelebrationPoint());
+    EXPECT_EQ(1, LogLines().CountContaining("No celebration point", Engine::LogLevel::Error));
+    Step();
+    EXPECT_TRUE(scene->IsTaskDone()); // he is already there
+    const auto flags = FlagsUntil(static_cast<std::uint32_t>(MatchStatus::WaitingForKickOff), 6.0);
+    EXPECT_THAT(flags, ElementsAre(24u, 8u, 2u));
+}
+
 TEST_F(Scenes, MinuteOnTheScoreboardIsRoundedUp) {
     struct Case {
         float minutes;
