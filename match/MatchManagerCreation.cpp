@@ -26,9 +26,12 @@
 #include "match/MatchPlayer.h"
 #include "match/MatchStatus.h"
 #include "match/MatchTeam.h"
+#include "match/aimanager/AIManagerHandler.h"
 #include "match/balls/Ball.h"
 #include "match/scenes/MatchSceneManager.h"
 #include "match/statistics/StatisticsManager.h"
+#include "match/tactics/PlayableFormations.h"
+#include "match/tactics/TeamTactics.h"
 #include "players/PlayerBase.h"
 #include "players/referee/LinemanReferee.h"
 #include "players/referee/MiddleReferee.h"
@@ -36,6 +39,7 @@
 #include <memory>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace Halvex::MatchEngine {
 
@@ -93,18 +97,27 @@ std::shared_ptr<MatchTeam> BuildMatchTeam(const std::shared_ptr<Database::TeamEn
     return side;
 }
 
-/// The formation's tactics. The tactics assets are not part of the game yet: a side plays
-/// without them (its positioning falls back to the formal shape).
+/// The formation's tactics from the playable formations. A side without tactics could not
+/// position itself, so a miss fails the build here rather than the coach later.
 Engine::Task<std::shared_ptr<Tactics::TeamTactics>> FindTeamTactics(Data::Formations formation) {
-    Engine::Log::WarningOnce("MatchManager.NoTactics",
-                             Engine::Format("[MatchManager] No tactics assets: formation {0} plays without",
-                                            Engine::EnumName(formation)));
-    co_return nullptr;
+    Tactics::PlayableFormations* table = Tactics::PlayableFormations::Current();
+    if (table == nullptr) {
+        Engine::Log::Error("[MatchManager] Singletons/PlayableFormations is missing");
+        throw std::runtime_error("[MatchManager] CreateMatch: there are no playable formations");
+    }
+    std::shared_ptr<Tactics::TeamTactics> tactics = co_await table->FindTeamTacticsAsync(formation);
+    if (!tactics) {
+        Engine::Log::Error("[MatchManager] No tactics for formation {0}", Engine::EnumName(formation));
+        throw std::runtime_error(Engine::Format("[MatchManager] CreateMatch: formation {0} has no tactics",
+                                                Engine::EnumName(formation)));
+    }
+    co_return tactics;
 }
 
 /// What every side of a match gets from the match: the marking choice by reach time.
 void InstallSideFactories(GameTeam& side) {
     side.markerChooser = &PlayerBase::BestOptionsToTargetPlayer;
+    side.computerCoachFactory = &AIManager::MakeComputerCoach;
 }
 
 /// A referee's card: a fresh database record with the officials' pace and a random build.
@@ -230,7 +243,13 @@ Engine::Task<void> MatchManager::CreateMatch(std::shared_ptr<MatchTeam> team1,
     if (Statistics) {
         Statistics->Dispose();
     }
-    Statistics = std::make_unique<Statistics::StatisticsManager>();
+    std::vector<int> ids;
+    for (const std::shared_ptr<MatchTeam>& side : {team1, team2}) {
+        for (const std::shared_ptr<MatchPlayer>& card : side->Players) {
+            ids.push_back(card && card->Player ? card->Player->id : 0);
+        }
+    }
+    Statistics = std::make_unique<Statistics::StatisticsManager>(ids, ball.Get());
     matchSceneManager = std::make_unique<::MatchEngine::MatchScenes::MatchSceneManager>();
     EventManager::Trigger(Events::MatchInitializationCompletedEvent{});
     PrePositionTeamsForKickOff();
@@ -338,6 +357,10 @@ void MatchManager::PrePositionTeamsForKickOff() {
         if (auto* controller = player->PlayerController()) {
             controller->SetPhysicsEnabled(true);
         }
+    }
+    // The jump to the kick-off spots is a placement, not a run.
+    if (Statistics) {
+        Statistics->ResetPositions();
     }
     StartKickoffCounter();
 }

@@ -282,7 +282,8 @@ TEST_F(TeamController, TheSelectionGateFollowsTheFlagsAndTheTeamBehaviour) {
         {"playing", 4, TeamBehaviour::Attacking, true, true},
         {"playing, our throw-in", 4, TeamBehaviour::TeamThrowIn, true, false},
         {"playing, their throw-in", 4, TeamBehaviour::OpponentThrowIn, true, false},
-        {"before the kick-off counter", 0, TeamBehaviour::BallChasing, true, false},
+        // The taker holds the ball from the placement on; he waits for the counter's kick-off.
+        {"before the kick-off counter", 0, TeamBehaviour::BallChasing, false, false},
     };
     auto players = Side(*home, {2, 30, 40});
     players[1]->IsHoldingBall = true;

@@ -10,6 +10,7 @@
 #include "framework/events/MatchEvents.h"
 #include "framework/events/UIEvents.h"
 #include "match/statistics/StatisticsManager.h"
+#include "match/tactics/PlayableFormations.h"
 #include "players/PlayerBodyTemplate.h"
 #include "tests/support/LogLines.h"
 
@@ -44,9 +45,9 @@ protected:
     }
 
 private:
-    void Note(const char* name) {
+    void Note(const char* name, const GameTeam* team = nullptr) {
         const MatchManager* m = MatchManager::Current();
-        fixture->journal.push_back({name, fixture->Now(), m != nullptr ? m->MatchFlags : 0u});
+        fixture->journal.push_back({name, fixture->Now(), m != nullptr ? m->MatchFlags : 0u, team});
     }
     void OnDetails(const MatchEngine::Events::MatchDetailsEvent*) { Note("MatchDetails"); }
     void OnInitialized(const MatchEngine::Events::MatchInitializationCompletedEvent*) { Note("Initialized"); }
@@ -54,7 +55,11 @@ private:
     void OnScoreboard(const Halvex::UI::Events::ShowScoreboardEvent*) { Note("Scoreboard"); }
     void OnFirstWhistle(const MatchEngine::Events::FirstWhistleEvent*) { Note("FirstWhistle"); }
     void OnKickOff(const MatchEngine::Events::KickOffEvent*) { Note("KickOff"); }
-    void OnTactic(const MatchEngine::Events::TeamChangedTactic*) { Note("TeamChangedTactic"); }
+    void OnTactic(const MatchEngine::Events::TeamChangedTactic* e) {
+        if (e != nullptr && e->TacticPreset == Tactics::TacticPresetTypes::Balanced) {
+            Note("TeamChangedTactic", e->Team);
+        }
+    }
 };
 
 CreationFixture::CreationFixture() {
@@ -62,6 +67,8 @@ CreationFixture::CreationFixture() {
     Engine::ResourceStore::SetRoot(Engine::ResourceStore::DefaultRoot());
     Database::DatabaseService::ForgetTeamsForTests();
     Players::PlayerBodyTemplate::ForgetCurrentForTests();
+    // Every test loads the tactics afresh, by reference, from the store it points at.
+    Tactics::PlayableFormations::ForgetCurrentForTests();
     Content::RegisterContentScenes();
     teams = Database::DatabaseService::LoadTeams();
 
@@ -73,12 +80,22 @@ CreationFixture::CreationFixture() {
     recorder_->fixture = this;
 }
 
+void CreationFixture::TearDown() {
+    // The table's references go with the test, so the next test's store loads them afresh.
+    if (Tactics::PlayableFormations* table = Tactics::PlayableFormations::Current()) {
+        table->Formations.ReleaseAll();
+    }
+    Tactics::PlayableFormations::ForgetCurrentForTests();
+    HeadlessWorld::TearDown();
+}
+
 CreationFixture::~CreationFixture() {
     MatchManager::Hooks = MatchManager::CreationHooks{};
     MatchManager::AllPlayers.clear();
     MatchManager::Statistics.reset();
     MatchManager::CurrentMatchDetails = MatchDetails{};
     Players::PlayerBodyTemplate::ForgetCurrentForTests();
+    Tactics::PlayableFormations::ForgetCurrentForTests();
 }
 
 MatchDetails CreationFixture::Details(Shared::Responses::MatchCreateRequest::UserTeam userTeam,
@@ -92,7 +109,10 @@ MatchDetails CreationFixture::Details(Shared::Responses::MatchCreateRequest::Use
 void CreationFixture::Create(const MatchDetails& details) {
     ASSERT_NE(nullptr, manager) << JoinLines(LogLines());
     Engine::Task<void> build = MatchManager::CreateMatch(details);
+    // The tactics load by reference, which completes in a later frame.
+    RunUntil([&] { return build.IsDone(); }, 60);
     ASSERT_TRUE(build.IsCompleted()) << JoinLines(LogLines());
+    buildDoneAt = Now();
 }
 
 int CreationFixture::Count(const std::string& name) const {

@@ -5,6 +5,7 @@
 
 #include "framework/database/TeamEntry.h"
 #include "framework/shared/responses/MatchCreateRequest.h"
+#include "match/GameTeam.h"
 #include "match/MatchDetails.h"
 #include "match/MatchManager.h"
 #include "tests/support/HeadlessWorld.h"
@@ -19,18 +20,21 @@ class CreationFixture : public HeadlessWorld {
 protected:
     CreationFixture();
     ~CreationFixture() override;
+    void TearDown() override;
 
     struct Entry {
         std::string name;
         double realTime;
         std::uint32_t flags;
+        /// The side a TeamChangedTactic names.
+        const MatchEngine::GameTeam* team = nullptr;
     };
 
     /// The first two teams of the database, as a request with `userTeam` and `level`.
     MatchEngine::MatchDetails Details(Shared::Responses::MatchCreateRequest::UserTeam userTeam =
                                           Shared::Responses::MatchCreateRequest::UserTeam::None,
                                       Data::AILevel level = Data::AILevel::SemiPro) const;
-    /// Creates the match of `details` and expects the build to complete in the calling frame.
+    /// Creates the match of `details` and runs frames until the build completes (it must).
     void Create(const MatchEngine::MatchDetails& details);
     void Create() { Create(Details()); }
 
@@ -40,6 +44,8 @@ protected:
     double Now() { return World().GetClock().RealTime(); }
     Engine::Vector3 CentreSpot() const;
 
+    /// Real time at which the last `Create` completed (the kick-off counter starts then).
+    double buildDoneAt = 0.0;
     Engine::Object* root = nullptr;
     MatchEngine::MatchManager* manager = nullptr;
     std::vector<Entry> journal;

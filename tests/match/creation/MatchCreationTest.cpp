@@ -14,6 +14,7 @@
 #include "match/MatchPlayer.h"
 #include "match/MatchStatus.h"
 #include "match/MatchTeam.h"
+#include "match/aimanager/AIManagerHandler.h"
 #include "match/balls/Ball.h"
 #include "match/scenes/MatchSceneManager.h"
 #include "match/statistics/StatisticsManager.h"
@@ -115,8 +116,10 @@ TEST_F(MatchCreation, RefereesAreEmptySlotsUntilTheirKitArrives) {
         co_return nullptr;
     };
     Engine::Task<void> build = MatchManager::CreateMatch(Details());
+    ASSERT_TRUE(RunUntil([&] { return !manager->Referees.empty() || build.IsDone(); }, 60));
     ASSERT_FALSE(build.IsDone());
     ASSERT_EQ(3u, manager->Referees.size());
+    EXPECT_EQ(22u, MatchManager::AllPlayers.size()) << "the sides are built first";
     for (auto* referee : manager->Referees) {
         EXPECT_EQ(nullptr, referee);
     }
@@ -159,16 +162,25 @@ TEST_F(MatchCreation, TheUsersSideDecidesListenerLevelsAndTheBalancedTactic) {
         journal.clear();
         Create(Details(c.side, Data::AILevel::SemiPro));
         GameTeam* user = manager->UserTeam.Get();
+        for (GameTeam* side : {manager->GameTeam1.Get(), manager->GameTeam2.Get()}) {
+            // The user's side has its coach chosen knowing it is the user's: never the computer.
+            const bool computer =
+                dynamic_cast<AIManager::AIManagerHandler*>(side->TacticManager()) != nullptr;
+            EXPECT_EQ(side != user, computer) << "side " << side->TeamId;
+        }
         if (c.userTeamId < 0) {
             EXPECT_EQ(nullptr, user);
             EXPECT_EQ(0, made);
-            EXPECT_EQ(0, Count("TeamChangedTactic"));
         } else {
             ASSERT_NE(nullptr, user);
             EXPECT_EQ(c.userTeamId, user->TeamId);
             EXPECT_EQ(1, made);
             EXPECT_NE(nullptr, user->InputListener(0));
-            EXPECT_EQ(1, Count("TeamChangedTactic"));
+            int announced = 0;
+            for (const Entry& e : journal) {
+                announced += e.name == "TeamChangedTactic" && e.team == user ? 1 : 0;
+            }
+            EXPECT_EQ(1, announced) << "the user's Balanced start is announced once";
             EXPECT_EQ(Tactics::TacticPresetTypes::Balanced, user->Team->TacticPresetType);
         }
         EXPECT_EQ(c.home, manager->GameTeam1->Team->AILevel);
@@ -183,6 +195,7 @@ TEST_F(MatchCreation, ATeamShortOfElevenFailsTheBuild) {
     details.awayTeam = shortTeam;
     shortTeam->Players.resize(10);
     Engine::Task<void> build = MatchManager::CreateMatch(details);
+    RunUntil([&] { return build.IsDone(); }, 60);
     ASSERT_TRUE(build.IsFaulted());
     EXPECT_THROW(build.Result(), std::invalid_argument);
     EXPECT_TRUE(manager->GameTeam1->GamePlayers().empty()) << "no side is built from a failed request";
@@ -262,17 +275,18 @@ TEST_P(KickOffCounter, WhistlesAfterOneSecondAndKicksOffOneSecondLaterOnRealTime
     World().GetClock().SetTimeScale(GetParam());
     int music = 0;
     MatchManager::Hooks.playBG = [&music](const std::string& name) { music += name == "GamePlay" ? 1 : 0; };
-    const double start = Now();
     Create();
+    const double start = buildDoneAt;
     RunFor(2.5);
-    const double frame = 1.0 / 60.0 + 1e-9;
+    const double frame = 1.0 / 60.0 + 1e-6;
+    const double second = 1.0 - 1e-6; // the clock sums 1/60 s steps
     ASSERT_EQ(1, Count("ShortWhistle")) << JoinLines(LogLines());
-    EXPECT_GE(TimeOf("ShortWhistle") - start, 1.0);
+    EXPECT_GE(TimeOf("ShortWhistle") - start, second);
     EXPECT_LE(TimeOf("ShortWhistle") - start, 1.0 + frame);
     EXPECT_EQ(1, Count("Scoreboard"));
     EXPECT_EQ(1, music);
     ASSERT_EQ(1, Count("KickOff"));
-    EXPECT_GE(TimeOf("KickOff") - TimeOf("ShortWhistle"), 1.0);
+    EXPECT_GE(TimeOf("KickOff") - TimeOf("ShortWhistle"), second);
     EXPECT_LE(TimeOf("KickOff") - TimeOf("ShortWhistle"), 1.0 + frame);
     EXPECT_EQ(1, Count("FirstWhistle"));
     EXPECT_EQ(TimeOf("FirstWhistle"), TimeOf("KickOff"));
@@ -360,7 +374,8 @@ TEST_F(MatchCreation, ClearingAHalfBuiltMatchWorks) {
         co_return nullptr;
     };
     Engine::Task<void> build = MatchManager::CreateMatch(Details());
-    ASSERT_FALSE(build.IsDone());
+    ASSERT_TRUE(RunUntil([&] { return !manager->Referees.empty() || build.IsDone(); }, 60));
+    ASSERT_FALSE(build.IsDone()) << "the referees' kit is still on its way";
     manager->ClearMatch();
     RunFor(2.0);
     EXPECT_EQ(static_cast<std::uint32_t>(MatchStatus::NotPlaying), manager->MatchFlags);
