@@ -162,24 +162,27 @@ class Position : public ScriptedBehaviour {};
 class InputShootBehaviour : public ScriptedBehaviour {};
 class InputShortPassBehaviour : public ScriptedBehaviour {};
 
-/// A player whose private list is the one the test hands over.
+/// A player whose whole list is the one the test hands over (no base list before it).
 class ListedPlayer : public Halvex::MatchEngine::Players::PlayerBase {
 public:
     ListedPlayer(Halvex::MatchEngine::GameTeam& team, std::shared_ptr<Halvex::MatchEngine::MatchPlayer> card,
                  std::vector<std::unique_ptr<Halvex::MatchEngine::Players::Behaviours::BaseBehaviour>> list,
                  std::shared_ptr<Engine::Material> kit = nullptr)
-        : PlayerBase(&team, std::move(card), std::move(kit)), list_(std::move(list)) {}
+        : PlayerBase(&team, std::move(card), std::move(kit)), list_(std::move(list)) {
+        for (const auto& behaviour : list_) {
+            view_.push_back(behaviour.get());
+        }
+    }
 
     FakeBody& Body() const { return *dynamic_cast<FakeBody*>(PlayerController()); }
 
-protected:
-    std::vector<std::unique_ptr<Halvex::MatchEngine::Players::Behaviours::BaseBehaviour>>
-    PrivateBehaviours() override {
-        return std::move(list_);
+    const std::vector<Halvex::MatchEngine::Players::Behaviours::BaseBehaviour*>& Behaviours() override {
+        return view_;
     }
 
 private:
     std::vector<std::unique_ptr<Halvex::MatchEngine::Players::Behaviours::BaseBehaviour>> list_;
+    std::vector<Halvex::MatchEngine::Players::Behaviours::BaseBehaviour*> view_;
 };
 
 /// Writes the body template holder, the behaviour-blocking clips ("Tackled") and the

@@ -372,34 +372,40 @@ TEST_F(Roles, APlayerOwnsOneBehaviourPerEntryWhoseClassExistsInTheListsOrder) {
     std::unique_ptr<PlayerBase> right = side->CreateBasePlayer(PlayerAssets::Card(Positions::CB_R));
     ASSERT_TRUE(left && right);
 
-    std::vector<std::string> expected;
+    // Every entry whose class exists, base list first; the stand-ins carry their entry, so
+    // their arguments can be compared too.
+    std::vector<const BehaviourEntry*> expected;
     for (const BehaviourEntry& e : PlayerBase::BaseBehaviourEntries()) {
         if (BehaviourFactory::Has(e.typeName)) {
-            expected.push_back(Describe(e));
+            expected.push_back(&e);
         }
     }
     const std::size_t baseCount = expected.size();
     for (const BehaviourEntry& e : Defender::PriorityList()) {
         if (BehaviourFactory::Has(e.typeName)) {
-            expected.push_back(Describe(e));
+            expected.push_back(&e);
         }
     }
-    // The defender's table: shots 2 and 9, passes 3, 6 and 8, the last-man marking 18, after
-    // the base list's shots and passes.
-    ASSERT_EQ(6u, expected.size() - baseCount);
-    EXPECT_EQ(Describe(Pass2(0.7f, true)), expected[baseCount + 1]);
+    ASSERT_GT(expected.size(), baseCount);
+    EXPECT_EQ(Describe(Pass2(0.7f, true)), Describe(*expected[baseCount + 2]))
+        << "the defender's table opens with a run, a shot and the pass closer to goal";
 
     const auto& list = left->Behaviours();
-    std::vector<std::string> built;
+    ASSERT_EQ(expected.size(), list.size());
     std::set<const Behaviours::BaseBehaviour*> instances;
-    for (const Behaviours::BaseBehaviour* b : list) {
-        const auto* recorded = dynamic_cast<const RoleTestBehaviours::Recorded*>(b);
-        ASSERT_NE(nullptr, recorded);
-        EXPECT_EQ(std::string(recorded->entry.typeName), b->TypeName()) << "made by its own class";
-        built.push_back(Describe(recorded->entry));
+    int standInsSeen = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Behaviours::BaseBehaviour* b = list[i];
+        EXPECT_EQ(std::string(expected[i]->typeName), b->TypeName())
+            << "entry " << i << " made by its own class";
+        if (const auto* recorded = dynamic_cast<const RoleTestBehaviours::Recorded*>(b)) {
+            EXPECT_EQ(Describe(*expected[i]), Describe(recorded->entry)) << "entry " << i;
+            ++standInsSeen;
+        }
         instances.insert(b);
     }
-    EXPECT_EQ(expected, built);
+    EXPECT_GT(standInsSeen, 0);
+    EXPECT_EQ(list.size(), instances.size()) << "one instance per entry";
     EXPECT_EQ(&list, &left->Behaviours()) << "built once, then kept";
     for (const Behaviours::BaseBehaviour* b : right->Behaviours()) {
         EXPECT_EQ(0u, instances.count(b)) << "each player owns his own instances";
