@@ -91,7 +91,8 @@ Engine::Physics::BoxCollider& Box(const std::string& name, const Vector3& min, c
                                   const std::shared_ptr<Engine::Physics::PhysicMaterial>& material = nullptr,
                                   const char* tag = nullptr, bool trigger = false) {
     Object& o = Object::Create(name, &parent);
-    o.GetTransform().SetPosition((min + max) * 0.5f);
+    // Boxes are laid out in world axes, whatever way the goal they belong to faces.
+    o.GetTransform().SetPositionAndRotation((min + max) * 0.5f, Engine::IDENTITY_ROTATION);
     if (tag != nullptr) {
         o.SetTag(tag);
     }
