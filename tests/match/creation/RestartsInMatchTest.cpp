@@ -36,11 +36,14 @@ protected:
     }
     /// Runs until the taker's kick has left the foot and play is on again.
     bool Taken(const PlayerBase& taker) {
-        return RunUntil(
+        const bool left = RunUntil(
             [&] {
                 return TheBall().HolderPlayer != &taker && HasFlag(manager->MatchFlags, MatchStatus::Playing);
             },
             300);
+        // Play goes on from there: the restart spot itself never counts as out again.
+        Step(6);
+        return left && !HasFlag(manager->MatchFlags, MatchStatus::Freeze);
     }
 };
 
@@ -48,7 +51,8 @@ TEST_F(RestartsInMatch, AThrowInIsThrownByAnOutfieldPlayerToATeammate) {
     Kickoff();
     GameTeam& home = *manager->GameTeam1;
     TheBall().LastTouchedPlayer = manager->GameTeam2->GamePlayers()[5];
-    Halvex::Events::EventManager::Trigger(MatchEngine::Events::ThrowInEvent(Engine::Vector3(40.0f, 0.3f, 60.5f)));
+    Halvex::Events::EventManager::Trigger(
+        MatchEngine::Events::ThrowInEvent(Engine::Vector3(40.0f, 0.3f, 60.5f)));
     PlayerBase* thrower = SetUpTaker(home);
     ASSERT_NE(nullptr, thrower);
     EXPECT_FALSE(thrower->IsGK);
