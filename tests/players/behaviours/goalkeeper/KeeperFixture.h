@@ -2,7 +2,8 @@
 /// A keeper on a 100 × 60 pitch: his side's goal at x = 0 facing +x (or, mirrored, at x = 100
 /// facing −x), the other goal opposite, a ball with a body but no gravity, teammates and
 /// opponents placed by the test. The bodies record where they were sent and can be told to
-/// arrive at once. The frame is a quarter second, so game times are exact sums.
+/// arrive at once. The frame is a quarter second unless the test asks for another, so game times
+/// are exact sums.
 
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/Math.h"
@@ -92,7 +93,7 @@ protected:
     static constexpr int FIELD_Y = 60;
     static constexpr float FRAME = 0.25f;
 
-    explicit KeeperFixture(bool mirrored = false) : HeadlessWorld(FRAME) {
+    explicit KeeperFixture(bool mirrored = false, double frameSeconds = FRAME) : HeadlessWorld(frameSeconds) {
         Engine::ObjectTemplates::Register(PlayerAssets::BODY_TEMPLATE, []() -> Engine::Object& {
             Engine::Object& o = Engine::Object::Create("KeeperBody");
             o.AddComponent<KeeperBody>();
