@@ -10,6 +10,9 @@
 #include "framework/fieldpositions/FieldPositionUtility.h"
 #include "match/MatchPlayer.h"
 #include "match/statistics/StatisticsManager.h"
+#include "players/behaviours/setpieces/CornerBehaviour.h"
+#include "players/behaviours/setpieces/KickOffBehaviour.h"
+#include "players/behaviours/setpieces/ThrowInBehaviour.h"
 #include "tests/match/MatchFixture.h"
 #include "tests/players/PlayerTestKit.h"
 
@@ -148,8 +151,12 @@ protected:
             auto card = PlayerAssets::Card(specs[i].position, static_cast<int>(i) + 1, specs[i].skills);
             card->Player->height = specs[i].height;
             card->Player->id = side.TeamId * 11 + static_cast<int>(i);
-            auto p = std::make_unique<PlacedPlayer>(
-                side, card, std::vector<std::unique_ptr<Players::Behaviours::BaseBehaviour>>{});
+            // The takers' own behaviours, so a restart set up here is also taken.
+            std::vector<std::unique_ptr<Players::Behaviours::BaseBehaviour>> list;
+            list.push_back(std::make_unique<Players::Behaviours::ThrowInBehaviour>());
+            list.push_back(std::make_unique<Players::Behaviours::CornerBehaviour>());
+            list.push_back(std::make_unique<Players::Behaviours::KickOffBehaviour>());
+            auto p = std::make_unique<PlacedPlayer>(side, card, std::move(list));
             p->Body().physics = true;
             p->SetPosition(specs[i].at);
             result.push_back(p.get());

@@ -77,11 +77,15 @@ protected:
         Vector3 at{0.0f};
         Positions position = Positions::CM;
     };
-    /// The side's players at these spots; each carries the stand-in chase behaviour.
+    /// The side's players at these spots; each carries the three set-piece behaviours and the
+    /// stand-in chase.
     std::vector<PlayerBase*> Side(RecordingTeam& side, const std::vector<Spec>& specs) {
         std::vector<std::unique_ptr<PlayerBase>> made;
         for (std::size_t i = 0; i < specs.size(); ++i) {
             std::vector<std::unique_ptr<BaseBehaviour>> list;
+            list.push_back(std::make_unique<ThrowInBehaviour>());
+            list.push_back(std::make_unique<CornerBehaviour>());
+            list.push_back(std::make_unique<KickOffBehaviour>());
             list.push_back(std::make_unique<BallChasingWithoutCondition>());
             auto p = std::make_unique<ListedPlayer>(
                 side, PlayerAssets::Card(specs[i].position, static_cast<int>(i) + 1), std::move(list));
