@@ -138,18 +138,18 @@ protected:
         MatchFixture::TearDown();
     }
 
-    struct Spec {
+    struct Slot {
         Vector3 at{0.0f};
         Positions position = Positions::CM;
         int height = 180;
         int skills = 50;
     };
-    std::vector<PlacedPlayer*> Side(RecordingTeam& side, const std::vector<Spec>& specs) {
+    std::vector<PlacedPlayer*> Side(RecordingTeam& side, const std::vector<Slot>& slots) {
         std::vector<std::unique_ptr<PlayerBase>> made;
         std::vector<PlacedPlayer*> result;
-        for (std::size_t i = 0; i < specs.size(); ++i) {
-            auto card = PlayerAssets::Card(specs[i].position, static_cast<int>(i) + 1, specs[i].skills);
-            card->Player->height = specs[i].height;
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            auto card = PlayerAssets::Card(slots[i].position, static_cast<int>(i) + 1, slots[i].skills);
+            card->Player->height = slots[i].height;
             card->Player->id = side.TeamId * 11 + static_cast<int>(i);
             // The takers' own behaviours, so a restart set up here is also taken.
             std::vector<std::unique_ptr<Players::Behaviours::BaseBehaviour>> list;
@@ -158,7 +158,7 @@ protected:
             list.push_back(std::make_unique<Players::Behaviours::KickOffBehaviour>());
             auto p = std::make_unique<PlacedPlayer>(side, card, std::move(list));
             p->Body().physics = true;
-            p->SetPosition(specs[i].at);
+            p->SetPosition(slots[i].at);
             result.push_back(p.get());
             made.push_back(std::move(p));
         }

@@ -73,24 +73,24 @@ protected:
         MatchFixture::TearDown();
     }
 
-    struct Spec {
+    struct Slot {
         Vector3 at{0.0f};
         Positions position = Positions::CM;
     };
     /// The side's players at these spots; each carries the three set-piece behaviours and the
     /// stand-in chase.
-    std::vector<PlayerBase*> Side(RecordingTeam& side, const std::vector<Spec>& specs) {
+    std::vector<PlayerBase*> Side(RecordingTeam& side, const std::vector<Slot>& slots) {
         std::vector<std::unique_ptr<PlayerBase>> made;
-        for (std::size_t i = 0; i < specs.size(); ++i) {
+        for (std::size_t i = 0; i < slots.size(); ++i) {
             std::vector<std::unique_ptr<BaseBehaviour>> list;
             list.push_back(std::make_unique<ThrowInBehaviour>());
             list.push_back(std::make_unique<CornerBehaviour>());
             list.push_back(std::make_unique<KickOffBehaviour>());
             list.push_back(std::make_unique<BallChasingWithoutCondition>());
             auto p = std::make_unique<ListedPlayer>(
-                side, PlayerAssets::Card(specs[i].position, static_cast<int>(i) + 1), std::move(list));
+                side, PlayerAssets::Card(slots[i].position, static_cast<int>(i) + 1), std::move(list));
             p->Body().physics = true;
-            p->SetPosition(specs[i].at);
+            p->SetPosition(slots[i].at);
             made.push_back(std::move(p));
         }
         side.SetPlayers(std::move(made));
