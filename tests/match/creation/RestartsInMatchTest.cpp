@@ -60,6 +60,8 @@ TEST_F(RestartsInMatch, AThrowInIsThrownByAnOutfieldPlayerToATeammate) {
     EXPECT_NEAR(59.75f, thrower->Position().z, 1e-3f);
     ASSERT_TRUE(Taken(*thrower));
     EXPECT_FALSE(thrower->IsThrowHolder);
+    EXPECT_EQ(Players::PlayerAnimatorVariable::Throw_R, thrower->latestHitAnim)
+        << "the restart readied the throw clip on his animator";
 }
 
 TEST_F(RestartsInMatch, TheKeeperTakesAGoalKickFromHisSpot) {
