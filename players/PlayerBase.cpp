@@ -88,7 +88,13 @@ PlayerBase::PlayerBase() : baseBehaviours_(CreateBaseBehaviours()) {}
 
 PlayerBase::PlayerBase(GameTeam* gameTeam, std::shared_ptr<MatchPlayer> card,
                        std::shared_ptr<Engine::Material> kitMaterial)
-    : team(gameTeam), matchPlayer(std::move(card)), baseBehaviours_(CreateBaseBehaviours()) {
+    : PlayerBase(gameTeam, std::move(card), std::move(kitMaterial), WithoutBaseList{}) {
+    baseBehaviours_ = CreateBaseBehaviours();
+}
+
+PlayerBase::PlayerBase(GameTeam* gameTeam, std::shared_ptr<MatchPlayer> card,
+                       std::shared_ptr<Engine::Material> kitMaterial, WithoutBaseList)
+    : team(gameTeam), matchPlayer(std::move(card)) {
     if (matchPlayer) {
         IsGK = matchPlayer->IsGK();
         ActualReaction = matchPlayer->ActualReaction();

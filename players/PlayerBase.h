@@ -425,6 +425,12 @@ public:
     static std::span<const BehaviourEntry> BaseBehaviourEntries();
 
 protected:
+    /// Marks the constructor of a player who plays by a list wholly his own (the keeper): the
+    /// shared base list is not built for him.
+    struct WithoutBaseList {};
+    PlayerBase(GameTeam* gameTeam, std::shared_ptr<MatchPlayer> matchPlayer,
+               std::shared_ptr<Engine::Material> kitMaterial, WithoutBaseList);
+
     /// The role's own behaviours, built afresh on every read (the combined list reads it once).
     virtual std::vector<std::unique_ptr<Behaviours::BaseBehaviour>> PrivateBehaviours();
 

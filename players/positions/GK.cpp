@@ -43,7 +43,7 @@ constexpr BehaviourEntry GK_BEHAVIOURS[] = {
 
 GK::GK(GameTeam* gameTeam, std::shared_ptr<MatchPlayer> matchPlayer,
        std::shared_ptr<Engine::Material> kitMaterial)
-    : PlayerBase(gameTeam, std::move(matchPlayer), std::move(kitMaterial)),
+    : PlayerBase(gameTeam, std::move(matchPlayer), std::move(kitMaterial), WithoutBaseList{}),
       ballHeightToImpactCurve{{0.0f, 2.0f}, {0.5f, 10.0f}, {1.0f, 25.0f}, {1.5f, 60.0f}, {2.0f, 120.0f}} {}
 
 GK::~GK() = default;
