@@ -264,6 +264,8 @@ private:
     /// Starts the screen transition (or, when none can run, goes straight on); 1 s after it
     /// ends the match waits for the kick and `onRestart` runs.
     void StartRestartTransition(std::function<void()> onRestart);
+    /// The match still waits, frozen, for the restart under way.
+    bool IsFrozenForRestart() const;
     /// The corner camera is being switched to; the switch back waits for it.
     bool cornerCameraPending_ = false;
     /// The camera to go back to once the pending corner switch is done, when it was asked for.

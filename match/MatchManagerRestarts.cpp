@@ -102,6 +102,11 @@ void ResetStatisticsPositions() {
 
 } // namespace
 
+bool MatchManager::IsFrozenForRestart() const {
+    // A match cleared or reset meanwhile has left Freeze: its pending restart is dropped.
+    return IsExactly(MatchFlags, MatchStatus::Freeze);
+}
+
 // Routing ----------------------------------------------------------------------------------------
 
 void MatchManager::OnThrowIn(const Events::ThrowInEvent* e) {
@@ -155,7 +160,9 @@ void MatchManager::Foul(FoulType foulType, Vector3 position, GameTeam* gameTeam,
     Engine::Ref<GameTeam> side(gameTeam);
     WaitForMoment(RESTART_WAIT_SECONDS, [this, foulType, position, side, excludeKickerPosition,
                                          onCameraTransition = std::move(onCameraTransition)]() {
-        RestartSetUp(foulType, position, side, excludeKickerPosition, onCameraTransition);
+        if (IsFrozenForRestart()) {
+            RestartSetUp(foulType, position, side, excludeKickerPosition, onCameraTransition);
+        }
     });
 }
 
@@ -167,7 +174,7 @@ void MatchManager::StartRestartTransition(std::function<void()> onRestart) {
             return; // the match was cleared during the fade
         }
         manager->WaitForMoment(RESTART_WAIT_SECONDS, [self, onRestart]() {
-            if (MatchManager* m = self.Get()) {
+            if (MatchManager* m = self.Get(); m != nullptr && m->IsFrozenForRestart()) {
                 m->MatchFlags = static_cast<std::uint32_t>(MatchStatus::WaitingForKickOff);
                 if (onRestart) {
                     onRestart();
@@ -286,7 +293,11 @@ void MatchManager::Corner(int cornerIndex) {
     MatchFlags = static_cast<std::uint32_t>(MatchStatus::Freeze);
     ResetOffsides();
     SetOutColliders(true);
-    WaitForMoment(RESTART_WAIT_SECONDS, [this, cornerIndex]() { Engine::Spawn(CornerSetUp(cornerIndex)); });
+    WaitForMoment(RESTART_WAIT_SECONDS, [this, cornerIndex]() {
+        if (IsFrozenForRestart()) {
+            Engine::Spawn(CornerSetUp(cornerIndex));
+        }
+    });
 }
 
 Engine::Task<void> MatchManager::CornerSetUp(int cornerIndex) {

@@ -408,6 +408,23 @@ TEST_F(RestartTest, AMatchClearedDuringTheWaitsStopsTheRestart) {
     SUCCEED();
 }
 
+TEST_F(RestartTest, AMatchResetDuringTheWaitsDropsTheRestart) {
+    TwoSides();
+    for (double resetAfter : {0.5, 1.5}) {
+        SCOPED_TRACE(resetAfter);
+        ball->ForgetPlayers();
+        ball->ResetBall({50.0f, 0.0f, 30.0f});
+        manager->MatchFlags = static_cast<std::uint32_t>(MatchStatus::Playing);
+        manager->Corner(2);
+        RunFor(resetAfter);
+        ball->ForgetPlayers();
+        manager->MatchFlags = static_cast<std::uint32_t>(MatchStatus::NotPlaying);
+        RunFor(3.0);
+        EXPECT_TRUE(IsExactly(manager->MatchFlags, MatchStatus::NotPlaying));
+        EXPECT_EQ(nullptr, ball->HolderPlayer);
+    }
+}
+
 TEST_F(RestartTest, NobodyToTakeTheThrowInLeavesTheBallOnTheLine) {
     homeSide = Side(*home, {{{3, 0, 30}, Positions::GK}});
     awaySide = Side(*away, {{{97, 0, 30}, Positions::GK}});
