@@ -4,7 +4,8 @@
 #include "content/match/HeadlessMatch.h"
 #include "content/scenes/ContentScenes.h"
 #include "content/scenes/ShowcaseScene.h"
-#include "framework/database/TeamEntry.h"
+#include "content/scenes/StadiumScene.h"
+#include "engine/async/Task.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -12,6 +13,10 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/AppRunner.h"
 #include "engine/render/RenderSystem.h"
+#include "framework/database/TeamEntry.h"
+#include "framework/shared/responses/MatchCreateRequest.h"
+#include "match/MatchDetails.h"
+#include "match/MatchManager.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -131,16 +136,19 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", options.headless,
                  "Play a whole computer match without a window (the virtual clock, 1/60 s frames) and print "
                  "its goals and the final score");
-    cli.add_option("--home", options.home, "Home team of the headless match (default: the first team)");
-    cli.add_option("--away", options.away, "Away team of the headless match (default: the next team)");
+    cli.add_option("--home", options.home,
+                   "Home team of the match (headless default: the first team); in a window, naming a team "
+                   "shows its match instead of the showcase");
+    cli.add_option("--away", options.away, "Away team of the match (default: the next team)");
     cli.add_flag("--list-teams", options.listTeams, "Print the database's team names, one a line");
     const std::map<std::string, Halvex::Data::AILevel> levels{{"0", Halvex::Data::AILevel::Amateur},
                                                               {"1", Halvex::Data::AILevel::SemiPro},
                                                               {"2", Halvex::Data::AILevel::Professional},
                                                               {"3", Halvex::Data::AILevel::WorldClass},
                                                               {"4", Halvex::Data::AILevel::Legendary}};
-    cli.add_option("--level", options.level, "Computer level of both headless sides, 0 (Amateur) to 4 (Legendary); "
-                                             "default 2")
+    cli.add_option("--level", options.level,
+                   "Computer level of both headless sides, 0 (Amateur) to 4 (Legendary); "
+                   "default 2")
         ->transform(CLI::CheckedTransformer(levels));
     cli.add_flag("--verbose", options.verbose, "Headless match: also print the game's log");
     cli.add_option("--frames", options.frames, "Stop after N frames (headless: the whole match)")
@@ -171,10 +179,8 @@ int main(int argc, char** argv) {
         PrintTeams(stdout);
         return 0;
     }
-    if (!options.headless && (!options.home.empty() || !options.away.empty())) {
-        std::fprintf(stderr, "halvex: --home and --away choose the teams of a headless match; add --headless.\n");
-        return USAGE_ERROR;
-    }
+    // With teams named, the window shows their match; without, the stadium showcase.
+    const bool watch = !options.home.empty() || !options.away.empty();
     if (options.headless) {
         if (!options.screenshot.empty()) {
             std::fprintf(stderr,
@@ -232,11 +238,37 @@ int main(int argc, char** argv) {
         }
     };
     followWindow();
-    runner.SetAfterFrame(followWindow);
 
+    std::string home;
+    std::string away;
+    if (watch) {
+        home = ResolveTeam(options.home, "--home", options.away);
+        away = home.empty() ? std::string() : ResolveTeam(options.away, "--away", home);
+        if (home.empty() || away.empty()) {
+            return USAGE_ERROR;
+        }
+    }
     Halvex::Content::RegisterContentScenes();
-    // Until a match can be watched, the window shows the stadium showcase.
-    world.LoadSceneAsync(Halvex::Content::ShowcaseSceneName(options.dayTime));
+    world.LoadSceneAsync(watch ? Halvex::Content::StadiumSceneName(options.dayTime)
+                               : Halvex::Content::ShowcaseSceneName(options.dayTime));
+    // The match is built once the stadium (with its match manager) is there, as the game's
+    // loader does: computer against computer.
+    Engine::Task<void> build;
+    bool built = false;
+    runner.SetAfterFrame([&] {
+        followWindow();
+        if (watch && !built && Halvex::MatchEngine::MatchManager::Current() != nullptr) {
+            built = true;
+            auto request = std::make_shared<Shared::Responses::MatchCreateRequest>(
+                Halvex::Content::HeadlessMatch::FindTeam(home),
+                Halvex::Content::HeadlessMatch::FindTeam(away));
+            request->userTeam = Shared::Responses::MatchCreateRequest::UserTeam::None;
+            request->aiLevel = options.level;
+            Halvex::MatchEngine::MatchDetails details(request, false, true);
+            Halvex::MatchEngine::MatchManager::SetMatchDetailsEarly(details);
+            build = Halvex::MatchEngine::MatchManager::CreateMatch(details);
+        }
+    });
 
     std::uint64_t frames = runner.Run(world);
     if (screenshot) {
