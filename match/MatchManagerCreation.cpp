@@ -134,7 +134,6 @@ std::shared_ptr<MatchPlayer> RefereeCard() {
 /// Places `person` at once (feet on the ground) facing `look`, and stops him.
 void PlaceInstantly(PlayerBase& person, Vector3 position, const Vector3& look) {
     position.y = 0.0f;
-    person.InstantStop();
     person.SetPosition(position);
     const Engine::Quaternion rotation = Engine::LookRotation(look, UP);
     if (auto* controller = person.PlayerController()) {
@@ -143,6 +142,17 @@ void PlaceInstantly(PlayerBase& person, Vector3 position, const Vector3& look) {
         body->GetTransform().SetRotation(rotation);
     }
     person.InstantStop();
+}
+
+/// The ball lets go of every player, so that none of them can be disposed under it.
+void LetGoOfPlayers(Balls::Ball* ball) {
+    if (ball == nullptr) {
+        return;
+    }
+    if (ball->HolderPlayer != nullptr) {
+        ball->Release();
+    }
+    ball->ForgetPlayers();
 }
 
 } // namespace
@@ -159,7 +169,10 @@ Engine::Task<void> MatchManager::CreateMatch(MatchDetails details) {
         throw std::logic_error("[MatchManager] CreateMatch: there is no match manager");
     }
     const Engine::Ref<MatchManager> manager(current);
-    // A match cleared (or a manager gone) while the build waits ends the build there.
+    // A new build ends what a match before it still had pending (its kick-off counter), and a
+    // match cleared (or a manager gone) while this build waits ends the build there.
+    current->matchCancellation_.Cancel();
+    current->matchCancellation_ = Engine::CancellationSource();
     const Engine::CancellationToken cleared = current->matchCancellation_.Token();
     if (Hooks.leaveMainMenuAds) {
         Hooks.leaveMainMenuAds();
@@ -224,6 +237,8 @@ Engine::Task<void> MatchManager::CreateMatch(std::shared_ptr<MatchTeam> team1,
         throw std::logic_error("[MatchManager] CreateMatch: the match has no sides");
     }
     const Engine::CancellationToken cleared = matchCancellation_.Token();
+    // Building the sides disposes the players of any match before.
+    LetGoOfPlayers(ball.Get());
     side1->SetTeam(team1);
     side2->SetTeam(team2);
     AllPlayers = side1->GamePlayers();
@@ -245,11 +260,17 @@ Engine::Task<void> MatchManager::CreateMatch(std::shared_ptr<MatchTeam> team1,
     }
     std::vector<int> ids;
     for (const std::shared_ptr<MatchTeam>& side : {team1, team2}) {
+        if (!side) {
+            continue;
+        }
         for (const std::shared_ptr<MatchPlayer>& card : side->Players) {
             ids.push_back(card && card->Player ? card->Player->id : 0);
         }
     }
     Statistics = std::make_unique<Statistics::StatisticsManager>(ids, ball.Get());
+    if (matchSceneManager) {
+        matchSceneManager->Dispose();
+    }
     matchSceneManager = std::make_unique<::MatchEngine::MatchScenes::MatchSceneManager>();
     EventManager::Trigger(Events::MatchInitializationCompletedEvent{});
     PrePositionTeamsForKickOff();
@@ -417,12 +438,7 @@ void MatchManager::ClearMatch() {
     }
 
     // The ball lets go of every player before any of them (the referees first) is disposed.
-    if (Balls::Ball* theBall = ball.Get()) {
-        if (theBall->HolderPlayer != nullptr) {
-            theBall->Release();
-        }
-        theBall->ForgetPlayers();
-    }
+    LetGoOfPlayers(ball.Get());
     for (const auto& referee : refereeStore_) {
         referee->Dispose();
     }
@@ -435,12 +451,7 @@ void MatchManager::ClearMatch() {
 void MatchManager::ResetMatchState() {
     Engine::Log::Info("[MatchManager] ResetMatchState ()");
     Balls::Ball* theBall = ball.Get();
-    if (theBall != nullptr) {
-        if (theBall->HolderPlayer != nullptr) {
-            theBall->Release();
-        }
-        theBall->ForgetPlayers();
-    }
+    LetGoOfPlayers(theBall);
     AllPlayers.clear();
     for (GameTeam* side : {GameTeam1.Get(), GameTeam2.Get()}) {
         if (side != nullptr) {

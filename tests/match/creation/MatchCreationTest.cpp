@@ -24,6 +24,7 @@
 #include "tests/match/creation/CreationFixture.h"
 #include "tests/support/LogLines.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -366,6 +367,23 @@ TEST_F(MatchCreation, ClearingDuringTheCounterStopsItAndLeavesNothingBehind) {
     EXPECT_EQ(nullptr, ball.LastTouchedPlayer);
     EXPECT_NEAR(50.0f, ball.Position().x, EPS);
     EXPECT_NEAR(30.0f, ball.Position().z, EPS);
+}
+
+TEST_F(MatchCreation, ASecondBuildReplacesTheFirstMatchUnderTheBall) {
+    Create();
+    PlayerBase* firstTaker = manager->ball->HolderPlayer;
+    ASSERT_NE(nullptr, firstTaker);
+    const Engine::Ref<Engine::Object> firstBody = firstTaker->body;
+    Create();
+    EXPECT_FALSE(firstBody.IsAlive()) << "the first match's players are gone";
+    ASSERT_EQ(22u, MatchManager::AllPlayers.size());
+    PlayerBase* taker = manager->ball->HolderPlayer;
+    ASSERT_NE(nullptr, taker);
+    EXPECT_NE(MatchManager::AllPlayers.end(),
+              std::find(MatchManager::AllPlayers.begin(), MatchManager::AllPlayers.end(), taker))
+        << "the ball is held by a player of the new match";
+    RunFor(2.5);
+    EXPECT_EQ(1, Count("KickOff")) << "the first match's counter ended with it";
 }
 
 TEST_F(MatchCreation, ClearingAHalfBuiltMatchWorks) {
