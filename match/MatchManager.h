@@ -40,12 +40,6 @@ namespace Halvex::MatchEngine {
 class GameTeam;
 class GoalNet;
 struct MatchTeam;
-namespace AIManager {
-class IManager;
-}
-namespace Tactics {
-class TeamTactics;
-}
 namespace Balls {
 class Ball;
 }
