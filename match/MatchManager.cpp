@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "framework/animation/TimerAction.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/MatchEvents.h"
@@ -361,6 +362,11 @@ void MatchManager::SetOutColliders(bool on) {
             net->OutColliders->SetActive(on);
         }
     }
+}
+
+bool MatchManager::IsInGoalSpot(const Engine::Vector3& position, int teamId) const {
+    const Engine::Physics::BoxCollider* area = (teamId == 0 ? goal1SpotCollider : goal2SpotCollider).Get();
+    return area != nullptr && area->WorldBounds().Contains(position);
 }
 
 void MatchManager::OnFixedUpdate() {

@@ -26,7 +26,11 @@
 namespace Engine {
 class FollowCameraRig;
 class Material;
-}
+namespace Physics {
+class BoxCollider;
+class PhysicMaterial;
+} // namespace Physics
+} // namespace Engine
 namespace Halvex::Input {
 class InputListener;
 }
@@ -80,6 +84,11 @@ public:
     std::vector<Engine::Ref<Engine::Object>> cornerSpots;
     std::vector<Engine::Ref<Engine::Object>> goalKickSpots;
     std::vector<Engine::Ref<Engine::Object>> celebrationPoints;
+    /// The two goal areas (side 1's at x = 0, side 2's at the far end).
+    Engine::Ref<Engine::Physics::BoxCollider> goal1SpotCollider;
+    Engine::Ref<Engine::Physics::BoxCollider> goal2SpotCollider;
+    /// Shared by every player's collider; may be empty.
+    std::shared_ptr<Engine::Physics::PhysicMaterial> PlayerColliderMaterial;
     /// The celebration camera rig's object (switched on while it shows the celebrator) and its
     /// follow camera; either may be empty.
     Engine::Ref<Engine::Object> CelebrationCameraObj;
@@ -126,6 +135,9 @@ public:
     void WaitForMoment(float seconds, std::function<void()> callback);
     void SetGoalColliders(bool on);
     void SetOutColliders(bool on);
+    /// True when `position` lies inside the goal area of side `teamId` (0: goal1SpotCollider,
+    /// any other id: goal2SpotCollider); false without that volume.
+    bool IsInGoalSpot(const Engine::Vector3& position, int teamId) const;
     Engine::Vector2 SizeOfField() const {
         return Engine::Vector2(static_cast<float>(fieldEndX), static_cast<float>(fieldEndY));
     }

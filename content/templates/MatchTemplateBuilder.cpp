@@ -68,6 +68,8 @@ constexpr float CORNER_INSET = 0.3f;
 constexpr float GOAL_KICK_DEPTH = 5.0f;
 constexpr float GOAL_KICK_ACROSS = 5.0f;
 constexpr float CELEBRATION_INSET = 4.0f;
+constexpr float GOAL_AREA_DEPTH = 5.5f;
+constexpr float GOAL_AREA_HALF_WIDTH = 9.16f;
 /// Glide of a taken ball to the taker's foot (progress per second).
 constexpr float HELD_BALL_FOLLOW_SPEED = 4.0f;
 
@@ -307,6 +309,15 @@ Object& BuildMatchTemplate() {
         manager.celebrationPoints.emplace_back(
             &Marker("CelebrationPoint" + std::to_string(c++), at, markers));
     }
+
+    // The goal areas: 5.5 m deep, 18.32 m across, centred on each goal.
+    manager.goal1SpotCollider = &Box("GoalArea1", Vector3(0.0f, 0.0f, HALF_Y - GOAL_AREA_HALF_WIDTH),
+                                     Vector3(GOAL_AREA_DEPTH, ZONE_TOP, HALF_Y + GOAL_AREA_HALF_WIDTH),
+                                     markers, nullptr, nullptr, true);
+    manager.goal2SpotCollider =
+        &Box("GoalArea2", Vector3(X - GOAL_AREA_DEPTH, 0.0f, HALF_Y - GOAL_AREA_HALF_WIDTH),
+             Vector3(X, ZONE_TOP, HALF_Y + GOAL_AREA_HALF_WIDTH), markers, nullptr, nullptr, true);
+    manager.PlayerColliderMaterial = MakeMaterial("PlayerColliderMaterial", 0.4f, 0.0f);
 
     auto& home = Object::Create("GameTeam1", &root).AddComponent<MatchEngine::GameTeam>();
     home.TeamId = 0;

@@ -169,6 +169,9 @@ void CodeBasedController::SetPlayer(int number, PlayerBase& basePlayer,
         const float capsuleHeight = height / 125.0f + jump * 0.4f / 100.0f;
         capsule->SetHeight(capsuleHeight);
         capsule->SetCenter(UP * capsuleHeight * 0.5f);
+        if (const MatchManager* manager = MatchManager::Current()) {
+            capsule->SetMaterial(manager->PlayerColliderMaterial);
+        }
     }
     if (PlayerGraphic* graphic = playerGraphic.Get(); graphic != nullptr && entry != nullptr) {
         graphic->SetNewPlayer(number, std::move(kitMaterial), *entry);

@@ -5,6 +5,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Material.h"
 #include "framework/data/Positions.h"
 #include "framework/input/InputListener.h"
@@ -71,6 +72,9 @@ TEST_F(MatchCreation, BuildsBothSidesTheOfficialsAndTheStatistics) {
     for (PlayerBase* p : MatchManager::AllPlayers) {
         EXPECT_NE(nullptr, p->PlayerController()) << "every player has a body";
         EXPECT_TRUE(p->IsPhysicsEnabled()) << "physics on after the kick-off placement";
+        ASSERT_NE(nullptr, p->PlayerController()->BodyCollider());
+        EXPECT_EQ(manager->PlayerColliderMaterial, p->PlayerController()->BodyCollider()->Material())
+            << "every player's collider shares the match's player material";
     }
 
     ASSERT_EQ(3u, manager->Referees.size());

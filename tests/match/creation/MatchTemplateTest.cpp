@@ -128,6 +128,15 @@ TEST_F(MatchTemplate, HoldsTheManagerBothSidesTheBallAndBothGoalsOnAHundredBySix
     EXPECT_FALSE(net1.GoalColliders->IsActive()) << "the barriers are off until the match switches them on";
     EXPECT_FALSE(net1.OutColliders->IsActive());
 
+    // The goal areas, each at its own goal.
+    EXPECT_TRUE(manager->IsInGoalSpot({2.0f, 0.0f, 30.0f}, 0));
+    EXPECT_TRUE(manager->IsInGoalSpot({5.0f, 0.0f, 22.0f}, 0));
+    EXPECT_FALSE(manager->IsInGoalSpot({7.0f, 0.0f, 30.0f}, 0));
+    EXPECT_FALSE(manager->IsInGoalSpot({98.0f, 0.0f, 30.0f}, 0));
+    EXPECT_TRUE(manager->IsInGoalSpot({98.0f, 0.0f, 30.0f}, 1));
+    EXPECT_FALSE(manager->IsInGoalSpot({50.0f, 0.0f, 30.0f}, 1));
+    EXPECT_NE(nullptr, manager->PlayerColliderMaterial);
+
     // Restart spots by out-zone index: 0/1 at x = 0, 2/3 at the far end, odd ones on the far half.
     for (int i = 0; i < 4; ++i) {
         for (const auto* spots : {&manager->cornerSpots, &manager->goalKickSpots}) {
