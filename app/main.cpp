@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
                                                               {"3", Halvex::Data::AILevel::WorldClass},
                                                               {"4", Halvex::Data::AILevel::Legendary}};
     cli.add_option("--level", options.level,
-                   "Computer level of both headless sides, 0 (Amateur) to 4 (Legendary); "
+                   "Computer level of both sides of the match, 0 (Amateur) to 4 (Legendary); "
                    "default 2")
         ->transform(CLI::CheckedTransformer(levels));
     cli.add_flag("--verbose", options.verbose, "Headless match: also print the game's log");
