@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Material.h"
 #include "framework/data/Positions.h"
 #include "framework/input/InputListener.h"
@@ -313,6 +314,28 @@ TEST_F(MatchCreation, OnlyTheOpeningCounterBlowsTheFirstWhistle) {
     RunFor(2.5);
     EXPECT_EQ(2, Count("KickOff"));
     EXPECT_EQ(1, Count("FirstWhistle"));
+}
+
+TEST_F(MatchCreation, EveryCounterStartsTheOnScreenTutorialUntilItIsUnderWay) {
+    struct Case {
+        const char* stored; // the tutorial key stored before the match, or none
+        bool starts;
+    };
+    const Case cases[] = {{nullptr, true}, {"Tutfinished", false}, {"FirstTutStep", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored != nullptr ? c.stored : "none");
+        Engine::Prefs::DeleteAll();
+        if (c.stored != nullptr) {
+            Engine::Prefs::SetInt(c.stored, 1);
+        }
+        Create();
+        // The counter's 2 s of real time, then the tutorial's 2 s of game time at 1.5.
+        RunFor(2.0 + 2.0 / 1.5 + 0.2);
+        EXPECT_EQ(c.starts || std::string(c.stored != nullptr ? c.stored : "") == "FirstTutStep",
+                  Engine::Prefs::HasKey("FirstTutStep"));
+        manager->ClearMatch();
+    }
+    Engine::Prefs::DeleteAll();
 }
 
 // Clearing -----------------------------------------------------------------------------------------
