@@ -14,6 +14,7 @@
 #include "match/FoulType.h"
 #include "match/MatchDetails.h"
 #include "match/MatchStatus.h"
+#include "match/scenes/MatchScenePresentation.h"
 #include "match/tactics/TacticEnums.h"
 
 #include <cstdint>
@@ -165,6 +166,8 @@ public:
         std::function<void(const std::string&)> stopSFX;
         std::function<void(const std::string&)> stopBG;
         std::function<void(const std::string&)> playBG;
+        /// The camera and screen calls handed to each match's scenes.
+        ::MatchEngine::MatchScenes::MatchScenePresentation scenePresentation;
     };
     static CreationHooks Hooks;
 

@@ -271,7 +271,8 @@ Engine::Task<void> MatchManager::CreateMatch(std::shared_ptr<MatchTeam> team1,
     if (matchSceneManager) {
         matchSceneManager->Dispose();
     }
-    matchSceneManager = std::make_unique<::MatchEngine::MatchScenes::MatchSceneManager>();
+    matchSceneManager =
+        std::make_unique<::MatchEngine::MatchScenes::MatchSceneManager>(Hooks.scenePresentation);
     EventManager::Trigger(Events::MatchInitializationCompletedEvent{});
     PrePositionTeamsForKickOff();
     if (Hooks.focusCameraOnBall) {

@@ -50,14 +50,8 @@ void BuildStadiumScene(Engine::Scene& /*scene*/, DayTime time) {
     Object& lights = Object::Create("Lighting", &root);
     ApplyTimeOfDay(time, stadium, Engine::Graphics::Settings(), &lights);
 
-    Object* match = Engine::Instantiate(MATCH_TEMPLATE);
-    if (match == nullptr) {
-        Engine::Log::Error("[Stadium] The match template could not be built");
-        return;
-    }
-
-    // The broadcast camera high on the main stand follows the ball along the touchline.
-    Object* ball = match->FindChild("Ball");
+    // The broadcast camera high on the main stand follows the ball along the touchline. It is
+    // made before the match, whose celebration camera then takes over while it is on.
     Object& cameraObject = Object::Create("MainCamera", &root);
     cameraObject.SetTag("MainCamera");
     cameraObject.GetTransform().SetPosition(Vector3(pitch.length * 0.5f, 21, -22));
@@ -65,14 +59,20 @@ void BuildStadiumScene(Engine::Scene& /*scene*/, DayTime time) {
     auto& camera = cameraObject.AddComponent<Engine::Camera>();
     camera.SetFieldOfView(40.0f);
     camera.SetClipPlanes(0.5f, 1200.0f);
-    if (ball != nullptr) {
-        auto& rig = cameraObject.AddComponent<Engine::FollowCameraRig>();
-        rig.SetCamera(&camera);
+    auto& rig = cameraObject.AddComponent<Engine::FollowCameraRig>();
+    rig.SetCamera(&camera);
+    rig.SetOffset(Vector3(0, 21, -50));
+    rig.SetPositionDamping(1.2f);
+    rig.SetAimDamping(0.4f);
+
+    Object* match = Engine::Instantiate(MATCH_TEMPLATE);
+    if (match == nullptr) {
+        Engine::Log::Error("[Stadium] The match template could not be built");
+        return;
+    }
+    if (Object* ball = match->FindChild("Ball")) {
         rig.SetFollowTarget(ball);
         rig.SetLookAtTarget(ball);
-        rig.SetOffset(Vector3(0, 21, -50));
-        rig.SetPositionDamping(1.2f);
-        rig.SetAimDamping(0.4f);
     }
 }
 

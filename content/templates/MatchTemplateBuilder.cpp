@@ -20,6 +20,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/FollowCameraRig.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/Renderer.h"
@@ -343,6 +344,17 @@ Object& BuildMatchTemplate() {
         touchlines, nullptr, "ThrowInAction", true);
 
     BuildMatchBall(manager, root);
+
+    // The celebration's camera: off until a scorer celebrates, then it drives the main camera
+    // from behind and above him (created after the stadium's own rig, so it wins while on).
+    Object& celebration = Object::Create("CelebrationCamera", &root);
+    auto& rig = celebration.AddComponent<Engine::FollowCameraRig>();
+    rig.SetOffset(Vector3(0.0f, 3.5f, -7.0f));
+    rig.SetPositionDamping(0.6f);
+    rig.SetAimDamping(0.25f);
+    celebration.SetActive(false);
+    manager.CelebrationCameraObj = &celebration;
+    manager.celebrationFollowCamera = &rig;
     return root;
 }
 

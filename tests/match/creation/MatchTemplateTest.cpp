@@ -136,6 +136,9 @@ TEST_F(MatchTemplate, HoldsTheManagerBothSidesTheBallAndBothGoalsOnAHundredBySix
     EXPECT_TRUE(manager->IsInGoalSpot({98.0f, 0.0f, 30.0f}, 1));
     EXPECT_FALSE(manager->IsInGoalSpot({50.0f, 0.0f, 30.0f}, 1));
     EXPECT_NE(nullptr, manager->PlayerColliderMaterial);
+    ASSERT_NE(nullptr, manager->CelebrationCameraObj.Get());
+    EXPECT_FALSE(manager->CelebrationCameraObj->IsActive()) << "the celebration camera waits for a scorer";
+    EXPECT_NE(nullptr, manager->celebrationFollowCamera.Get());
 
     // Restart spots by out-zone index: 0/1 at x = 0, 2/3 at the far end, odd ones on the far half.
     for (int i = 0; i < 4; ++i) {
