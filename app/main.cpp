@@ -23,7 +23,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -119,15 +118,6 @@ int PlayHeadlessMatch(const Options& options) {
     return 0;
 }
 
-bool Mentions(int argc, char** argv, std::string_view option) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]).starts_with(option)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -170,9 +160,7 @@ int main(int argc, char** argv) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "halvex: %s\nRun 'halvex --help' for the options.\n", e.what());
-        if (Mentions(argc, argv, "--home") || Mentions(argc, argv, "--away")) {
-            PrintTeamsHint();
-        }
+        PrintTeamsHint();
         return USAGE_ERROR;
     }
     if (options.listTeams) {
