@@ -99,8 +99,13 @@ bool IsPhysicsEnabled(const PlayerBase& player) {
     return rigidBody != nullptr && !rigidBody->IsKinematic();
 }
 
-/// The height of the body's capsule (m); 0 without one.
+/// The height of the body's capsule (m); 0 without one. Asked for every player and teammate
+/// each frame, so the controller's own collider is used before any search of the body.
 float BodyHeight(const PlayerBase& player) {
+    if (const Players::PlayerController::IPlayerController* controller = player.PlayerController()) {
+        const Engine::Physics::CapsuleCollider* capsule = controller->BodyCollider();
+        return capsule != nullptr ? capsule->Height() : 0.0f;
+    }
     Engine::Object* body = player.body.Get();
     Engine::Physics::CapsuleCollider* capsule =
         body != nullptr ? body->GetComponentInChildren<Engine::Physics::CapsuleCollider>(true) : nullptr;
