@@ -15,12 +15,18 @@
 #include "framework/events/EventManager.h"
 #include "framework/events/MatchEvents.h"
 #include "framework/shared/responses/MatchCreateRequest.h"
+#include "match/GameTeam.h"
 #include "match/MatchDetails.h"
 #include "match/MatchManager.h"
+#include "match/balls/Ball.h"
+#include "match/statistics/StatisticsManager.h"
+#include "match/statistics/StatisticsReport.h"
+#include "players/PlayerBase.h"
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <exception>
 
 namespace Halvex::Content {
@@ -81,6 +87,43 @@ private:
     }
     void OnFinalWhistle(const MatchEngine::Events::FinalWhistleEvent*) { finalWhistle = true; }
 };
+
+bool IsFinite(const Engine::Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+/// Whether every player's and the ball's position and velocity are numbers: one bad value
+/// anywhere spreads through the predictions to everybody within a few frames.
+bool EverythingIsFinite(const MatchManager& manager) {
+    if (const MatchEngine::Balls::Ball* ball = manager.ball.Get()) {
+        if (!IsFinite(ball->Position()) || !IsFinite(ball->Velocity())) {
+            return false;
+        }
+    }
+    for (const MatchEngine::Players::PlayerBase* player : MatchManager::AllPlayers) {
+        if (player != nullptr && (!IsFinite(player->Position()) || !IsFinite(player->Velocity()))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CopyStatistics(const MatchEngine::Statistics::StatisticsManager& s, HeadlessMatchResult& result) {
+    for (std::size_t t = 0; t < result.statistics.size(); ++t) {
+        HeadlessMatchSideStatistics& side = result.statistics[t];
+        side.possession = s.possesioning.TeamPositioning[t];
+        side.shots = s.shooting.Attempts[t];
+        side.shotsOnTarget = s.shooting.AttemptsOnTarget[t];
+        side.passes = s.passing.Passes[t];
+        side.passAccuracy = s.passing.PassingPercentage[t];
+        side.corners = s.corners.CornerCount[t];
+        side.throwIns = s.setPieces.ThrowIns[t];
+        side.goalKicks = s.setPieces.GoalKicks[t];
+        side.saves = s.saves.BallSaves[t];
+        side.tackles = s.tackling.Tackles[t];
+    }
+    result.statisticsLines = MatchEngine::Statistics::FormatMatchStatistics(s, result.home, result.away);
+}
 
 } // namespace
 
@@ -219,12 +262,18 @@ HeadlessMatchResult HeadlessMatch::Play(const HeadlessMatchOptions& options,
         matchWall += WallClock::now() - frameStart;
         ++matchFrames;
         ++result.frames;
+        if (managerRef && !EverythingIsFinite(*manager)) {
+            ++result.nonFiniteFrames;
+        }
     }
 
     result.minutes = manager->minutes();
     result.homeGoals = manager->homeTeamScore;
     result.awayGoals = manager->awayTeamScore;
     result.meanFrameSeconds = matchFrames > 0 ? Seconds(matchWall) / static_cast<double>(matchFrames) : 0.0;
+    if (MatchManager::Statistics) {
+        CopyStatistics(*MatchManager::Statistics, result);
+    }
     manager->ClearMatch();
     world.StepFrame();
     result.wallSeconds = Seconds(WallClock::now() - started);
@@ -233,6 +282,13 @@ HeadlessMatchResult HeadlessMatch::Play(const HeadlessMatchOptions& options,
             onLine("NOTE " + result.note);
         }
         onLine(FinalLine(result));
+        if (result.nonFiniteFrames > 0) {
+            onLine(Engine::Format("NOTE {0} frames had a position or velocity that was not a number",
+                                  result.nonFiniteFrames));
+        }
+        for (const std::string& line : result.statisticsLines) {
+            onLine(line);
+        }
     }
     return result;
 }

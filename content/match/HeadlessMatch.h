@@ -10,6 +10,7 @@
 #include "content/media/TimeOfDay.h"
 #include "framework/data/AILevel.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +44,22 @@ struct HeadlessMatchGoal {
     std::string scorer;
 };
 
+/// One side's match statistics, as the statistics screen counts them.
+struct HeadlessMatchSideStatistics {
+    /// Share of the ball (%), the two sides' shares adding up to 100 once anybody held it.
+    int possession = 0;
+    int shots = 0;
+    int shotsOnTarget = 0;
+    int passes = 0;
+    /// Passes that reached a teammate (%).
+    int passAccuracy = 0;
+    int corners = 0;
+    int throwIns = 0;
+    int goalKicks = 0;
+    int saves = 0;
+    int tackles = 0;
+};
+
 struct HeadlessMatchResult {
     std::string home;
     std::string away;
@@ -57,6 +74,12 @@ struct HeadlessMatchResult {
     /// Wall time of the whole run (s), and of one frame of the match on average (s).
     double wallSeconds = 0.0;
     double meanFrameSeconds = 0.0;
+    /// Both sides' statistics (home first) and their printed lines, ending with the best-rated
+    /// player; empty when the match could not be built.
+    std::array<HeadlessMatchSideStatistics, 2> statistics{};
+    std::vector<std::string> statisticsLines;
+    /// Frames in which a player's or the ball's position or velocity was not a finite number.
+    std::uint64_t nonFiniteFrames = 0;
     /// Why the match was cut short, or why it could not be played; empty otherwise.
     std::string note;
     /// The match could not be built (see `note`).
@@ -75,8 +98,8 @@ public:
     static std::shared_ptr<Database::TeamEntry> FindTeam(std::string_view name);
     /// Plays the match of `options`. `onLine` receives each line a reader would want, as it
     /// happens: every goal ("GOAL 23' Home Side: Scorer Name"), a note when the match is cut
-    /// short, and last "FINAL <home> <h>-<a> <away>". Owns its world for the call, so no other
-    /// world may be live.
+    /// short, "FINAL <home> <h>-<a> <away>", then the statistics lines ("STATS ...", "BEST ..."). Owns its
+    /// world for the call, so no other world may be live.
     static HeadlessMatchResult Play(const HeadlessMatchOptions& options,
                                     const std::function<void(const std::string&)>& onLine = {});
     /// The last line of a played match.
