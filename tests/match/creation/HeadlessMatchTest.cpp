@@ -10,6 +10,7 @@
 #include "match/tactics/PlayableFormations.h"
 #include "players/PlayerBodyTemplate.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -72,12 +73,15 @@ TEST_F(HeadlessMatchRunner, ACappedRunBuildsTheMatchAndEndsWithItsFinalLine) {
     EXPECT_EQ(240u, result.frames);
     EXPECT_FALSE(result.finalWhistle);
     EXPECT_GT(result.minutes, 0.0f) << "the kick-off was taken and the clock runs";
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(0u, lines[lines.size() - 2].rfind("NOTE stopped after 240 frames", 0))
-        << lines[lines.size() - 2];
-    EXPECT_EQ(HeadlessMatch::FinalLine(result), lines.back());
-    EXPECT_EQ(0u, lines.back().rfind("FINAL Brazil ", 0));
-    EXPECT_NE(std::string::npos, lines.back().find(" Argentina"));
+    // The note and the final line, then the statistics of both sides.
+    const auto final = std::find(lines.begin(), lines.end(), HeadlessMatch::FinalLine(result));
+    ASSERT_NE(lines.end(), final);
+    ASSERT_NE(lines.begin(), final);
+    EXPECT_EQ(0u, (final - 1)->rfind("NOTE stopped after 240 frames", 0)) << *(final - 1);
+    EXPECT_EQ(0u, final->rfind("FINAL Brazil ", 0));
+    EXPECT_NE(std::string::npos, final->find(" Argentina"));
+    EXPECT_EQ(result.statisticsLines, std::vector<std::string>(final + 1, lines.end()));
+    EXPECT_FALSE(result.statisticsLines.empty());
 }
 
 } // namespace
