@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "players/PlayerBase.h"
 
 namespace Halvex::MatchEngine::Players::Behaviours {
 
@@ -28,6 +29,19 @@ PlayerController::MovementType AbstractTacticalPositioning::RequiredMovementType
         return PlayerController::MovementType::Normal;
     }
     return PlayerController::MovementType::Relax;
+}
+
+void AbstractTacticalPositioning::WalkToTarget(PlayerBase& player, PlayerController::MovementType movement,
+                                               float avoidanceDistance, Balls::Ball& theBall) {
+    if (player.CaughtInOffside) {
+        movement = PlayerController::MovementType::Relax;
+    }
+    Engine::Vector3 target = m_TargetPosition;
+    if (avoidanceDistance > 0.0f) {
+        player.AvoidMarkers(teammates, target, avoidanceDistance);
+    }
+    player.MoveTo(deltaTime, target, false, movement);
+    player.FocusToBall(deltaTime, theBall);
 }
 
 } // namespace Halvex::MatchEngine::Players::Behaviours

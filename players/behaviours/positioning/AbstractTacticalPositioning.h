@@ -32,6 +32,12 @@ public:
 protected:
     AbstractTacticalPositioning() = default;
 
+    /// Walks `player` toward the stored target at `movement` (a walk while he is caught
+    /// offside), bending the way around teammates within `avoidanceDistance` metres when it is
+    /// above 0, with his eyes on the ball.
+    void WalkToTarget(PlayerBase& player, PlayerController::MovementType movement, float avoidanceDistance,
+                      Balls::Ball& theBall);
+
 private:
     Engine::Vector3 m_TargetPosition{0.0f};
 };

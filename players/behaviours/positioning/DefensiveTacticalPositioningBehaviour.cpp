@@ -55,12 +55,9 @@ bool DefensiveTacticalPositioningBehaviour::Behave(bool isAlreadyActive) {
     if (teamBehaviour == Tactics::TeamBehaviour::WaitingForTeamGK) {
         movement = MovementType::Normal;
     }
-    if (player->CaughtInOffside) {
-        movement = MovementType::Relax;
-    }
     SetTargetPosition(target);
-    player->MoveTo(deltaTime, TargetPosition(), false, movement);
-    player->FocusToBall(deltaTime, *ball.Get());
+    // The line holds its shape: no bending around teammates.
+    WalkToTarget(*player, movement, 0.0f, *ball.Get());
     return true;
 }
 

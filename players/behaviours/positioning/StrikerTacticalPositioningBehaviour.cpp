@@ -32,13 +32,7 @@ bool StrikerTacticalPositioningBehaviour::Behave(bool isAlreadyActive) {
     MovementType movement = player->IsFrontOfMe(ballPosition, 0.0f)
                                 ? MovementType::BestHeCanDo
                                 : RequiredMovementType(player->Position(), TargetPosition());
-    if (player->CaughtInOffside) {
-        movement = MovementType::Relax;
-    }
-    Engine::Vector3 bent = TargetPosition();
-    player->AvoidMarkers(teammates, bent, AVOIDANCE_DISTANCE);
-    player->MoveTo(deltaTime, bent, false, movement);
-    player->FocusToBall(deltaTime, *theBall);
+    WalkToTarget(*player, movement, AVOIDANCE_DISTANCE, *theBall);
     return true;
 }
 

@@ -22,13 +22,7 @@ bool TacticalPositioningBehaviour::Behave(bool isAlreadyActive) {
     MovementType movement = teamBehaviour == Tactics::TeamBehaviour::WaitingForOpponentGK
                                 ? MovementType::BestHeCanDo
                                 : RequiredMovementType(player->Position(), TargetPosition());
-    if (player->CaughtInOffside) {
-        movement = MovementType::Relax;
-    }
-    Engine::Vector3 bent = TargetPosition();
-    player->AvoidMarkers(teammates, bent, AVOIDANCE_DISTANCE);
-    player->MoveTo(deltaTime, bent, false, movement);
-    player->FocusToBall(deltaTime, *ball.Get());
+    WalkToTarget(*player, movement, AVOIDANCE_DISTANCE, *ball.Get());
     return true;
 }
 
