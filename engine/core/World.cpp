@@ -228,9 +228,22 @@ void World::Reclaim() {
     if (graveObjects_.empty() && graveComponents_.empty() && graveScenes_.empty()) {
         return;
     }
+    const size_t before = components_.size();
     components_.erase(
         std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
         components_.end());
+    for (TypeIndexEntry& entry : typeIndex_) {
+        if (entry.scanned == before) {
+            // Fully caught up: the survivors keep their order, so only the reclaimed go.
+            entry.matches.erase(std::remove_if(entry.matches.begin(), entry.matches.end(),
+                                               [](const TypedComponent& m) { return m.component->destroyed_; }),
+                                entry.matches.end());
+            entry.scanned = components_.size();
+        } else {
+            entry.matches.clear();
+            entry.scanned = 0;
+        }
+    }
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                        [](Component* c) { return c->destroyed_; }),
                         pendingStart_.end());
@@ -390,6 +403,11 @@ void World::DestroyComponent(Component& c) {
         graveComponents_.push_back(std::move(*it));
         o.components_.erase(it);
     }
+}
+
+size_t World::NextTypeSlot() {
+    static size_t next = 0;
+    return next++;
 }
 
 bool World::IsFindable(const Component* c, bool includeInactive) const {

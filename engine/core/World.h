@@ -24,6 +24,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Time.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -110,22 +111,18 @@ public:
     /// First component of type T whose object is active in the hierarchy, in creation order,
     /// across the loaded scenes and the persistent set; destroyed objects are skipped.
     template <class T> T* FindFirst() const {
-        for (Component* c : components_) {
-            if (IsFindable(c, false)) {
-                if (auto* t = dynamic_cast<T*>(c)) {
-                    return t;
-                }
+        for (const TypedComponent& m : ComponentsOfType<T>()) {
+            if (IsFindable(m.component, false)) {
+                return static_cast<T*>(m.typed);
             }
         }
         return nullptr;
     }
     template <class T> std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_) {
-            if (IsFindable(c, includeInactive)) {
-                if (auto* t = dynamic_cast<T*>(c)) {
-                    out.push_back(t);
-                }
+        for (const TypedComponent& m : ComponentsOfType<T>()) {
+            if (IsFindable(m.component, includeInactive)) {
+                out.push_back(static_cast<T*>(m.typed));
             }
         }
         return out;
@@ -158,6 +155,37 @@ private:
     bool InBatch() const { return batchDepth_ > 0; }
 
     bool IsFindable(const Component* c, bool includeInactive) const;
+
+    // Lookups by type run every frame (camera rigs, the main camera), so each queried type keeps
+    // the registered components that cast to it, in creation order. A type's list catches up
+    // with new registrations on its next lookup and drops reclaimed components in Reclaim.
+    struct TypedComponent {
+        Component* component;
+        void* typed; // the result of dynamic_cast<T*>(component)
+    };
+    struct TypeIndexEntry {
+        size_t scanned = 0; // components_[0, scanned) have been cast
+        std::vector<TypedComponent> matches;
+    };
+    static size_t NextTypeSlot();
+    template <class T> static size_t TypeSlot() {
+        static const size_t slot = NextTypeSlot();
+        return slot;
+    }
+    template <class T> const std::vector<TypedComponent>& ComponentsOfType() const {
+        const size_t slot = TypeSlot<T>();
+        if (slot >= typeIndex_.size()) {
+            typeIndex_.resize(slot + 1);
+        }
+        TypeIndexEntry& entry = typeIndex_[slot];
+        for (; entry.scanned < components_.size(); ++entry.scanned) {
+            Component* c = components_[entry.scanned];
+            if (T* t = dynamic_cast<T*>(c)) {
+                entry.matches.push_back(TypedComponent{c, t});
+            }
+        }
+        return entry.matches;
+    }
     template <class F> void InvokeHook(Component& c, const char* hook, F&& f);
     void RunStartPoint();
     void RunPhase(void (Component::*hook)(), const char* name);
@@ -175,6 +203,7 @@ private:
     std::unique_ptr<Scene> persistent_;
 
     std::vector<Component*> components_; // creation order; destroyed ones removed at reclaim
+    mutable std::vector<TypeIndexEntry> typeIndex_; // by TypeSlot<T>()
     std::vector<Component*> pendingStart_;
     std::vector<Component*> batchComponents_;
     std::vector<Object*> batchObjects_;
