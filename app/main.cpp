@@ -2,6 +2,8 @@
 // computer match headless and prints it.
 
 #include "content/match/HeadlessMatch.h"
+#include "content/match/MatchDress.h"
+#include "content/match/MatchScoreboard.h"
 #include "content/scenes/ContentScenes.h"
 #include "content/scenes/ShowcaseScene.h"
 #include "content/scenes/StadiumScene.h"
@@ -10,6 +12,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/input/InputControl.h"
+#include "engine/input/InputDevice.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/AppRunner.h"
 #include "engine/render/RenderSystem.h"
@@ -29,6 +33,9 @@ namespace {
 
 struct Options {
     bool headless = false;
+    bool watch = false;
+    bool homeAwayKit = false;
+    bool awayAwayKit = true;
     long long frames = 0;
     std::uint64_t seed = 1;
     std::string screenshot;
@@ -55,6 +62,19 @@ void PrintTeams(std::FILE* out) {
 void PrintTeamsHint() {
     std::fprintf(stderr, "The teams (halvex --list-teams):\n");
     PrintTeams(stderr);
+}
+
+/// Whether Escape is held on any keyboard of `input`.
+bool EscapeHeld(const Engine::InputSystem& input) {
+    for (Engine::InputDevice* device : input.Devices()) {
+        if (device->IsLayout("Keyboard")) {
+            if (const Engine::InputControl* escape = device->FindControl("escape");
+                escape && escape->IsPressed()) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 /// The database name of `given`, or of the first team other than `other` when nothing is given;
@@ -126,10 +146,19 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", options.headless,
                  "Play a whole computer match without a window (the virtual clock, 1/60 s frames) and print "
                  "its goals and the final score");
+    cli.add_flag("--watch", options.watch,
+                 "Watch a computer match in the window: both sides in their kits, the broadcast camera "
+                 "following the ball, the score and the clock in the corner (default teams: the first two); "
+                 "Escape quits");
     cli.add_option("--home", options.home,
                    "Home team of the match (headless default: the first team); in a window, naming a team "
-                   "shows its match instead of the showcase");
+                   "shows its match instead of the showcase, as --watch does");
     cli.add_option("--away", options.away, "Away team of the match (default: the next team)");
+    const std::map<std::string, bool> kits{{"home", false}, {"away", true}};
+    cli.add_option("--home-kit", options.homeAwayKit, "Kit of the home side: home (default) or away")
+        ->transform(CLI::CheckedTransformer(kits, CLI::ignore_case));
+    cli.add_option("--away-kit", options.awayAwayKit, "Kit of the away side: home or away (default)")
+        ->transform(CLI::CheckedTransformer(kits, CLI::ignore_case));
     cli.add_flag("--list-teams", options.listTeams, "Print the database's team names, one a line");
     const std::map<std::string, Halvex::Data::AILevel> levels{{"0", Halvex::Data::AILevel::Amateur},
                                                               {"1", Halvex::Data::AILevel::SemiPro},
@@ -140,7 +169,7 @@ int main(int argc, char** argv) {
                    "Computer level of both sides of the match, 0 (Amateur) to 4 (Legendary); "
                    "default 2")
         ->transform(CLI::CheckedTransformer(levels));
-    cli.add_flag("--verbose", options.verbose, "Headless match: also print the game's log");
+    cli.add_flag("--verbose", options.verbose, "Headless or watched match: also print the game's log");
     cli.add_option("--frames", options.frames, "Stop after N frames (headless: the whole match)")
         ->check(CLI::Range(0LL, 1LL << 40), "a frame count of 0 or more");
     cli.add_option("--seed", options.seed, "Seed of the random source");
@@ -168,8 +197,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     // With teams named, the window shows their match; without, the stadium showcase.
-    const bool watch = !options.home.empty() || !options.away.empty();
+    const bool watch = options.watch || !options.home.empty() || !options.away.empty();
     if (options.headless) {
+        if (options.watch) {
+            std::fprintf(stderr, "halvex: --watch shows the match in a window; it cannot be combined with "
+                                 "--headless.\n");
+            return USAGE_ERROR;
+        }
         if (!options.screenshot.empty()) {
             std::fprintf(stderr,
                          "halvex: --screenshot draws in a window; it cannot be combined with --headless.\n");
@@ -197,6 +231,11 @@ int main(int argc, char** argv) {
         return PlayHeadlessMatch(options);
     }
 
+    if (watch) {
+        // The match's own lines (every unanswered event) would flood the terminal of a watched
+        // match; warnings and errors still show.
+        Engine::Log::SetConsoleLevel(options.verbose ? Engine::LogLevel::Info : Engine::LogLevel::Warning);
+    }
     Engine::World::Options worldOptions;
     worldOptions.virtualClock = false;
     Engine::World world(worldOptions);
@@ -245,14 +284,20 @@ int main(int argc, char** argv) {
     bool built = false;
     runner.SetAfterFrame([&] {
         followWindow();
+        if (EscapeHeld(input)) {
+            runner.RequestStop();
+        }
         if (watch && !built && Halvex::MatchEngine::MatchManager::Current() != nullptr) {
             built = true;
+            Halvex::MatchEngine::MatchManager& manager = *Halvex::MatchEngine::MatchManager::Current();
+            Halvex::Content::DressMatches(manager);
+            Halvex::Content::MatchScoreboard::Build(manager);
             auto request = std::make_shared<Shared::Responses::MatchCreateRequest>(
                 Halvex::Content::HeadlessMatch::FindTeam(home),
                 Halvex::Content::HeadlessMatch::FindTeam(away));
             request->userTeam = Shared::Responses::MatchCreateRequest::UserTeam::None;
             request->aiLevel = options.level;
-            Halvex::MatchEngine::MatchDetails details(request, false, true);
+            Halvex::MatchEngine::MatchDetails details(request, options.homeAwayKit, options.awayAwayKit);
             Halvex::MatchEngine::MatchManager::SetMatchDetailsEarly(details);
             build = Halvex::MatchEngine::MatchManager::CreateMatch(details);
         }

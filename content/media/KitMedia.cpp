@@ -5,6 +5,7 @@
 #include "engine/render/Texture.h"
 
 #include <cmath>
+#include <utility>
 
 namespace Halvex::Content {
 
@@ -40,6 +41,22 @@ Color Weave(const Color& c, float u, float v, std::uint32_t seed) {
 
 } // namespace
 
+KitPattern KitPatternFromMask(std::string_view mask) {
+    const std::size_t slash = mask.find_last_of('/');
+    const std::string_view name = slash == std::string_view::npos ? mask : mask.substr(slash + 1);
+    static constexpr std::pair<std::string_view, KitPattern> NAMES[] = {
+        {"Plain", KitPattern::Plain},       {"Stripes", KitPattern::Stripes},
+        {"Hoops", KitPattern::Hoops},       {"Halves", KitPattern::Halves},
+        {"Sash", KitPattern::Sash},         {"Pinstripes", KitPattern::Pinstripes},
+        {"Quarters", KitPattern::Quarters}, {"Chevron", KitPattern::Chevron}};
+    for (const auto& [known, pattern] : NAMES) {
+        if (name == known) {
+            return pattern;
+        }
+    }
+    return KitPattern::Plain;
+}
+
 std::shared_ptr<Engine::Texture> MakeKitTexture(const KitDesc& kit, const std::string& name) {
     Image img(SIZE, SIZE, Color32{40, 40, 40, 255});
     FillRegion(img, KitAtlas::SHIRT, [&](float u, float v) {
@@ -60,6 +77,20 @@ std::shared_ptr<Engine::Texture> MakeKitTexture(const KitDesc& kit, const std::s
         case KitPattern::Sash:
             second = std::fabs(std::fmod(u * 2.0f + v * 0.8f, 1.0f) - 0.5f) < 0.12f;
             break;
+        case KitPattern::Pinstripes:
+            second = std::fmod(u * 24.0f, 1.0f) < 0.14f;
+            break;
+        case KitPattern::Quarters:
+            // Quarters: the colours swap twice round the body and again half-way up.
+            second = (std::fmod(u * 2.0f, 1.0f) < 0.5f) != (v > 0.5f);
+            break;
+        case KitPattern::Chevron: {
+            // A V pointing down across the chest and another across the back (u runs once
+            // round the body).
+            const float across = std::fabs(std::fmod(u * 2.0f, 1.0f) - 0.5f) * 2.0f;
+            second = std::fabs(v - (0.55f + 0.3f * across)) < 0.07f;
+            break;
+        }
         }
         // The top rows are the collar.
         if (v > 0.94f) {

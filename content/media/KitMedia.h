@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Engine {
 class Material;
@@ -18,7 +19,7 @@ class Texture;
 
 namespace Halvex::Content {
 
-enum class KitPattern { Plain, Stripes, Hoops, Halves, Sash };
+enum class KitPattern { Plain, Stripes, Hoops, Halves, Sash, Pinstripes, Quarters, Chevron };
 
 struct KitDesc {
     Engine::Color shirt{0.8f, 0.1f, 0.12f, 1};
@@ -39,6 +40,10 @@ inline const Engine::Vector4 SOCKS{0.75f, 0.5f, 0.25f, 0.5f};
 inline const Engine::Vector4 BOOTS{0.0f, 0.0f, 0.25f, 0.25f};
 inline const Engine::Vector4 TRIM{0.25f, 0.0f, 0.25f, 0.25f};
 } // namespace KitAtlas
+
+/// The pattern of a kit's pattern mask path ("Kits/Patterns/" + the pattern's name, as the team
+/// database writes it); Plain for an empty or unknown one.
+KitPattern KitPatternFromMask(std::string_view mask);
 
 /// A 256 × 256 kit texture.
 std::shared_ptr<Engine::Texture> MakeKitTexture(const KitDesc& kit, const std::string& name);

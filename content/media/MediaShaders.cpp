@@ -83,11 +83,11 @@ void main() {
     if (v_Color.g > 0.5) {
         vec4 t = texture(_PlayerNumberRenderTexture, v_Uv2);
         if (t.a < 0.5) discard;
-        albedo = t.rgb;
+        albedo = t.rgb * _LetteringColor.rgb;
     } else if (v_Color.b > 0.5) {
         vec4 t = texture(_PlayerNameRenderTexture, v_Uv2);
         if (t.a < 0.5) discard;
-        albedo = t.rgb;
+        albedo = t.rgb * _LetteringColor.rgb;
     }
     albedo *= _Color.rgb;
     vec3 c = HxLighting(albedo, normalize(v_Normal), v_WorldPos, 0.08);
@@ -150,6 +150,7 @@ void RegisterMediaShaders() {
     ShaderDesc body;
     body.name = std::string(MediaShaders::PLAYER_BODY);
     body.properties = {Color("_Color", Vector4(1.0f)), Color("_SkinColor", Vector4(0.8f, 0.62f, 0.5f, 1)),
+                       Color("_LetteringColor", Vector4(1.0f)),
                        Texture("_PlayerNumberRenderTexture", "clear"),
                        Texture("_PlayerNameRenderTexture", "clear")};
     body.fragmentSource = BODY_FRAGMENT;

@@ -18,7 +18,8 @@ inline constexpr std::string_view MARKINGS = "Halvex/Markings";
 inline constexpr std::string_view NET = "Halvex/Net";
 /// The player's body: skin in _SkinColor where the vertex colour's red is set; the shirt
 /// number (_PlayerNumberRenderTexture) where green is set and the name
-/// (_PlayerNameRenderTexture) where blue is set, at the second texture coordinates.
+/// (_PlayerNameRenderTexture) where blue is set, at the second texture coordinates, both
+/// tinted by _LetteringColor (white keeps the text textures' own colour).
 inline constexpr std::string_view PLAYER_BODY = "Halvex/PlayerBody";
 /// Unlit flat marks on the ground (selection rings): _Color, pulled towards the camera.
 inline constexpr std::string_view GROUND_OVERLAY = "Halvex/GroundOverlay";

@@ -3,6 +3,7 @@
 #include "content/media/GoalMedia.h"
 #include "content/media/PitchMedia.h"
 #include "content/media/StadiumMedia.h"
+#include "content/scenes/BroadcastCamera.h"
 #include "content/templates/MatchTemplateBuilder.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/Log.h"
@@ -50,8 +51,9 @@ void BuildStadiumScene(Engine::Scene& /*scene*/, DayTime time) {
     Object& lights = Object::Create("Lighting", &root);
     ApplyTimeOfDay(time, stadium, Engine::Graphics::Settings(), &lights);
 
-    // The broadcast camera high on the main stand follows the ball along the touchline. It is
-    // made before the match, whose celebration camera then takes over while it is on.
+    // The broadcast camera high on the main stand follows the ball along the touchline (see
+    // BroadcastCamera.h). It is made before the match, whose celebration camera then takes
+    // over while it is on.
     Object& cameraObject = Object::Create("MainCamera", &root);
     cameraObject.SetTag("MainCamera");
     cameraObject.GetTransform().SetPosition(Vector3(pitch.length * 0.5f, 21, -22));
@@ -71,8 +73,10 @@ void BuildStadiumScene(Engine::Scene& /*scene*/, DayTime time) {
         return;
     }
     if (Object* ball = match->FindChild("Ball")) {
-        rig.SetFollowTarget(ball);
-        rig.SetLookAtTarget(ball);
+        BroadcastCameraDesc broadcast;
+        broadcast.pitchLength = pitch.length;
+        broadcast.pitchWidth = pitch.width;
+        cameraObject.AddComponent<BroadcastCamera>().Set(*ball, rig, broadcast, &root);
     }
 }
 

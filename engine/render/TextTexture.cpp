@@ -9,7 +9,7 @@ namespace Engine {
 Owned<RenderTexture> TextTexture::Create(const TextTextureDesc& desc, Object* owner) {
     RenderTextureDesc rt;
     rt.width = desc.resolution;
-    rt.height = desc.resolution;
+    rt.height = desc.height > 0 ? desc.height : desc.resolution;
     rt.depthBits = 0;
     rt.wrap = TextureWrap::Repeat;
     Owned<RenderTexture> target = RenderTexture::Create(rt, owner);

@@ -1,8 +1,8 @@
 #pragma once
-/// Text drawn into a new square render target (shirt numbers and names, labels): DejaVu
-/// Sans glyphs (fonts-dejavu-core), centred, on a transparent background. Each call makes a
-/// new owned render target; its owner releases it (see Owned.h). Headless, the request is
-/// recorded and the target stays cleared.
+/// Text drawn into a new render target, square unless asked otherwise (shirt numbers and
+/// names, labels): DejaVu Sans glyphs (fonts-dejavu-core), centred, on a transparent
+/// background. Each call makes a new owned render target; its owner releases it (see
+/// Owned.h). Headless, the request is recorded and the target stays cleared.
 
 #include "engine/core/MathTypes.h"
 #include "engine/render/Owned.h"
@@ -21,8 +21,10 @@ struct TextTextureDesc {
     /// Glyph height as a share of the texture's height (0..1]; a line too wide for the
     /// texture is shrunk until it fits.
     float scale = 0.6f;
-    /// Width and height of the texture, pixels.
+    /// Width of the texture, pixels; its height too unless `height` is given.
     int resolution = 256;
+    /// Height of the texture, pixels; 0: square (`resolution`). Glyph heights are a share of it.
+    int height = 0;
     bool bold = true;
     /// An outline of this many pixels around every glyph (0: none).
     int outlinePixels = 0;
@@ -31,8 +33,8 @@ struct TextTextureDesc {
 
 class TextTexture {
 public:
-    /// A new render target of `desc.resolution`² pixels (RGBA8, no depth, wrap repeat) with
-    /// the text drawn in, owned by `owner`.
+    /// A new render target of `desc.resolution` × (`desc.height` or `desc.resolution`) pixels
+    /// (RGBA8, no depth, wrap repeat) with the text drawn in, owned by `owner`.
     static Owned<RenderTexture> Create(const TextTextureDesc& desc, Object* owner);
 };
 
