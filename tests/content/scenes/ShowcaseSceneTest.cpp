@@ -13,6 +13,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "tests/content/scenes/PictureChecks.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <algorithm>
@@ -28,54 +29,6 @@ namespace {
 using Engine::Color;
 using Engine::Color32;
 using Engine::Image;
-
-struct Hsv {
-    float h; // degrees
-    float s;
-    float v;
-};
-
-Hsv ToHsv(Color32 c) {
-    float r = c.r / 255.0f, g = c.g / 255.0f, b = c.b / 255.0f;
-    float mx = std::max({r, g, b});
-    float mn = std::min({r, g, b});
-    float d = mx - mn;
-    float h = 0.0f;
-    if (d > 0.0f) {
-        if (mx == r) {
-            h = 60.0f * std::fmod((g - b) / d, 6.0f);
-        } else if (mx == g) {
-            h = 60.0f * ((b - r) / d + 2.0f);
-        } else {
-            h = 60.0f * ((r - g) / d + 4.0f);
-        }
-    }
-    if (h < 0.0f) {
-        h += 360.0f;
-    }
-    return Hsv{h, mx > 0.0f ? d / mx : 0.0f, mx};
-}
-
-float HueDistance(float a, float b) {
-    float d = std::fabs(a - b);
-    return std::min(d, 360.0f - d);
-}
-
-/// Pixels of `img` whose hue is within `hueTolerance` of `reference`'s, saturated and bright
-/// enough to be that colour in light or shade.
-int CountLike(const Image& img, const Color& reference, float hueTolerance) {
-    Hsv want = ToHsv(Color32::FromColor(reference));
-    int n = 0;
-    for (int y = 0; y < img.Height(); ++y) {
-        for (int x = 0; x < img.Width(); ++x) {
-            Hsv p = ToHsv(img.At(x, y));
-            if (p.s > 0.55f && p.v > 0.25f && HueDistance(p.h, want.h) < hueTolerance) {
-                ++n;
-            }
-        }
-    }
-    return n;
-}
 
 class Showcase : public HeadlessWorld {
 protected:

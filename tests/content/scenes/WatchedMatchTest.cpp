@@ -1,0 +1,286 @@
+// A computer match as the window shows it: the stadium with its match, both sides dressed from
+// the team database, the referees in their own kit, the broadcast camera and the scoreboard.
+// Drawn by OpenGL (Mesa's software rasteriser under Xvfb in CI) it looks like football in both
+// kits; headless, its per-player copies go when the match is cleared. The drawing test is
+// skipped when no display can be opened.
+
+#include "content/match/HeadlessMatch.h"
+#include "content/match/MatchDress.h"
+#include "content/match/MatchScoreboard.h"
+#include "content/scenes/BroadcastCamera.h"
+#include "content/scenes/ContentScenes.h"
+#include "content/scenes/StadiumScene.h"
+#include "engine/assets/ResourceStore.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "framework/database/DatabaseService.h"
+#include "framework/database/KitEntry.h"
+#include "framework/database/TeamEntry.h"
+#include "framework/shared/responses/MatchCreateRequest.h"
+#include "match/GameTeam.h"
+#include "match/MatchDetails.h"
+#include "match/MatchManager.h"
+#include "match/balls/Ball.h"
+#include "match/statistics/StatisticsManager.h"
+#include "match/tactics/PlayableFormations.h"
+#include "players/PlayerBase.h"
+#include "players/PlayerBodyTemplate.h"
+#include "players/referee/AbstractReferee.h"
+#include "tests/content/scenes/PictureChecks.h"
+#include "tests/support/HeadlessWorld.h"
+
+#include <cmath>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Halvex::Tests {
+namespace {
+
+using Halvex::MatchEngine::MatchManager;
+
+/// The first row below the scoreboard, whose swatches and clock box have kit-like colours.
+constexpr int BELOW_BOARD = 70;
+
+/// The stadium loaded with its match manager, dressed and ready to build a match of a red side
+/// (Portugal at home) against a yellow one (Brazil, also in its home kit).
+class WatchedMatch : public HeadlessWorld {
+protected:
+    WatchedMatch() {
+        World().GetClock().SetTimeScale(1.5f);
+        Engine::ResourceStore::SetRoot(Engine::ResourceStore::DefaultRoot());
+        Database::DatabaseService::ForgetTeamsForTests();
+        MatchEngine::Players::PlayerBodyTemplate::ForgetCurrentForTests();
+        MatchEngine::Tactics::PlayableFormations::ForgetCurrentForTests();
+    }
+    ~WatchedMatch() override {
+        MatchManager::Hooks = MatchManager::CreationHooks{};
+        MatchManager::AllPlayers.clear();
+        MatchManager::Statistics.reset();
+        MatchManager::CurrentMatchDetails = MatchEngine::MatchDetails{};
+        MatchEngine::Players::PlayerBodyTemplate::ForgetCurrentForTests();
+        MatchEngine::Tactics::PlayableFormations::ForgetCurrentForTests();
+    }
+    void TearDown() override {
+        if (MatchEngine::Tactics::PlayableFormations* table =
+                MatchEngine::Tactics::PlayableFormations::Current()) {
+            table->Formations.ReleaseAll();
+        }
+        render_.reset();
+        HeadlessWorld::TearDown();
+    }
+
+    /// Starts the render system; false (the test skipped) when OpenGL is asked for and there is
+    /// no display.
+    bool StartRender(Engine::RenderBackendKind backend) {
+        Engine::RenderSystemOptions options;
+        options.backend = backend;
+        options.offscreen = true;
+        std::string error;
+        render_ = Engine::RenderSystem::Create(World(), options, &error);
+        return render_ != nullptr;
+    }
+
+    /// Loads the stadium and dresses its match manager.
+    void LoadStadium() {
+        Content::RegisterContentScenes();
+        auto load = World().LoadSceneAsync(Content::StadiumSceneName(Content::DayTime::Afternoon));
+        ASSERT_TRUE(RunUntil([&] { return load->IsDone(); }, 30));
+        manager_ = MatchManager::Current();
+        ASSERT_NE(nullptr, manager_);
+        Content::DressMatches(*manager_);
+    }
+
+    void Build() {
+        home_ = Content::HeadlessMatch::FindTeam("Portugal");
+        away_ = Content::HeadlessMatch::FindTeam("Brazil");
+        ASSERT_TRUE(home_ && away_);
+        auto request = std::make_shared<Shared::Responses::MatchCreateRequest>(home_, away_);
+        request->userTeam = Shared::Responses::MatchCreateRequest::UserTeam::None;
+        MatchEngine::MatchDetails details(request, false, false);
+        MatchManager::SetMatchDetailsEarly(details);
+        Engine::Task<void> build = MatchManager::CreateMatch(details);
+        RunUntil([&] { return build.IsDone(); }, 120);
+        ASSERT_TRUE(build.IsCompleted());
+    }
+
+    static Engine::SkinnedMeshRenderer* BodyOf(const MatchEngine::Players::PlayerBase& person) {
+        Engine::Object* body = person.body.Get();
+        return body != nullptr ? body->GetComponentInChildren<Engine::SkinnedMeshRenderer>(true) : nullptr;
+    }
+
+    std::unique_ptr<Engine::RenderSystem> render_;
+    MatchManager* manager_ = nullptr;
+    std::shared_ptr<Database::TeamEntry> home_;
+    std::shared_ptr<Database::TeamEntry> away_;
+};
+
+TEST_F(WatchedMatch, LooksLikeFootballInBothKitsWithTheScoreAndClockInTheCorner) {
+    if (!StartRender(Engine::RenderBackendKind::OpenGL)) {
+        GTEST_SKIP() << "no OpenGL display; run under Xvfb to draw";
+    }
+    LoadStadium();
+    Content::MatchScoreboard& board = Content::MatchScoreboard::Build(*manager_);
+    Build();
+    // The players walk to their kick-off places while the counter runs.
+    Step(150);
+    Engine::Image shot = render_->CaptureScreen();
+    ASSERT_EQ(1280, shot.Width());
+    ASSERT_EQ(720, shot.Height());
+
+    EXPECT_GT(DistinctSamples(shot), 1000) << "the picture is not one flat colour";
+    const float grass = GreenShare(shot, 427, 240, 853, 480);
+    EXPECT_GT(grass, 0.7f) << "the middle of the picture is mostly the pitch";
+
+    const Engine::Color red = home_->HomeKit->Color1;
+    const Engine::Color yellow = away_->HomeKit->Color1;
+    ASSERT_GT(
+        HueDistance(ToHsv(Engine::Color32::FromColor(red)).h, ToHsv(Engine::Color32::FromColor(yellow)).h),
+        40.0f);
+    const int reds = CountLike(shot, red, 12.0f, BELOW_BOARD);
+    const int yellows = CountLike(shot, yellow, 10.0f, BELOW_BOARD);
+    EXPECT_GT(reds, 200);
+    EXPECT_GT(yellows, 200);
+    std::printf(
+        "Watched match: %.0f%% of the middle is grass; %d red and %d yellow kit pixels; board '%s' %s.\n",
+        grass * 100.0f, reds, yellows, board.ScoreLine().c_str(), board.ClockText().c_str());
+
+    // The board: both names and the score, and its dark panel over the top-left corner where
+    // the main camera alone shows the stand.
+    EXPECT_EQ("PORTUGAL 0-0 BRAZIL", board.ScoreLine());
+    const Engine::Color32 corner = shot.At(30, 21);
+    EXPECT_LT(corner.r + corner.g + corner.b, 3 * 40) << "the board's panel is drawn in the corner";
+
+    // The kit colours are the players': with both sides hidden, next to none are left.
+    for (MatchEngine::Players::PlayerBase* player : MatchManager::AllPlayers) {
+        player->body.Get()->SetActive(false);
+    }
+    Step();
+    Engine::Image empty = render_->CaptureScreen();
+    EXPECT_LT(CountLike(empty, red, 12.0f, BELOW_BOARD), reds / 5);
+    EXPECT_LT(CountLike(empty, yellow, 10.0f, BELOW_BOARD), yellows / 5);
+}
+
+TEST_F(WatchedMatch, DressesBothSidesAndTheRefereesAndClearingReleasesEveryCopy) {
+    ASSERT_TRUE(StartRender(Engine::RenderBackendKind::Null));
+    LoadStadium();
+    Step(2);
+    const int materialsBefore = Engine::Owned<Engine::Material>::LiveCount();
+    const int targetsBefore = Engine::RenderTexture::LiveCount();
+    Build();
+
+    ASSERT_EQ(22u, MatchManager::AllPlayers.size());
+    std::vector<const Engine::Material*> kits;
+    for (MatchEngine::Players::PlayerBase* player : MatchManager::AllPlayers) {
+        Engine::SkinnedMeshRenderer* body = BodyOf(*player);
+        ASSERT_NE(nullptr, body);
+        const Engine::Material* kit = body->SharedMaterial(0);
+        ASSERT_NE(nullptr, kit) << "every player wears a kit";
+        const bool away = player->team == manager_->GameTeam2.Get();
+        const Database::KitEntry& worn = *(away ? away_ : home_)->HomeKit;
+        const std::string side = (away ? away_ : home_)->TeamName;
+        EXPECT_EQ(side + (player->IsGK ? " Keeper Kit" : " Kit"), kit->Name());
+        EXPECT_EQ(player->IsGK ? worn.GKTextColor : worn.TextColor,
+                  body->SharedMaterial(1)->GetColor("_LetteringColor"))
+            << "the shirt's lettering is in the kit's text colour";
+        kits.push_back(kit);
+    }
+    for (std::size_t i = 1; i < kits.size(); ++i) {
+        EXPECT_NE(kits[0], kits[i]) << "each player prints his number on a copy of his own";
+    }
+    ASSERT_EQ(3u, manager_->Referees.size());
+    for (MatchEngine::Players::Referee::AbstractReferee* referee : manager_->Referees) {
+        ASSERT_NE(nullptr, referee);
+        Engine::SkinnedMeshRenderer* body = BodyOf(*referee);
+        ASSERT_NE(nullptr, body);
+        ASSERT_NE(nullptr, body->SharedMaterial(0));
+        EXPECT_EQ("Referee Kit", body->SharedMaterial(0)->Name());
+    }
+    EXPECT_GE(Engine::Owned<Engine::Material>::LiveCount(), materialsBefore + 2 * 22)
+        << "a kit copy and a body copy per player";
+
+    manager_->ClearMatch();
+    Step(2);
+    EXPECT_EQ(materialsBefore, Engine::Owned<Engine::Material>::LiveCount());
+    EXPECT_EQ(targetsBefore, Engine::RenderTexture::LiveCount());
+}
+
+TEST_F(WatchedMatch, TheBroadcastCameraStaysHighOnTheTouchlineInsideThePitchEndsAndFollowsTheBall) {
+    ASSERT_TRUE(StartRender(Engine::RenderBackendKind::Null));
+    LoadStadium();
+    Engine::Camera* camera = Engine::Camera::Main();
+    ASSERT_NE(nullptr, camera);
+    MatchEngine::Balls::Ball* ball = manager_->ball.Get();
+    ASSERT_NE(nullptr, ball);
+    const float length = static_cast<float>(manager_->fieldEndX);
+    const float width = static_cast<float>(manager_->fieldEndY);
+    struct Case {
+        const char* where;
+        Engine::Vector3 at;
+    };
+    const Case cases[] = {{"centre spot", {length * 0.5f, 0.0f, width * 0.5f}},
+                          {"near corner at x = 0", {0.5f, 0.0f, 0.5f}},
+                          {"far corner at the far end", {length - 0.5f, 0.0f, width - 0.5f}},
+                          {"far touchline at halfway", {length * 0.5f, 0.0f, width - 1.0f}}};
+    for (const Case& c : cases) {
+        ball->ResetBall(c.at);
+        Step(240);
+        const Engine::Vector3 p = camera->GetTransform().Position();
+        const Engine::Vector3 toBall = Engine::Normalized(ball->Position() - p);
+        EXPECT_GT(p.x, 0.0f) << c.where;
+        EXPECT_LT(p.x, length) << c.where;
+        EXPECT_GT(p.y, 15.0f) << c.where << ": high";
+        EXPECT_LT(p.z, -10.0f) << c.where << ": beside the near touchline";
+        EXPECT_GT(p.z, -35.0f) << c.where << ": and it keeps its distance";
+        EXPECT_GT(Engine::Dot(camera->GetTransform().Forward(), toBall), 0.95f)
+            << c.where << ": the ball in view";
+    }
+}
+
+TEST(MatchScoreboardClock, ReadsMatchMinutesAndSixtiethsOfAMinute) {
+    struct Case {
+        float minutes;
+        const char* shown;
+    };
+    const Case cases[] = {{0.0f, "00:00"},  {45.5f, "45:30"}, {90.0f, "90:00"}, {12.999f, "12:59"},
+                          {-3.0f, "00:00"}, {NAN, "00:00"},   {150.0f, "99:59"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.shown, Content::MatchScoreboard::ClockOf(c.minutes)) << c.minutes;
+    }
+}
+
+TEST(MatchKits, DatabasePatternsAndColoursBecomeTheDrawnKit) {
+    Database::KitEntry kit;
+    kit.KitMaterial = "Kits/Patterns/Hoops";
+    kit.Color1 = Engine::Color{1, 0, 0, 1};
+    kit.Color2 = Engine::Color{0, 0, 1, 1};
+    kit.TextColor = Engine::Color{1, 1, 0, 1};
+    kit.GKKitMaterial = "Kits/Patterns/Chevron";
+    kit.GKColor1 = Engine::Color{0, 1, 0, 1};
+    kit.GKColor2 = Engine::Color{0, 0, 0, 1};
+    kit.GKTextColor = Engine::Color{1, 1, 1, 1};
+    const Content::KitDesc outfield = Content::KitDescOf(kit, false);
+    EXPECT_EQ(Content::KitPattern::Hoops, outfield.pattern);
+    EXPECT_EQ(kit.Color1, outfield.shirt);
+    EXPECT_EQ(kit.Color2, outfield.shorts);
+    EXPECT_EQ(kit.TextColor, outfield.lettering);
+    const Content::KitDesc keeper = Content::KitDescOf(kit, true);
+    EXPECT_EQ(Content::KitPattern::Chevron, keeper.pattern);
+    EXPECT_EQ(kit.GKColor1, keeper.shirt);
+    EXPECT_EQ(kit.GKTextColor, keeper.lettering);
+
+    for (const char* unknown : {"", "Kits/Patterns/Tartan", "Kits/Patterns/"}) {
+        EXPECT_EQ(Content::KitPattern::Plain, Content::KitPatternFromMask(unknown)) << unknown;
+    }
+}
+
+} // namespace
+} // namespace Halvex::Tests
