@@ -1,12 +1,24 @@
-// Frames per second of the renderer at 1280 × 720: the showcase stadium with 22 players, on
-// whatever OpenGL the display offers (Mesa's software rasteriser under Xvfb). Each frame is the
-// whole engine frame (the players' motion and the camera included) and waits for the GPU to
-// finish, so the rate is what a window would show. Skipped without a display.
+// Frames per second of the renderer at 1280 × 720 with 22 players, on whatever OpenGL the
+// display offers (Mesa's software rasteriser under Xvfb): the showcase stadium, and a watched
+// computer match (both sides dressed, three referees, the broadcast camera and the scoreboard).
+// Each frame is the whole engine frame (the match's logic, the players' motion and the camera
+// included) and waits for the GPU to finish, so the rate is what a window would show. Skipped
+// without a display.
 
+#include "content/match/HeadlessMatch.h"
+#include "content/match/MatchDress.h"
+#include "content/match/MatchScoreboard.h"
 #include "content/scenes/ContentScenes.h"
 #include "content/scenes/ShowcaseScene.h"
+#include "content/scenes/StadiumScene.h"
+#include "engine/async/Task.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
+#include "framework/shared/responses/MatchCreateRequest.h"
+#include "match/MatchDetails.h"
+#include "match/MatchManager.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -45,6 +57,66 @@ void RenderShowcaseFrame(benchmark::State& state, Halvex::Content::DayTime time)
     state.SetLabel(render->Quality().Name(static_cast<int>(state.range(0))));
 }
 
+/// Frames from the build to the moment timing starts: the kick-off placement is done and the
+/// counter runs, so every player and referee is on the pitch.
+constexpr int MATCH_WARM_UP_FRAMES = 120;
+
+void BM_RenderMatchFrame(benchmark::State& state) {
+    Engine::World world;
+    Engine::RenderSystemOptions options;
+    options.backend = Engine::RenderBackendKind::OpenGL;
+    options.offscreen = true;
+    options.width = 1280;
+    options.height = 720;
+    std::string error;
+    std::unique_ptr<Engine::RenderSystem> render = Engine::RenderSystem::Create(world, options, &error);
+    if (!render) {
+        state.SkipWithError(("no OpenGL display: " + error).c_str());
+        return;
+    }
+    render->Quality().Set(static_cast<int>(state.range(0)));
+    // The match's own lines would drown the report.
+    Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
+    Engine::Random::Seed(1);
+    world.GetClock().SetTimeScale(1.5f);
+    Halvex::Content::RegisterContentScenes();
+    world.LoadSceneAsync(Halvex::Content::StadiumSceneName(Halvex::Content::DayTime::Afternoon));
+    world.RunUntil([] { return Halvex::MatchEngine::MatchManager::Current() != nullptr; }, 30);
+    Halvex::MatchEngine::MatchManager* manager = Halvex::MatchEngine::MatchManager::Current();
+    const auto home = Halvex::Content::HeadlessMatch::FindTeam("Portugal");
+    const auto away = Halvex::Content::HeadlessMatch::FindTeam("Brazil");
+    if (manager == nullptr || !home || !away) {
+        state.SkipWithError("the stadium or its teams did not load");
+        return;
+    }
+    Halvex::Content::DressMatches(*manager);
+    Halvex::Content::MatchScoreboard::Build(*manager);
+    auto request = std::make_shared<Shared::Responses::MatchCreateRequest>(home, away);
+    request->userTeam = Shared::Responses::MatchCreateRequest::UserTeam::None;
+    Halvex::MatchEngine::MatchDetails details(request, false, true);
+    Halvex::MatchEngine::MatchManager::SetMatchDetailsEarly(details);
+    Engine::Task<void> build = Halvex::MatchEngine::MatchManager::CreateMatch(details);
+    world.RunUntil([&] { return build.IsDone(); }, 120);
+    if (!build.IsCompleted()) {
+        state.SkipWithError("the match was not built");
+        return;
+    }
+    world.StepFrames(MATCH_WARM_UP_FRAMES);
+    render->Finish();
+    for (auto _ : state) {
+        world.StepFrame();
+        render->Finish();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = render->LastFrameStats().draws;
+    state.counters["shadow_draws"] = render->LastFrameStats().shadowDraws;
+    state.counters["triangles"] = render->LastFrameStats().triangles;
+    state.SetLabel(render->Quality().Name(static_cast<int>(state.range(0))));
+    manager->ClearMatch();
+    world.StepFrame();
+}
+
 void BM_RenderFrameAfternoon(benchmark::State& state) {
     RenderShowcaseFrame(state, Halvex::Content::DayTime::Afternoon);
 }
@@ -63,6 +135,8 @@ BENCHMARK(BM_RenderFrameAfternoon)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_RenderFrameNight)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A watched match at the default level and at the lowest.
+BENCHMARK(BM_RenderMatchFrame)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
