@@ -159,6 +159,17 @@ TEST_F(WatchedMatch, LooksLikeFootballInBothKitsWithTheScoreAndClockInTheCorner)
     const Engine::Color32 corner = shot.At(30, 21);
     EXPECT_LT(corner.r + corner.g + corner.b, 3 * 40) << "the board's panel is drawn in the corner";
 
+    // A resized window: the picture takes the new size and the board its corner, smaller.
+    render_->SetScreenSize(960, 540);
+    Step(2);
+    const Engine::Image resized = render_->CaptureScreen();
+    ASSERT_EQ(960, resized.Width());
+    ASSERT_EQ(540, resized.Height());
+    EXPECT_GT(GreenShare(resized, 320, 180, 640, 360), 0.7f);
+    const Engine::Color32 smallCorner = resized.At(22, 16);
+    EXPECT_LT(smallCorner.r + smallCorner.g + smallCorner.b, 3 * 40);
+    render_->SetScreenSize(1280, 720);
+
     // The kit colours are the players': with both sides hidden, next to none are left.
     for (MatchEngine::Players::PlayerBase* player : MatchManager::AllPlayers) {
         player->body.Get()->SetActive(false);
