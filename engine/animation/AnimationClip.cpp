@@ -66,9 +66,21 @@ void BuildSmoothTrack(const std::vector<TrackKey>& keys, bool cyclic, float leng
 Quaternion EulerRotation(const Vector3& degrees) {
     const double k = 0.5 * (3.14159265358979323846 / 180.0);
     const double hx = degrees.x * k, hy = degrees.y * k, hz = degrees.z * k;
-    const double cx = std::cos(hx), sx = std::sin(hx);
-    const double cy = std::cos(hy), sy = std::sin(hy);
-    const double cz = std::cos(hz), sz = std::sin(hz);
+    // Most bones turn about one or two axes only: an angle of ±0 has cosine 1 and sine ±0
+    // exactly, so the library call is skipped without changing a bit.
+    const auto cosSin = [](double half, double& c, double& s) {
+        if (half == 0.0) {
+            c = 1.0;
+            s = half;
+        } else {
+            c = std::cos(half);
+            s = std::sin(half);
+        }
+    };
+    double cx, sx, cy, sy, cz, sz;
+    cosSin(hx, cx, sx);
+    cosSin(hy, cy, sy);
+    cosSin(hz, cz, sz);
     return Quaternion(
         static_cast<float>(cy * cx * cz + sy * sx * sz), static_cast<float>(cy * sx * cz + sy * cx * sz),
         static_cast<float>(sy * cx * cz - cy * sx * sz), static_cast<float>(cy * cx * sz - sy * sx * cz));

@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace Engine::Detail {
@@ -152,9 +153,34 @@ void BlendTreeWeights(const BlendTreeDef& tree, const AnimatorParameterValues& p
 
 // Layer -----------------------------------------------------------------------------------------
 
+const std::vector<float>& AnimatorLayerPlayer::WeightsOf(const BlendTreeDef& tree,
+                                                         const AnimatorParameterValues& parameters) const {
+    // Only the parameters BlendTreeWeights reads make the key (a one-child tree has no valid index).
+    const std::size_t n = tree.children.size();
+    const float x = n >= 2 ? parameters.Float(tree.parameterIndex) : 0.0f;
+    const float y =
+        n >= 2 && tree.type != BlendTreeType::Simple1D ? parameters.Float(tree.parameterYIndex) : 0.0f;
+    const std::uint32_t xBits = std::bit_cast<std::uint32_t>(x);
+    const std::uint32_t yBits = std::bit_cast<std::uint32_t>(y);
+    for (WeightMemo& m : weightMemo_) {
+        if (m.tree == &tree && m.xBits == xBits && m.yBits == yBits) {
+            return m.weights;
+        }
+    }
+    WeightMemo& m = weightMemo_[nextMemo_];
+    nextMemo_ = (nextMemo_ + 1) % weightMemo_.size();
+    m.tree = &tree;
+    m.xBits = xBits;
+    m.yBits = yBits;
+    BlendTreeWeights(tree, parameters, m.weights);
+    return m.weights;
+}
+
 void AnimatorLayerPlayer::Reset(const AnimatorController& controller, int layerIndex) {
     def_ = &controller.Layers()[static_cast<std::size_t>(layerIndex)];
     index_ = layerIndex;
+    weightMemo_ = {};
+    nextMemo_ = 0;
     weight = layerIndex == 0 ? 1.0f : def_->defaultWeight;
     Play(def_->defaultStateIndex, 0.0f);
     output_ = Output();
@@ -181,8 +207,7 @@ float AnimatorLayerPlayer::MotionLength(int state, const AnimatorParameterValues
     if (s.clip) {
         length = s.clip->Length();
     } else if (!s.blendTree.Empty()) {
-        std::vector<float> weights;
-        BlendTreeWeights(s.blendTree, parameters, weights);
+        const std::vector<float>& weights = WeightsOf(s.blendTree, parameters);
         length = 0.0f;
         for (std::size_t i = 0; i < weights.size(); ++i) {
             length += weights[i] * s.blendTree.children[i].clip->Length();
@@ -288,8 +313,7 @@ void AnimatorLayerPlayer::AdvanceHead(Playhead& head, float seconds,
     const AnimationClip* clip = s.clip.get();
     if (clip == nullptr && !s.blendTree.Empty()) {
         // A blend tree fires the events of its heaviest child only, so they do not repeat.
-        std::vector<float> weights;
-        BlendTreeWeights(s.blendTree, parameters, weights);
+        const std::vector<float>& weights = WeightsOf(s.blendTree, parameters);
         const auto heaviest = std::max_element(weights.begin(), weights.end()) - weights.begin();
         clip = s.blendTree.children[static_cast<std::size_t>(heaviest)].clip.get();
     }
@@ -347,8 +371,7 @@ void AnimatorLayerPlayer::SampleState(const Playhead& head, float weight,
     if (s.blendTree.Empty()) {
         return;
     }
-    std::vector<float> weights;
-    BlendTreeWeights(s.blendTree, parameters, weights);
+    const std::vector<float>& weights = WeightsOf(s.blendTree, parameters);
     BonePoseMixer mixer;
     BonePose childPose;
     for (std::size_t i = 0; i < weights.size(); ++i) {

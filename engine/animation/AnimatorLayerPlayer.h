@@ -5,6 +5,8 @@
 #include "engine/animation/AnimationPose.h"
 #include "engine/animation/AnimatorController.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -102,8 +104,23 @@ private:
                      const ChannelLookup& channels, BonePose& bones, bool& hasBones,
                      PropertyValues& sums) const;
 
+    /// BlendTreeWeights(tree, parameters), kept: a state's tree is weighed several times a frame
+    /// (its length, its events, its pose) with the same parameter values. Valid until the next
+    /// call.
+    const std::vector<float>& WeightsOf(const BlendTreeDef& tree,
+                                        const AnimatorParameterValues& parameters) const;
+
+    struct WeightMemo {
+        const BlendTreeDef* tree = nullptr;
+        std::uint32_t xBits = 0; // the parameter values as bits, so that NaN matches itself
+        std::uint32_t yBits = 0;
+        std::vector<float> weights;
+    };
+
     const AnimatorLayerDef* def_ = nullptr;
     int index_ = 0;
+    mutable std::array<WeightMemo, 4> weightMemo_; // trees of the controller of Reset only
+    mutable std::size_t nextMemo_ = 0;
     Playhead current_;
     Playhead next_;
     const AnimatorTransitionDef* transition_ = nullptr;
