@@ -9,10 +9,7 @@ namespace Engine::Detail {
 
 namespace {
 
-struct Slot {
-    std::uint32_t generation = 1;
-    bool alive = false;
-};
+using Slot = HandleTable::Slot;
 
 struct Table {
     std::vector<Slot> slots{Slot{}}; // slot 0 is "none" and never alive
@@ -37,6 +34,8 @@ HandleId HandleTable::Allocate() {
         t.slots.push_back(Slot{});
     }
     t.slots[index].alive = true;
+    slots_ = t.slots.data();
+    slotCount_ = static_cast<std::uint32_t>(t.slots.size());
     return HandleId{index, t.slots[index].generation};
 }
 
@@ -52,15 +51,6 @@ void HandleTable::Release(HandleId id) {
     s.alive = false;
     ++s.generation;
     t.free.push_back(id.index);
-}
-
-bool HandleTable::IsAlive(HandleId id) {
-    const Table& t = TheTable();
-    if (id.index == 0 || id.index >= t.slots.size()) {
-        return false;
-    }
-    const Slot& s = t.slots[id.index];
-    return s.alive && s.generation == id.generation;
 }
 
 HandleId HandleOfObject(const Object* object) {

@@ -31,10 +31,28 @@ namespace Detail {
 
 class HandleTable {
 public:
+    struct Slot {
+        std::uint32_t generation = 1;
+        bool alive = false;
+    };
+
     static HandleId Allocate();
     /// Makes every handle with this id read empty; the slot is reused with a new generation.
     static void Release(HandleId id);
-    static bool IsAlive(HandleId id);
+    /// Inline: every handle read asks it, many thousand times a frame.
+    static bool IsAlive(HandleId id) {
+        if (id.index >= slotCount_) {
+            return false; // also every handle before the first allocation
+        }
+        const Slot& s = slots_[id.index];
+        return s.alive && s.generation == id.generation;
+    }
+
+private:
+    // A view of the table's storage (Handle.cpp owns it), refreshed whenever it grows. Plain
+    // values, so no static initialisation or destruction order can leave it half made.
+    static inline const Slot* slots_ = nullptr;
+    static inline std::uint32_t slotCount_ = 0;
 };
 
 HandleId HandleOfObject(const Object* object);

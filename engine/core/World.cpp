@@ -235,9 +235,10 @@ void World::Reclaim() {
     for (TypeIndexEntry& entry : typeIndex_) {
         if (entry.scanned == before) {
             // Fully caught up: the survivors keep their order, so only the reclaimed go.
-            entry.matches.erase(std::remove_if(entry.matches.begin(), entry.matches.end(),
-                                               [](const TypedComponent& m) { return m.component->destroyed_; }),
-                                entry.matches.end());
+            entry.matches.erase(
+                std::remove_if(entry.matches.begin(), entry.matches.end(),
+                               [](const TypedComponent& m) { return m.component->destroyed_; }),
+                entry.matches.end());
             entry.scanned = components_.size();
         } else {
             entry.matches.clear();

@@ -203,7 +203,8 @@ private:
     std::unique_ptr<Scene> persistent_;
 
     std::vector<Component*> components_; // creation order; destroyed ones removed at reclaim
-    mutable std::vector<TypeIndexEntry> typeIndex_; // by TypeSlot<T>()
+    /// By TypeSlot<T>().
+    mutable std::vector<TypeIndexEntry> typeIndex_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> batchComponents_;
     std::vector<Object*> batchObjects_;
