@@ -116,30 +116,54 @@ void AnimationPoseKey::Describe(AssetFields& f) {
 
 // Clips ---------------------------------------------------------------------------------------
 
-Vector3 AnimationClip::BoneTrack::Evaluate(float t) const {
-    if (times.empty()) {
-        return Vector3(0.0f);
-    }
-    if (!(t > times.front())) {
-        return values.front();
+AnimationClip::BoneTrack::Segment AnimationClip::BoneTrack::Locate(float t) const {
+    Segment seg;
+    if (times.empty() || !(t > times.front())) {
+        return seg;
     }
     if (t >= times.back()) {
-        return values.back();
+        seg.prev = times.size() - 1;
+        return seg;
     }
     // Cubic Hermite segments on the slopes, as KeyframeCurve evaluates them, for all three
     // channels at once.
-    const std::size_t next =
-        static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin());
-    const std::size_t prev = next - 1;
-    const float dt = times[next] - times[prev];
-    const float s = (t - times[prev]) / dt;
+    seg.next = static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin());
+    seg.prev = seg.next - 1;
+    seg.dt = times[seg.next] - times[seg.prev];
+    const float s = (t - times[seg.prev]) / seg.dt;
     const float s2 = s * s;
     const float s3 = s2 * s;
-    const float h00 = 2.0f * s3 - 3.0f * s2 + 1.0f;
-    const float h10 = s3 - 2.0f * s2 + s;
-    const float h01 = -2.0f * s3 + 3.0f * s2;
-    const float h11 = s3 - s2;
-    return values[prev] * h00 + slopes[prev] * (dt * h10) + values[next] * h01 + slopes[next] * (dt * h11);
+    seg.h00 = 2.0f * s3 - 3.0f * s2 + 1.0f;
+    seg.h10 = s3 - 2.0f * s2 + s;
+    seg.h01 = -2.0f * s3 + 3.0f * s2;
+    seg.h11 = s3 - s2;
+    seg.inside = true;
+    return seg;
+}
+
+Vector3 AnimationClip::BoneTrack::Evaluate(const Segment& seg) const {
+    if (values.empty()) {
+        return Vector3(0.0f);
+    }
+    if (!seg.inside) {
+        return values[seg.prev];
+    }
+    return values[seg.prev] * seg.h00 + slopes[seg.prev] * (seg.dt * seg.h10) + values[seg.next] * seg.h01 +
+           slopes[seg.next] * (seg.dt * seg.h11);
+}
+
+void AnimationClip::LinkSameTimes(ClipData& data) {
+    for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
+        BoneTrack& track = data.bones[b];
+        track.sameTimesAs = -1;
+        for (int earlier = 0; earlier < b && track.keyed; ++earlier) {
+            const BoneTrack& other = data.bones[earlier];
+            if (other.keyed && other.sameTimesAs < 0 && other.times == track.times) {
+                track.sameTimesAs = earlier;
+                break;
+            }
+        }
+    }
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::Create(AnimationClipDef def) {
@@ -253,6 +277,7 @@ std::string AnimationClip::Build(std::string& where) {
     buildTrack(
         data.hipsOffset, [](const AnimationPoseKey& p) { return p.KeysHipsOffset(); },
         [](const AnimationPoseKey& p) { return p.HipsOffset(); });
+    LinkSameTimes(data);
     data_ = std::move(data);
     return {};
 }
@@ -297,6 +322,7 @@ const AnimationClip::ClipData& AnimationClip::Data() const {
             mirrored(source.bones[b], Vector3(1.0f, -1.0f, -1.0f));
     }
     made->hipsOffset = mirrored(source.hipsOffset, Vector3(-1.0f, 1.0f, 1.0f));
+    LinkSameTimes(*made);
     resolving_ = false;
     mirrored_ = std::move(made);
     return *mirrored_;
@@ -317,9 +343,15 @@ float AnimationClip::ClipTime(double normalizedTime) const {
 void AnimationClip::SampleBones(float seconds, BonePose& out) const {
     const ClipData& d = Data();
     const float t = std::clamp(seconds, 0.0f, d.length);
+    std::array<BoneTrack::Segment, HUMAN_BONE_COUNT> segments;
     for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
         const BoneTrack& track = d.bones[b];
-        out.rotations[b] = track.keyed ? EulerRotation(track.Evaluate(t)) : IDENTITY_ROTATION;
+        if (!track.keyed) {
+            out.rotations[b] = IDENTITY_ROTATION;
+            continue;
+        }
+        segments[b] = track.sameTimesAs >= 0 ? segments[track.sameTimesAs] : track.Locate(t);
+        out.rotations[b] = EulerRotation(track.Evaluate(segments[b]));
     }
     out.hipsOffset = d.hipsOffset.keyed ? d.hipsOffset.Evaluate(t) : Vector3(0.0f);
 }

@@ -113,7 +113,20 @@ private:
         std::vector<float> times;
         std::vector<Vector3> values;
         std::vector<Vector3> slopes;
-        Vector3 Evaluate(float t) const;
+        /// The lowest bone before this one keyed at exactly the same times, -1 for none: most
+        /// poses name every bone they move, so one key search serves them all.
+        int sameTimesAs = -1;
+        /// Where `t` falls among the keys, and the cubic Hermite basis there.
+        struct Segment {
+            std::size_t prev = 0;
+            std::size_t next = 0;
+            float dt = 0.0f;
+            float h00 = 0.0f, h10 = 0.0f, h01 = 0.0f, h11 = 0.0f;
+            bool inside = false; // else the key at `prev` holds
+        };
+        Segment Locate(float t) const;
+        Vector3 Evaluate(const Segment& segment) const;
+        Vector3 Evaluate(float t) const { return Evaluate(Locate(t)); }
     };
     struct ClipData {
         float length = 1.0f;
@@ -126,6 +139,7 @@ private:
     };
 
     const ClipData& Data() const;
+    static void LinkSameTimes(ClipData& data);
     /// Checks the authored fields and builds the tracks; the error text, or "" when valid, with
     /// the field it concerns in `where`.
     std::string Build(std::string& where);
