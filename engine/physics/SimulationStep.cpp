@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace Engine::Physics::Detail {
 
@@ -24,6 +26,20 @@ constexpr std::uint32_t MAX_POINTS_PER_PAIR = 8;
 
 PairKey KeyOf(const ColliderRecord& a, const ColliderRecord& b) {
     return a.id < b.id ? PairKey{a.id, b.id} : PairKey{b.id, a.id};
+}
+
+/// Whether components of `c`'s dynamic type receive contact and trigger reports. Every pair
+/// asks it of every component on both its objects each step, and a failed cast walks the whole
+/// class tree comparing type names; a type's answer never changes, so it is asked once.
+/// (A type seen through two type_info objects just gets two entries with the same answer.)
+bool IsContactListener(Component& c) {
+    static std::unordered_map<const std::type_info*, bool> known;
+    const std::type_info* type = &typeid(c);
+    auto it = known.find(type);
+    if (it == known.end()) {
+        it = known.emplace(type, dynamic_cast<ContactListener*>(&c) != nullptr).first;
+    }
+    return it->second;
 }
 
 const char* HookName(EventKind kind) {
@@ -450,7 +466,7 @@ void Simulation::BuildEvents() {
                 }
                 for (int k = 0, n = o->ComponentCount(); k < n; ++k) {
                     Component* c = o->ComponentAt(k);
-                    if (c != nullptr && !c->IsDestroyed() && dynamic_cast<ContactListener*>(c) != nullptr) {
+                    if (c != nullptr && !c->IsDestroyed() && IsContactListener(*c)) {
                         events_.push_back(
                             Event{kind, side, index, c->CreationId(), other.id, Ref<Component>(c)});
                     }
