@@ -116,7 +116,8 @@ void AnimationPoseKey::Describe(AssetFields& f) {
 
 // Clips ---------------------------------------------------------------------------------------
 
-AnimationClip::BoneTrack::Segment AnimationClip::BoneTrack::Locate(float t) const {
+// Locate and Evaluate run for every bone of every sample; inline here, where they are used.
+inline AnimationClip::BoneTrack::Segment AnimationClip::BoneTrack::Locate(float t) const {
     Segment seg;
     if (times.empty() || !(t > times.front())) {
         return seg;
@@ -141,15 +142,27 @@ AnimationClip::BoneTrack::Segment AnimationClip::BoneTrack::Locate(float t) cons
     return seg;
 }
 
-Vector3 AnimationClip::BoneTrack::Evaluate(const Segment& seg) const {
+inline Vector3 AnimationClip::BoneTrack::Evaluate(const Segment& seg) const {
     if (values.empty()) {
         return Vector3(0.0f);
     }
     if (!seg.inside) {
         return values[seg.prev];
     }
-    return values[seg.prev] * seg.h00 + slopes[seg.prev] * (seg.dt * seg.h10) + values[seg.next] * seg.h01 +
-           slopes[seg.next] * (seg.dt * seg.h11);
+    // v0 h00 + m0 (dt h10) + v1 h01 + m1 (dt h11), summed left to right per channel.
+    const Vector3& v0 = values[seg.prev];
+    const Vector3& m0 = slopes[seg.prev];
+    const Vector3& v1 = values[seg.next];
+    const Vector3& m1 = slopes[seg.next];
+    const float a = seg.dt * seg.h10;
+    const float b = seg.dt * seg.h11;
+    return Vector3(v0.x * seg.h00 + m0.x * a + v1.x * seg.h01 + m1.x * b,
+                   v0.y * seg.h00 + m0.y * a + v1.y * seg.h01 + m1.y * b,
+                   v0.z * seg.h00 + m0.z * a + v1.z * seg.h01 + m1.z * b);
+}
+
+Vector3 AnimationClip::BoneTrack::Evaluate(float t) const {
+    return Evaluate(Locate(t));
 }
 
 void AnimationClip::LinkSameTimes(ClipData& data) {

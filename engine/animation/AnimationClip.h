@@ -126,7 +126,7 @@ private:
         };
         Segment Locate(float t) const;
         Vector3 Evaluate(const Segment& segment) const;
-        Vector3 Evaluate(float t) const { return Evaluate(Locate(t)); }
+        Vector3 Evaluate(float t) const;
     };
     struct ClipData {
         float length = 1.0f;
