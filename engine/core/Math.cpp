@@ -121,38 +121,14 @@ int RoundToIntHalfEven(float value) {
     return static_cast<int>(rounded);
 }
 
-bool IsFinite(float value) {
-    return std::isfinite(value);
-}
-bool IsFinite(const Vector2& v) {
-    return IsFinite(v.x) && IsFinite(v.y);
-}
-bool IsFinite(const Vector3& v) {
-    return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z);
-}
-bool IsFinite(const Quaternion& q) {
-    return IsFinite(q.w) && IsFinite(q.x) && IsFinite(q.y) && IsFinite(q.z);
-}
 
 // ---- Vectors ---------------------------------------------------------------------------
 
-float Dot(const Vector2& a, const Vector2& b) {
-    return a.x * b.x + a.y * b.y;
-}
-float Dot(const Vector3& a, const Vector3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
 
 Vector3 Cross(const Vector3& a, const Vector3& b) {
     return Vector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 
-float SqrMagnitude(const Vector2& v) {
-    return Dot(v, v);
-}
-float SqrMagnitude(const Vector3& v) {
-    return Dot(v, v);
-}
 float Magnitude(const Vector2& v) {
     return Sqrt(SqrMagnitude(v));
 }
@@ -281,10 +257,6 @@ Vector3 ToEuler(const Quaternion& q) {
     return Vector3(PositiveDegrees(pitch), PositiveDegrees(yaw), PositiveDegrees(roll));
 }
 
-Vector3 Rotate(const Quaternion& q, const Vector3& v) {
-    return q * v;
-}
-
 Quaternion Inverse(const Quaternion& q) {
     return glm::inverse(q);
 }
@@ -312,9 +284,6 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
     return glm::normalize(glm::quat_cast(glm::mat3(right, newUp, f)));
 }
 
-float Dot(const Quaternion& a, const Quaternion& b) {
-    return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
-}
 
 Quaternion Nlerp(const Quaternion& a, const Quaternion& b, float t) {
     const float s = Clamp01(t);

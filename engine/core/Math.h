@@ -11,6 +11,8 @@
 
 #include "engine/core/MathTypes.h"
 
+#include <cmath>
+
 namespace Engine {
 
 constexpr float PI = 3.14159265358979323846f;
@@ -43,21 +45,39 @@ float RoundHalfEven(float value);
 /// RoundHalfEven as an int. Values beyond the int range saturate; NaN gives 0.
 int RoundToIntHalfEven(float value);
 
-bool IsFinite(float value);
-bool IsFinite(const Vector2& v);
-bool IsFinite(const Vector3& v);
-bool IsFinite(const Quaternion& q);
+// The smallest helpers are inline: animation, physics and the players call them in their
+// innermost loops. Inline or not, the same float operations run in the same order.
+inline bool IsFinite(float value) {
+    return std::isfinite(value);
+}
+inline bool IsFinite(const Vector2& v) {
+    return IsFinite(v.x) && IsFinite(v.y);
+}
+inline bool IsFinite(const Vector3& v) {
+    return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z);
+}
+inline bool IsFinite(const Quaternion& q) {
+    return IsFinite(q.w) && IsFinite(q.x) && IsFinite(q.y) && IsFinite(q.z);
+}
 
 // ---- Vectors ---------------------------------------------------------------------------
 
-float Dot(const Vector2& a, const Vector2& b);
-float Dot(const Vector3& a, const Vector3& b);
+inline float Dot(const Vector2& a, const Vector2& b) {
+    return a.x * b.x + a.y * b.y;
+}
+inline float Dot(const Vector3& a, const Vector3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 /// (a.y·b.z − a.z·b.y, a.z·b.x − a.x·b.z, a.x·b.y − a.y·b.x).
 Vector3 Cross(const Vector3& a, const Vector3& b);
 float Magnitude(const Vector2& v);
 float Magnitude(const Vector3& v);
-float SqrMagnitude(const Vector2& v);
-float SqrMagnitude(const Vector3& v);
+inline float SqrMagnitude(const Vector2& v) {
+    return Dot(v, v);
+}
+inline float SqrMagnitude(const Vector3& v) {
+    return Dot(v, v);
+}
 float Distance(const Vector2& a, const Vector2& b);
 float Distance(const Vector3& a, const Vector3& b);
 /// Unit vector along `v`; the zero vector when |v| ≤ NORMALIZE_EPSILON.
@@ -90,7 +110,9 @@ Quaternion Euler(const Vector3& degrees);
 /// Euler angles of `q` in degrees, each in [0, 360); at pitch ±90° the z angle is 0.
 Vector3 ToEuler(const Quaternion& q);
 /// `v` turned by `q`.
-Vector3 Rotate(const Quaternion& q, const Vector3& v);
+inline Vector3 Rotate(const Quaternion& q, const Vector3& v) {
+    return q * v;
+}
 Quaternion Inverse(const Quaternion& q);
 /// Rotation that turns +z onto `forward` and +y as close to `up` as possible
 /// (+x = Normalized(Cross(up, forward))). A zero or non-finite forward gives identity; a
@@ -105,7 +127,9 @@ Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
 Quaternion Nlerp(const Quaternion& a, const Quaternion& b, float t);
 /// Angle in degrees between two rotations: 0 when |dot| > 0.999999, else 2·acos(min(|dot|, 1)).
 float AngleBetween(const Quaternion& a, const Quaternion& b);
-float Dot(const Quaternion& a, const Quaternion& b);
+inline float Dot(const Quaternion& a, const Quaternion& b) {
+    return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
+}
 /// The local axes of a rotation: `q` applied to +z, +x and +y.
 Vector3 Forward(const Quaternion& q);
 Vector3 Right(const Quaternion& q);
