@@ -1,13 +1,11 @@
 #pragma once
 /// Distance each player covers while he carries the ball, sampled every fixed step of play.
 
-#include "engine/core/MathTypes.h"
 #include "match/statistics/AbstractPlayerStatistics.h"
+#include "match/statistics/PlayerSteps.h"
 
 #include <map>
-#include <optional>
 #include <span>
-#include <vector>
 
 namespace Halvex::MatchEngine::Statistics {
 
@@ -16,12 +14,8 @@ public:
     /// Stores the ids and takes the current position of every player found at once.
     explicit Dribbling(std::span<const int> ids);
 
-    /// The player ids in match order.
-    std::vector<int> players;
-    /// The position of each id at the last sample; empty for a player not found yet, whose
-    /// first sample then measures from where he stands.
-    std::vector<std::optional<Engine::Vector3>> lastPositions;
-    int length = 0;
+    /// The players' steps between samples, in match order.
+    PlayerSteps steps;
     /// World units carried, per player id.
     std::map<int, float> PlayerDribbling;
 

@@ -1,0 +1,54 @@
+#pragma once
+/// The step each listed player makes between two samples of a distance statistic. A placement
+/// calls `Reset` so that its teleport is not counted as a step.
+
+#include "engine/core/MathTypes.h"
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace Halvex::MatchEngine::Players {
+class PlayerBase;
+}
+
+namespace Halvex::MatchEngine::Statistics {
+
+class PlayerSteps {
+public:
+    /// Stores the ids and takes the current position of every player found at once.
+    explicit PlayerSteps(std::span<const int> ids);
+
+    /// The player ids in match order.
+    const std::vector<int>& Ids() const { return ids_; }
+
+    /// One sample: calls `onStep(player, id, metres)` for every player found, with the distance
+    /// from his last sample (0 for a player seen for the first time, who measures from where
+    /// he stands), and remembers his position.
+    template <class OnStep> void Sample(OnStep&& onStep);
+    /// The next sample measures from the current positions.
+    void Reset();
+
+private:
+    static Players::PlayerBase* Find(int id);
+    static Engine::Vector3 PositionOf(const Players::PlayerBase& player);
+    static float Distance(const Engine::Vector3& a, const Engine::Vector3& b);
+
+    std::vector<int> ids_;
+    std::vector<std::optional<Engine::Vector3>> lastPositions_;
+};
+
+template <class OnStep> void PlayerSteps::Sample(OnStep&& onStep) {
+    for (std::size_t i = 0; i < ids_.size(); ++i) {
+        Players::PlayerBase* player = Find(ids_[i]);
+        if (player == nullptr) {
+            continue;
+        }
+        const Engine::Vector3 current = PositionOf(*player);
+        const float d = lastPositions_[i] ? Distance(current, *lastPositions_[i]) : 0.0f;
+        lastPositions_[i] = current;
+        onStep(*player, ids_[i], d);
+    }
+}
+
+} // namespace Halvex::MatchEngine::Statistics
