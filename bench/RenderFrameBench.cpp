@@ -26,8 +26,9 @@
 
 namespace {
 
-void RenderShowcaseFrame(benchmark::State& state, Halvex::Content::DayTime time) {
-    Engine::World world;
+/// An offscreen OpenGL renderer of 1280 × 720 at the benchmark's quality level; none (and the
+/// benchmark skipped) without a display.
+std::unique_ptr<Engine::RenderSystem> OpenRenderer(Engine::World& world, benchmark::State& state) {
     Engine::RenderSystemOptions options;
     options.backend = Engine::RenderBackendKind::OpenGL;
     options.offscreen = true;
@@ -37,24 +38,38 @@ void RenderShowcaseFrame(benchmark::State& state, Halvex::Content::DayTime time)
     std::unique_ptr<Engine::RenderSystem> render = Engine::RenderSystem::Create(world, options, &error);
     if (!render) {
         state.SkipWithError(("no OpenGL display: " + error).c_str());
-        return;
+        return nullptr;
     }
     render->Quality().Set(static_cast<int>(state.range(0)));
+    return render;
+}
+
+/// Times whole frames, each waiting for the GPU, and reports the rate and the last frame's load.
+void TimeFrames(Engine::World& world, Engine::RenderSystem& render, benchmark::State& state) {
+    render.Finish();
+    for (auto _ : state) {
+        world.StepFrame();
+        render.Finish();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = render.LastFrameStats().draws;
+    state.counters["shadow_draws"] = render.LastFrameStats().shadowDraws;
+    state.counters["triangles"] = render.LastFrameStats().triangles;
+    state.SetLabel(render.Quality().Name(static_cast<int>(state.range(0))));
+}
+
+void RenderShowcaseFrame(benchmark::State& state, Halvex::Content::DayTime time) {
+    Engine::World world;
+    std::unique_ptr<Engine::RenderSystem> render = OpenRenderer(world, state);
+    if (!render) {
+        return;
+    }
     Halvex::Content::RegisterContentScenes();
     world.LoadSceneAsync(Halvex::Content::ShowcaseSceneName(time));
     // Load, upload and compile before timing.
     world.StepFrames(5);
-    render->Finish();
-    for (auto _ : state) {
-        world.StepFrame();
-        render->Finish();
-    }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["draws"] = render->LastFrameStats().draws;
-    state.counters["shadow_draws"] = render->LastFrameStats().shadowDraws;
-    state.counters["triangles"] = render->LastFrameStats().triangles;
-    state.SetLabel(render->Quality().Name(static_cast<int>(state.range(0))));
+    TimeFrames(world, *render, state);
 }
 
 /// Frames from the build to the moment timing starts: the kick-off placement is done and the
@@ -63,18 +78,10 @@ constexpr int MATCH_WARM_UP_FRAMES = 120;
 
 void BM_RenderMatchFrame(benchmark::State& state) {
     Engine::World world;
-    Engine::RenderSystemOptions options;
-    options.backend = Engine::RenderBackendKind::OpenGL;
-    options.offscreen = true;
-    options.width = 1280;
-    options.height = 720;
-    std::string error;
-    std::unique_ptr<Engine::RenderSystem> render = Engine::RenderSystem::Create(world, options, &error);
+    std::unique_ptr<Engine::RenderSystem> render = OpenRenderer(world, state);
     if (!render) {
-        state.SkipWithError(("no OpenGL display: " + error).c_str());
         return;
     }
-    render->Quality().Set(static_cast<int>(state.range(0)));
     // The match's own lines would drown the report.
     Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
     Engine::Random::Seed(1);
@@ -102,17 +109,7 @@ void BM_RenderMatchFrame(benchmark::State& state) {
         return;
     }
     world.StepFrames(MATCH_WARM_UP_FRAMES);
-    render->Finish();
-    for (auto _ : state) {
-        world.StepFrame();
-        render->Finish();
-    }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["draws"] = render->LastFrameStats().draws;
-    state.counters["shadow_draws"] = render->LastFrameStats().shadowDraws;
-    state.counters["triangles"] = render->LastFrameStats().triangles;
-    state.SetLabel(render->Quality().Name(static_cast<int>(state.range(0))));
+    TimeFrames(world, *render, state);
     manager->ClearMatch();
     world.StepFrame();
 }
