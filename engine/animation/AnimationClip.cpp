@@ -295,7 +295,7 @@ std::string AnimationClip::Build(std::string& where) {
     return {};
 }
 
-const AnimationClip::ClipData& AnimationClip::Data() const {
+const AnimationClip::ClipData& AnimationClip::ResolveData() const {
     if (!mirrorSource_ && mirrorOf_) {
         mirrorSource_ = mirrorOf_;
     }

@@ -138,7 +138,17 @@ private:
         bool hasBones = false;
     };
 
-    const ClipData& Data() const;
+    /// Asked several times per sample, so the common cases are inline.
+    const ClipData& Data() const {
+        if (mirrored_) {
+            return *mirrored_;
+        }
+        if (!mirrorSource_ && !mirrorOf_) {
+            return data_;
+        }
+        return ResolveData();
+    }
+    const ClipData& ResolveData() const;
     static void LinkSameTimes(ClipData& data);
     /// Checks the authored fields and builds the tracks; the error text, or "" when valid, with
     /// the field it concerns in `where`.

@@ -14,7 +14,7 @@ float Acos(float x) {
     return static_cast<float>(std::acos(static_cast<double>(x)));
 }
 float Sqrt(float x) {
-    return static_cast<float>(std::sqrt(static_cast<double>(x)));
+    return Detail::SqrtViaDouble(x);
 }
 
 float AngleFromDot(float dot, float sqrProduct) {
@@ -121,35 +121,10 @@ int RoundToIntHalfEven(float value) {
     return static_cast<int>(rounded);
 }
 
-
 // ---- Vectors ---------------------------------------------------------------------------
-
 
 Vector3 Cross(const Vector3& a, const Vector3& b) {
     return Vector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-
-float Magnitude(const Vector2& v) {
-    return Sqrt(SqrMagnitude(v));
-}
-float Magnitude(const Vector3& v) {
-    return Sqrt(SqrMagnitude(v));
-}
-float Distance(const Vector2& a, const Vector2& b) {
-    return Magnitude(a - b);
-}
-float Distance(const Vector3& a, const Vector3& b) {
-    return Magnitude(a - b);
-}
-
-Vector2 Normalized(const Vector2& v) {
-    const float length = Magnitude(v);
-    return length > NORMALIZE_EPSILON ? v / length : Vector2(0.0f);
-}
-
-Vector3 Normalized(const Vector3& v) {
-    const float length = Magnitude(v);
-    return length > NORMALIZE_EPSILON ? v / length : Vector3(0.0f);
 }
 
 float Angle(const Vector2& a, const Vector2& b) {
@@ -283,7 +258,6 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
     const Vector3 newUp = Cross(f, right);
     return glm::normalize(glm::quat_cast(glm::mat3(right, newUp, f)));
 }
-
 
 Quaternion Nlerp(const Quaternion& a, const Quaternion& b, float t) {
     const float s = Clamp01(t);

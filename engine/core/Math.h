@@ -70,19 +70,38 @@ inline float Dot(const Vector3& a, const Vector3& b) {
 }
 /// (a.y·b.z − a.z·b.y, a.z·b.x − a.x·b.z, a.x·b.y − a.y·b.x).
 Vector3 Cross(const Vector3& a, const Vector3& b);
-float Magnitude(const Vector2& v);
-float Magnitude(const Vector3& v);
 inline float SqrMagnitude(const Vector2& v) {
     return Dot(v, v);
 }
 inline float SqrMagnitude(const Vector3& v) {
     return Dot(v, v);
 }
-float Distance(const Vector2& a, const Vector2& b);
-float Distance(const Vector3& a, const Vector3& b);
+namespace Detail {
+inline float SqrtViaDouble(float x) {
+    return static_cast<float>(std::sqrt(static_cast<double>(x)));
+}
+} // namespace Detail
+inline float Magnitude(const Vector2& v) {
+    return Detail::SqrtViaDouble(SqrMagnitude(v));
+}
+inline float Magnitude(const Vector3& v) {
+    return Detail::SqrtViaDouble(SqrMagnitude(v));
+}
+inline float Distance(const Vector2& a, const Vector2& b) {
+    return Magnitude(a - b);
+}
+inline float Distance(const Vector3& a, const Vector3& b) {
+    return Magnitude(a - b);
+}
 /// Unit vector along `v`; the zero vector when |v| ≤ NORMALIZE_EPSILON.
-Vector2 Normalized(const Vector2& v);
-Vector3 Normalized(const Vector3& v);
+inline Vector2 Normalized(const Vector2& v) {
+    const float length = Magnitude(v);
+    return length > NORMALIZE_EPSILON ? v / length : Vector2(0.0f);
+}
+inline Vector3 Normalized(const Vector3& v) {
+    const float length = Magnitude(v);
+    return length > NORMALIZE_EPSILON ? v / length : Vector3(0.0f);
+}
 /// Unsigned angle in degrees [0, 180]; 0 when |a|²·|b|² < 1e-30.
 float Angle(const Vector2& a, const Vector2& b);
 float Angle(const Vector3& a, const Vector3& b);
