@@ -515,7 +515,9 @@ TEST_F(RestartTest, TheCameraGoesBackOnlyAfterASlowCornerSwitch) {
     std::vector<std::string> cameras;
     MatchManager::RestartCamera.currentCameraType = [] { return std::string("Main"); };
     MatchManager::RestartCamera.switchCamera = [&cameras](std::string camera) {
-        return SlowSwitch(&cameras, std::move(camera), camera == "Corner" ? 3000 : 10);
+        // The delay is read before the name is moved into the switch.
+        const int milliseconds = camera == "Corner" ? 3000 : 10;
+        return SlowSwitch(&cameras, std::move(camera), milliseconds);
     };
     manager->Corner(0);
     ASSERT_GT(SecondsUntilWaiting(), 0.0);
