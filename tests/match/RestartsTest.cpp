@@ -21,6 +21,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Halvex::Tests {
@@ -516,7 +517,7 @@ TEST_F(RestartTest, TheCameraGoesBackOnlyAfterASlowCornerSwitch) {
     MatchManager::RestartCamera.currentCameraType = [] { return std::string("Main"); };
     MatchManager::RestartCamera.switchCamera = [&cameras](std::string camera) {
         // The delay is read before the name is moved into the switch.
-        const int milliseconds = camera == "Corner" ? 3000 : 10;
+        const int milliseconds = std::string_view(camera) == "Corner" ? 3000 : 10;
         return SlowSwitch(&cameras, std::move(camera), milliseconds);
     };
     manager->Corner(0);
