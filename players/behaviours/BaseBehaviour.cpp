@@ -99,10 +99,14 @@ bool BaseBehaviour::IsOpponentGoalKeeperHasTheBallWithProtection() const {
     return KeeperOfSideHolds(false);
 }
 
-void BaseBehaviour::Log(std::string_view message) const {
+bool BaseBehaviour::IsTracing() const {
     const PlayerController::IPlayerController* body =
         player_ != nullptr ? player_->PlayerController() : nullptr;
-    if (body != nullptr && body->IsDebuggerEnabled()) {
+    return body != nullptr && body->IsDebuggerEnabled();
+}
+
+void BaseBehaviour::Log(std::string_view message) const {
+    if (IsTracing()) {
         Engine::Log::Info("[{0}] -> {1}", TypeName(), message);
     }
 }

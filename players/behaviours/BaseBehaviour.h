@@ -9,9 +9,11 @@
 #include "match/tactics/TacticEnums.h"
 
 #include <cstdint>
+#include <fmt/format.h>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Halvex::MatchEngine {
 class GoalNet;
@@ -91,6 +93,15 @@ protected:
     bool IsOpponentGoalKeeperHasTheBallWithProtection() const;
     /// With the body's debugger on, writes "[<TypeName>] -> <message>".
     void Log(std::string_view message) const;
+    /// The same with a formatted message, formatted only while the debugger is on (the
+    /// elections log on every call, for every player, every frame).
+    template <class... Args> void Log(fmt::format_string<Args...> format, Args&&... args) const {
+        if (IsTracing()) {
+            Log(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
+        }
+    }
+    /// Whether `Log` writes: the body's debugger is on.
+    bool IsTracing() const;
 
 private:
     bool KeeperOfSideHolds(bool ownSide) const;

@@ -88,8 +88,8 @@ BallChasingBehaviour::ChasingAct BallChasingBehaviour::AmITheChaser() {
     const float ballProgress = SideBallProgress(*me);
     const int count =
         me->team != nullptr ? Tactics::HowManyPlayersWillChaseTheBall(*me->team, teamBehaviour) : 0;
-    Log(fmt::format("Chasing count: {0}", count));
-    Log(fmt::format("Team ball progress: {0}", ballProgress));
+    Log("Chasing count: {0}", count);
+    Log("Team ball progress: {0}", ballProgress);
 
     struct Candidate {
         PlayerBase* player;
@@ -118,7 +118,7 @@ BallChasingBehaviour::ChasingAct BallChasingBehaviour::AmITheChaser() {
            candidates[admitted].distance / LIMIT_CHASERS_BY_DISTANCE <= static_cast<float>(admitted + 1)) {
         ++admitted;
     }
-    Log(fmt::format("Required chasers: {0}", admitted));
+    Log("Required chasers: {0}", admitted);
 
     float myDistance = -1.0f;
     bool chaser = false;
@@ -145,7 +145,7 @@ BallChasingBehaviour::ChasingAct BallChasingBehaviour::AmITheChaser() {
         return {BallChasingResult::None, 0.0f};
     }
     SetChasingDistance(myDistance);
-    Log(fmt::format("We should chase, our chasing distance is {0}", myDistance));
+    Log("We should chase, our chasing distance is {0}", myDistance);
 
     bool anyRival = false;
     float nearestRival = std::numeric_limits<float>::infinity();
@@ -236,7 +236,7 @@ bool BallChasingBehaviour::Behave(bool isAlreadyActive) {
             return false;
         }
     }
-    Log(fmt::format("Chasing active with ({0}, {1})", ResultName(chasingAct.first), chasingAct.second));
+    Log("Chasing active with ({0}, {1})", ResultName(chasingAct.first), chasingAct.second);
 
     if (!EnvironmentCheckForChasing()) {
         Log("Environment is not suitable for chasing.");

@@ -64,30 +64,44 @@ bool TryToTackleBehaviour::Behave(bool isAlreadyActive) {
     const Vector3 ownGoal = goalNet.Get() != nullptr ? goalNet->Position() : holderPosition;
 
     const Vector3 u = Engine::Normalized(holder->Direction());
-    Log("Holder direction: " + Text(u));
+    if (IsTracing()) {
+        Log("Holder direction: " + Text(u));
+    }
     const float goalDot = Engine::Dot(u, Engine::Normalized(ownGoal - holderPosition));
-    Log(fmt::format("Holder player to goal dot curve => {0}", goalDot));
+    Log("Holder player to goal dot curve => {0}", goalDot);
     const float g = dotCurve.Evaluate(goalDot);
-    Log(fmt::format("Holder player to goal dot curve evaluated => {0}", g));
-    Log(fmt::format("Holder player position => {0}", Text(holderPosition)));
-    Log("Holder player " + (holder->body.Get() != nullptr ? holder->body->Name() : std::string()));
+    Log("Holder player to goal dot curve evaluated => {0}", g);
+    if (IsTracing()) {
+        Log("Holder player position => {0}", Text(holderPosition));
+    }
+    if (IsTracing()) {
+        Log("Holder player " + (holder->body.Get() != nullptr ? holder->body->Name() : std::string()));
+    }
     const float faceDot = Engine::Dot(u, Engine::Normalized(holderPosition - myPosition));
-    Log(fmt::format("Go to goal net dot: {0}", faceDot));
+    Log("Go to goal net dot: {0}", faceDot);
     const float f = dotCurve.Evaluate(faceDot);
-    Log(fmt::format("Go to goal net dot evaluated: {0}", f));
+    Log("Go to goal net dot evaluated: {0}", f);
 
     Vector3 target = PlayerBase::Predicter(*me, *holder);
-    Log(fmt::format("Predicted: {0}", Text(target)));
+    if (IsTracing()) {
+        Log("Predicted: {0}", Text(target));
+    }
     target += me->PositioningMistake * Engine::Distance(target, myPosition) * POSITIONING_MISTAKE_MOD;
-    Log(fmt::format("Predicter with mistake: {0}", Text(target)));
+    if (IsTracing()) {
+        Log("Predicter with mistake: {0}", Text(target));
+    }
     target = Engine::Lerp(target, ownGoal, Engine::Clamp01(g * f));
-    Log(fmt::format("Final pos before avoid: {0}", Text(target)));
+    if (IsTracing()) {
+        Log("Final pos before avoid: {0}", Text(target));
+    }
 
     me->CurrentAct = Enums::Acts::GoingToTackle;
     if (index > 0) {
         me->AvoidMarkers(teammates, target, PRESSERS_AVOIDANCE_DISTANCE);
     }
-    Log(fmt::format("Tackle position with avoided {0}", Text(target)));
+    if (IsTracing()) {
+        Log("Tackle position with avoided {0}", Text(target));
+    }
     me->MoveTo(deltaTime, target, true, PlayerController::MovementType::BestHeCanDo);
 
     if (faceDot < TACKLE_FACING_DOT && Engine::Distance(holderPosition, myPosition) < TACKLE_RANGE) {
