@@ -5,6 +5,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
 #include "engine/core/Format.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -26,7 +27,6 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <cmath>
 #include <exception>
 
 namespace Halvex::Content {
@@ -88,20 +88,17 @@ private:
     void OnFinalWhistle(const MatchEngine::Events::FinalWhistleEvent*) { finalWhistle = true; }
 };
 
-bool IsFinite(const Engine::Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 /// Whether every player's and the ball's position and velocity are numbers: one bad value
 /// anywhere spreads through the predictions to everybody within a few frames.
 bool EverythingIsFinite(const MatchManager& manager) {
     if (const MatchEngine::Balls::Ball* ball = manager.ball.Get()) {
-        if (!IsFinite(ball->Position()) || !IsFinite(ball->Velocity())) {
+        if (!Engine::IsFinite(ball->Position()) || !Engine::IsFinite(ball->Velocity())) {
             return false;
         }
     }
     for (const MatchEngine::Players::PlayerBase* player : MatchManager::AllPlayers) {
-        if (player != nullptr && (!IsFinite(player->Position()) || !IsFinite(player->Velocity()))) {
+        if (player != nullptr &&
+            (!Engine::IsFinite(player->Position()) || !Engine::IsFinite(player->Velocity()))) {
             return false;
         }
     }
