@@ -91,12 +91,8 @@ BallChasingBehaviour::ChasingAct BallChasingBehaviour::AmITheChaser() {
     Log("Chasing count: {0}", count);
     Log("Team ball progress: {0}", ballProgress);
 
-    struct Candidate {
-        PlayerBase* player;
-        float distance;
-    };
-    std::vector<Candidate> candidates;
-    candidates.reserve(teammates.size());
+    std::vector<Candidate>& candidates = candidates_;
+    candidates.clear();
     for (PlayerBase* teammate : teammates) {
         if (teammate == nullptr || !teammate->IsPhysicsEnabled() || teammate->CaughtInOffside) {
             continue;

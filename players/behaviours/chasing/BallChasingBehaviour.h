@@ -11,6 +11,7 @@
 #include "players/behaviours/chasing/IBallChasing.h"
 
 #include <utility>
+#include <vector>
 
 namespace Halvex::MatchEngine::Balls {
 class Ball;
@@ -87,7 +88,15 @@ protected:
     ChasingAct chasingAct{BallChasingResult::None, 0.0f};
 
 private:
+    struct Candidate {
+        PlayerBase* player;
+        float distance;
+    };
+
     float chasingDistance_ = -1.0f;
+    /// The election's working list, kept so that the election (every player, every frame)
+    /// does not allocate.
+    std::vector<Candidate> candidates_;
 };
 
 } // namespace Halvex::MatchEngine::Players::Behaviours
