@@ -27,6 +27,7 @@
 #include "match/Tags.h"
 #include "match/Tuning.h"
 #include "match/balls/Ball.h"
+#include "match/tactics/SideTactics.h"
 #include "players/PlayerBase.h"
 
 #include <algorithm>
@@ -231,9 +232,15 @@ void PlayerBase::BallHitEvent() {
         }
     }
     switch (ballHitAnimationEvent) {
-    case BallHitAnimationEvent::Pass:
+    case BallHitAnimationEvent::Pass: {
+        // The side's tactic decides, as the ball leaves, whether the passer runs on after it.
+        const bool passAndRun = !IsThrowHolder && team != nullptr && Tactics::RollPassAndRunChance(*team);
         ball->Pass(targetBallHitVector, this, targetBallHitSpeed, IsThrowHolder);
+        if (passAndRun) {
+            ActivateBehaviour("PassAndRunBehaviour");
+        }
         break;
+    }
     case BallHitAnimationEvent::LongBall:
         ball->Cross(targetBallHitVector, this, IsThrowHolder);
         break;

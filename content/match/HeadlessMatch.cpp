@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/physics/World.h"
 #include "engine/render/RenderSystem.h"
 #include "framework/database/DatabaseService.h"
 #include "framework/database/PlayerEntry.h"
@@ -19,6 +20,8 @@
 #include "match/GameTeam.h"
 #include "match/MatchDetails.h"
 #include "match/MatchManager.h"
+#include "match/MatchStatus.h"
+#include "match/MatchTeam.h"
 #include "match/balls/Ball.h"
 #include "match/statistics/StatisticsManager.h"
 #include "match/statistics/StatisticsReport.h"
@@ -112,6 +115,7 @@ void CopyStatistics(const MatchEngine::Statistics::StatisticsManager& s, Headles
         side.shots = s.shooting.Attempts[t];
         side.shotsOnTarget = s.shooting.AttemptsOnTarget[t];
         side.passes = s.passing.Passes[t];
+        side.successfulPasses = s.passing.SuccesfulPasses[t];
         side.passAccuracy = s.passing.PassingPercentage[t];
         side.corners = s.corners.CornerCount[t];
         side.throwIns = s.setPieces.ThrowIns[t];
@@ -120,6 +124,49 @@ void CopyStatistics(const MatchEngine::Statistics::StatisticsManager& s, Headles
         side.tackles = s.tackling.Tackles[t];
     }
     result.statisticsLines = MatchEngine::Statistics::FormatMatchStatistics(s, result.home, result.away);
+}
+
+/// Counts each kick as it leaves the foot: the ball calls this after every launch, with the
+/// launch velocity already on its body.
+void CountKick(const MatchEngine::Balls::Ball& ball, HeadlessMatchPlay& play) {
+    const MatchEngine::Players::PlayerBase* hitter = ball.LastHolder;
+    if (hitter == nullptr) {
+        return;
+    }
+    using Kick = MatchEngine::Players::BallHitAnimationEvent;
+    if (hitter->ballHitAnimationEvent == Kick::Shoot) {
+        ++play.shotKicks;
+        return;
+    }
+    ++play.passKicks;
+    const float rise = std::max(0.0f, ball.Velocity().y);
+    const float g = Engine::Magnitude(Engine::Physics::Active().Gravity());
+    if (g > 0.0f && rise * rise / (2.0f * g) < HeadlessMatchPlay::GROUND_KICK_PEAK) {
+        ++play.groundPassKicks;
+    }
+}
+
+void CountFlight(const MatchManager& manager, HeadlessMatchPlay& play) {
+    if ((manager.MatchFlags & static_cast<std::uint32_t>(MatchEngine::MatchStatus::Playing)) == 0) {
+        return;
+    }
+    ++play.playingFrames;
+    const MatchEngine::Balls::Ball* ball = manager.ball.Get();
+    if (ball != nullptr && ball->HolderPlayer == nullptr && ball->Position().y > HeadlessMatchPlay::FLIGHT_HEIGHT) {
+        ++play.flightFrames;
+    }
+}
+
+/// Puts one side at its own level, once the match has built the side.
+bool ApplySideLevel(MatchEngine::GameTeam* side, const std::optional<Data::AILevel>& level) {
+    if (!level) {
+        return true;
+    }
+    if (side == nullptr || !side->Team) {
+        return false;
+    }
+    side->Team->AILevel = *level;
+    return true;
 }
 
 } // namespace
@@ -210,6 +257,10 @@ HeadlessMatchResult HeadlessMatch::Play(const HeadlessMatchOptions& options,
     }
     const Engine::Ref<MatchManager> managerRef(manager);
 
+    if (MatchEngine::Balls::Ball* ball = manager->ball.Get()) {
+        ball->OnBallHit = [ball, &result](MatchEngine::GameTeam*) { CountKick(*ball, result.play); };
+    }
+
     auto& reporter = Engine::Object::Create("HeadlessMatchReporter").AddComponent<Reporter>();
     reporter.result = &result;
     reporter.onLine = &onLine;
@@ -223,7 +274,12 @@ HeadlessMatchResult HeadlessMatch::Play(const HeadlessMatchOptions& options,
     float lastMinutes = -1.0f;
     std::uint64_t matchFrames = 0;
     WallClock::duration matchWall{};
+    bool levelsApplied = !options.homeLevel && !options.awayLevel;
     while (true) {
+        if (!levelsApplied && build.IsDone() && managerRef) {
+            levelsApplied = ApplySideLevel(manager->GameTeam1.Get(), options.homeLevel) &&
+                            ApplySideLevel(manager->GameTeam2.Get(), options.awayLevel);
+        }
         if (build.IsFaulted()) {
             try {
                 build.Result();
@@ -259,8 +315,11 @@ HeadlessMatchResult HeadlessMatch::Play(const HeadlessMatchOptions& options,
         matchWall += WallClock::now() - frameStart;
         ++matchFrames;
         ++result.frames;
-        if (managerRef && !EverythingIsFinite(*manager)) {
-            ++result.nonFiniteFrames;
+        if (managerRef) {
+            if (!EverythingIsFinite(*manager)) {
+                ++result.nonFiniteFrames;
+            }
+            CountFlight(*manager, result.play);
         }
     }
 
@@ -270,6 +329,9 @@ HeadlessMatchResult HeadlessMatch::Play(const HeadlessMatchOptions& options,
     result.meanFrameSeconds = matchFrames > 0 ? Seconds(matchWall) / static_cast<double>(matchFrames) : 0.0;
     if (MatchManager::Statistics) {
         CopyStatistics(*MatchManager::Statistics, result);
+    }
+    if (MatchEngine::Balls::Ball* ball = manager->ball.Get()) {
+        ball->OnBallHit = nullptr;
     }
     manager->ClearMatch();
     world.StepFrame();

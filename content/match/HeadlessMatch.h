@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,9 @@ struct HeadlessMatchOptions {
     std::uint64_t seed = 1;
     /// The level both computer sides play at.
     Data::AILevel level = Data::AILevel::Professional;
+    /// A level for one side only, in place of `level`.
+    std::optional<Data::AILevel> homeLevel;
+    std::optional<Data::AILevel> awayLevel;
     /// Frames at most; 0: as long as the match lasts.
     std::uint64_t maxFrames = 0;
     DayTime dayTime = DayTime::Afternoon;
@@ -51,13 +55,32 @@ struct HeadlessMatchSideStatistics {
     int shots = 0;
     int shotsOnTarget = 0;
     int passes = 0;
-    /// Passes that reached a teammate (%).
+    /// Passes that reached a teammate, and their share (%).
+    int successfulPasses = 0;
     int passAccuracy = 0;
     int corners = 0;
     int throwIns = 0;
     int goalKicks = 0;
     int saves = 0;
     int tackles = 0;
+};
+
+/// How the ball travelled, counted while the match was played.
+struct HeadlessMatchPlay {
+    /// A ball whose centre is higher than this, with nobody holding it, is in flight (m).
+    static constexpr float FLIGHT_HEIGHT = 0.3f;
+    /// A kick whose drag-free peak stays below this leaves the foot along the ground (m).
+    static constexpr float GROUND_KICK_PEAK = 0.5f;
+
+    /// Passes and crosses that left the foot (set pieces and the keepers' kicks included), and
+    /// those of them along the ground.
+    int passKicks = 0;
+    int groundPassKicks = 0;
+    /// Shots that left the foot.
+    int shotKicks = 0;
+    /// Frames with the match playing, and those of them with the ball in flight.
+    std::uint64_t playingFrames = 0;
+    std::uint64_t flightFrames = 0;
 };
 
 struct HeadlessMatchResult {
@@ -78,6 +101,7 @@ struct HeadlessMatchResult {
     /// player; empty when the match could not be built.
     std::array<HeadlessMatchSideStatistics, 2> statistics{};
     std::vector<std::string> statisticsLines;
+    HeadlessMatchPlay play;
     /// Frames in which a player's or the ball's position or velocity was not a finite number.
     std::uint64_t nonFiniteFrames = 0;
     /// Why the match was cut short, or why it could not be played; empty otherwise.

@@ -63,7 +63,11 @@ bool TryToTackleBehaviour::Behave(bool isAlreadyActive) {
     const Vector3 myPosition = me->Position();
     const Vector3 ownGoal = goalNet.Get() != nullptr ? goalNet->Position() : holderPosition;
 
-    const Vector3 u = Engine::Normalized(holder->Direction());
+    // The holder's facing, not his movement: a holder turning on the spot to pass or shoot
+    // moves nowhere but still shows which side of him is open.
+    Vector3 facing = Engine::Forward(holder->Rotation());
+    facing.y = 0.0f;
+    const Vector3 u = Engine::Normalized(facing);
     if (IsTracing()) {
         Log("Holder direction: " + Text(u));
     }

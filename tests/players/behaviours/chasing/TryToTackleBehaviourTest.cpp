@@ -16,13 +16,14 @@ using Players::Behaviours::TryToTackleBehaviour;
 using Move = Players::PlayerController::MovementType;
 using Data::Positions;
 
-/// An away holder at (30, 0, 30) running toward the home goal at x = 0.
+/// An away holder at (30, 0, 30) running and facing toward the home goal at x = 0.
 class Pressing : public PitchFixture {
 protected:
     Pressing() : holder(Player(*away, {30, 0, 30}, Positions::ST)) {
         Holds(holder);
         holder.Body().direction = Vector3(-1, 0, 0);
         holder.Body().moveSpeed = 3.0f;
+        holder.Body().SetInstantRotation(Engine::LookRotation({-1.0f, 0.0f, 0.0f}));
     }
     TryToTackleBehaviour& PressOf(PlayerBase& p, TeamBehaviour teamBehaviour = TeamBehaviour::Defending) {
         presses.push_back(std::make_unique<TryToTackleBehaviour>());
@@ -120,6 +121,24 @@ TEST_F(Pressing, ThePresserSlidesInOnlyWhenTheHolderRunsAtHimWithinFourThirdsOfA
         EXPECT_EQ(c.tackles, Tackled(presser));
         EXPECT_EQ(c.tackles ? Enums::Acts::Tackling : Enums::Acts::GoingToTackle, presser.CurrentAct);
     }
+}
+
+TEST_F(Pressing, ThePressReadsWhereTheHolderFacesNotWhereHeMoves) {
+    // Still running at the presser but turned away from him (shielding the ball, turning to
+    // pass back): no slide from in front, and no cut toward the goal he no longer faces.
+    holder.Body().SetInstantRotation(Engine::LookRotation({1.0f, 0.0f, 0.0f}));
+    PlayerBase& inFront = Player(*home, {28.7f, 0, 30});
+    EXPECT_TRUE(PressOf(inFront).Behave(false));
+    EXPECT_FALSE(Tackled(inFront));
+    ExpectNear({30, 0, 30}, Body(inFront).moves.back().to);
+
+    // Facing the presser while drifting sideways: the slide comes.
+    homePlayers.clear();
+    holder.Body().direction = Vector3(0, 0, 1);
+    holder.Body().SetInstantRotation(Engine::LookRotation({-1.0f, 0.0f, 0.0f}));
+    PlayerBase& ahead = Player(*home, {28.7f, 0, 30});
+    EXPECT_FALSE(PressOf(ahead).Behave(false));
+    EXPECT_TRUE(Tackled(ahead));
 }
 
 } // namespace
