@@ -16,11 +16,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace Engine {
 
+class CloneMap;
 class Object;
 class Transform;
 class World;
@@ -69,9 +71,17 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnAppFocus(bool /*focused*/) {}
 
+    /// Clone support (see Clone.h): a new, unattached instance of this component's own type
+    /// with its authored fields copied. Null (the default): this type cannot be cloned.
+    virtual std::unique_ptr<Component> CloneComponent() const { return nullptr; }
+    /// Runs on a copy made by CloneComponent once the whole copied tree exists, before any
+    /// hook: remap references into the tree with `map`, copy resources `original` owns.
+    virtual void OnCloned(const Component& /*original*/, const CloneMap& /*map*/) {}
+
 private:
     friend class Object;
     friend class World;
+    friend Object* Clone(const Object& source, Object* parent, bool keepWorldPose);
 
     Object* object_ = nullptr;
     World* world_ = nullptr;

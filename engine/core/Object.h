@@ -129,6 +129,7 @@ private:
     friend class World;
     friend class Scene;
     friend class Component;
+    friend Object* Clone(const Object& source, Object* parent, bool keepWorldPose);
 
     void Attach(std::unique_ptr<Component> component);
     static bool IsLiveComponent(const Component* c);

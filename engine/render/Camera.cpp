@@ -147,4 +147,20 @@ Camera* Camera::Main() {
     return nullptr;
 }
 
+std::unique_ptr<Component> Camera::CloneComponent() const {
+    auto copy = std::make_unique<Camera>();
+    copy->fieldOfView_ = fieldOfView_;
+    copy->near_ = near_;
+    copy->far_ = far_;
+    copy->depth_ = depth_;
+    copy->cullingMask_ = cullingMask_;
+    copy->clear_ = clear_;
+    copy->background_ = background_;
+    copy->orthographic_ = orthographic_;
+    copy->orthoSize_ = orthoSize_;
+    copy->target_ = target_;
+    copy->hasTarget_ = hasTarget_;
+    return copy;
+}
+
 } // namespace Engine

@@ -87,6 +87,10 @@ public:
     /// order; null when there is none.
     static Camera* Main();
 
+protected:
+    /// A clone copies every setting; a camera's clone draws into the same target.
+    std::unique_ptr<Component> CloneComponent() const override;
+
 private:
     float fieldOfView_ = 60.0f;
     float near_ = 0.3f;

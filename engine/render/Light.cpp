@@ -16,4 +16,16 @@ void Light::SetShadowStrength(float strength) {
     }
 }
 
+std::unique_ptr<Component> Light::CloneComponent() const {
+    auto copy = std::make_unique<Light>();
+    copy->type_ = type_;
+    copy->color_ = color_;
+    copy->intensity_ = intensity_;
+    copy->range_ = range_;
+    copy->spotAngle_ = spotAngle_;
+    copy->shadows_ = shadows_;
+    copy->shadowStrength_ = shadowStrength_;
+    return copy;
+}
+
 } // namespace Engine

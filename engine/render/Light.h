@@ -35,6 +35,10 @@ public:
     float ShadowStrength() const { return shadowStrength_; }
     void SetShadowStrength(float strength);
 
+protected:
+    /// A clone copies every setting; a camera's clone draws into the same target.
+    std::unique_ptr<Component> CloneComponent() const override;
+
 private:
     LightType type_ = LightType::Directional;
     Color color_{1, 1, 1, 1};

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/Clone.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -100,6 +101,50 @@ Material* Renderer::GetMaterial(int index) {
     Owned<Material> copy = Material::Copy(*source, &GetObject());
     s = Slot{nullptr, copy, true};
     return copy.Get();
+}
+
+void Renderer::CopyRendererFrom(const Renderer& source) {
+    slots_.clear();
+    for (const Slot& s : source.slots_) {
+        // An own copy is the original's; OnCloned replaces it with the clone's own copy.
+        slots_.push_back(Slot{s.shared, s.ownCopy ? Owned<Material>() : s.owned, false});
+    }
+    castShadows_ = source.castShadows_;
+    receiveShadows_ = source.receiveShadows_;
+}
+
+void Renderer::OnCloned(const Component& original, const CloneMap& /*map*/) {
+    const auto& from = static_cast<const Renderer&>(original);
+    for (size_t i = 0; i < slots_.size() && i < from.slots_.size(); ++i) {
+        const Slot& s = from.slots_[i];
+        if (s.ownCopy) {
+            if (const Material* own = s.owned.Get()) {
+                slots_[i] = Slot{nullptr, Material::Copy(*own, &GetObject()), true};
+            }
+        }
+    }
+}
+
+std::unique_ptr<Component> MeshRenderer::CloneComponent() const {
+    auto copy = std::make_unique<MeshRenderer>();
+    copy->CopyRendererFrom(*this);
+    copy->mesh_ = mesh_;
+    return copy;
+}
+
+std::unique_ptr<Component> SkinnedMeshRenderer::CloneComponent() const {
+    auto copy = std::make_unique<SkinnedMeshRenderer>();
+    copy->CopyRendererFrom(*this);
+    copy->parts_ = parts_;
+    return copy;
+}
+
+void SkinnedMeshRenderer::OnCloned(const Component& original, const CloneMap& map) {
+    Renderer::OnCloned(original, map);
+    for (BonePart& part : parts_) {
+        part.bone = map.Map(part.bone);
+    }
+    joined_.reset();
 }
 
 MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)

@@ -56,6 +56,10 @@ public:
 
 protected:
     void OnDestroy() override;
+    /// A clone takes the original's slots and shadow flags. A slot that held the original's
+    /// own copy gets an own copy of that material for the clone, owned by the clone.
+    void CopyRendererFrom(const Renderer& source);
+    void OnCloned(const Component& original, const CloneMap& map) override;
 
 private:
     struct Slot {
@@ -81,6 +85,9 @@ public:
 
     void CollectParts(std::vector<Part>& out) const override;
 
+protected:
+    std::unique_ptr<Component> CloneComponent() const override;
+
 private:
     std::shared_ptr<Mesh> mesh_;
 };
@@ -103,6 +110,11 @@ public:
     Object* PartBone(int index) const;
 
     void CollectParts(std::vector<Part>& out) const override;
+
+protected:
+    std::unique_ptr<Component> CloneComponent() const override;
+    /// Bones inside the cloned tree become the clone's bones.
+    void OnCloned(const Component& original, const CloneMap& map) override;
 
 private:
     struct BonePart {
