@@ -8,6 +8,7 @@
 #include "content/scenes/ShowcaseScene.h"
 #include "content/scenes/StadiumScene.h"
 #include "engine/async/Task.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -257,6 +258,10 @@ int main(int argc, char** argv) {
     if (options.quality >= 0) {
         render->Quality().Set(options.quality);
     }
+    // Sound starts with the window; a machine without an audio device plays silent.
+    Engine::Audio::AudioSystemOptions audioOptions;
+    audioOptions.backend = Engine::Audio::AudioBackendKind::Sdl;
+    std::unique_ptr<Engine::Audio::AudioSystem> audio = Engine::Audio::AudioSystem::Create(world, audioOptions);
     auto followWindow = [&runner, &render] {
         int w = 0;
         int h = 0;

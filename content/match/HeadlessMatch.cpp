@@ -3,6 +3,7 @@
 #include "content/scenes/ContentScenes.h"
 #include "content/scenes/StadiumScene.h"
 #include "engine/async/Task.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Component.h"
 #include "engine/core/Format.h"
 #include "engine/core/Math.h"
@@ -244,6 +245,8 @@ HeadlessMatchResult HeadlessMatch::Play(const HeadlessMatchOptions& options,
     if (!render) {
         return fail("the null renderer did not start: " + renderError);
     }
+    // The null mixer: silent, but every play is journalled on the virtual clock.
+    std::unique_ptr<Engine::Audio::AudioSystem> audio = Engine::Audio::AudioSystem::Create(world);
 
     RegisterContentScenes();
     auto load = world.LoadSceneAsync(StadiumSceneName(options.dayTime));

@@ -1,5 +1,6 @@
 #include "content/scenes/ContentScenes.h"
 
+#include "content/media/SoundMedia.h"
 #include "content/scenes/ShowcaseScene.h"
 #include "content/scenes/StadiumScene.h"
 #include "content/templates/MatchTemplateBuilder.h"
@@ -20,6 +21,7 @@ void RegisterContentScenes() {
     }
     RegisterPlayerBodyTemplate();
     RegisterMatchTemplate();
+    RegisterSounds();
 }
 
 } // namespace Halvex::Content
