@@ -44,6 +44,7 @@ public:
 private:
     friend class InputActionMap;
     friend class PlayerInput;
+    friend class InputSystem;
 
     struct Part {
         int direction = 0; // up, down, left, right

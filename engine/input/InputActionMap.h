@@ -29,6 +29,7 @@ public:
 
 private:
     friend class PlayerInput;
+    friend class InputSystem;
 
     InputActions& owner_;
     const InputActionMapDefinition& definition_;

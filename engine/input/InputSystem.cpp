@@ -230,6 +230,42 @@ PlayerInput* InputSystem::JoinPlayer(const std::vector<InputDevice*>& devices) {
     return players_.back().get();
 }
 
+InputActionMap* InputSystem::AlwaysOnMap(std::string_view name) {
+    for (InputActionMap* map : alwaysOn_) {
+        if (map->Name() == name) {
+            return map;
+        }
+    }
+    if (!alwaysOnActions_) {
+        alwaysOnActions_ = std::make_unique<InputActions>(*players_.front(), asset_);
+    }
+    InputActionMap* map = alwaysOnActions_->FindMap(name);
+    if (map == nullptr) {
+        return nullptr;
+    }
+    map->enabled_ = true;
+    alwaysOn_.push_back(map);
+    alwaysOnVersion_ = 0;
+    ResolveAlwaysOn();
+    for (const auto& action : map->Actions()) {
+        action->OnEnabled();
+    }
+    return map;
+}
+
+void InputSystem::ResolveAlwaysOn() {
+    if (alwaysOn_.empty() || alwaysOnVersion_ == deviceVersion_) {
+        return;
+    }
+    alwaysOnVersion_ = deviceVersion_;
+    const std::vector<InputDevice*> devices = players_.front()->Devices();
+    for (InputActionMap* map : alwaysOn_) {
+        for (const auto& action : map->Actions()) {
+            action->Resolve(devices);
+        }
+    }
+}
+
 // Phase 1 ----------------------------------------------------------------------------------------
 
 void InputSystem::Apply(InputDevice& device, InputControl& control, const InputValue& value) {
@@ -249,6 +285,15 @@ void InputSystem::Apply(InputDevice& device, InputControl& control, const InputV
     for (std::size_t i = 0; i < players_.size(); ++i) {
         if (static_cast<int>(i) == owner) {
             players_[i]->OnControlsChanged(device, changed, actuated);
+        }
+    }
+    // After the player's own reports, so its scheme has already followed the device.
+    if (owner == 0 && !alwaysOn_.empty()) {
+        ResolveAlwaysOn();
+        for (InputActionMap* map : alwaysOn_) {
+            for (const auto& action : map->Actions()) {
+                action->OnControlsChanged(changed);
+            }
         }
     }
 }
@@ -280,6 +325,7 @@ void InputSystem::Update() {
         player->EnsureResolved();
         player->RunEnableChecks();
     }
+    ResolveAlwaysOn();
     const std::vector<std::pair<int, int>> resets = std::exchange(pendingResets_, {});
     for (const auto& [deviceId, controlIndex] : resets) {
         if (InputDevice* device = FindDevice(deviceId)) {

@@ -96,6 +96,13 @@ public:
     /// The player holding `device`.
     int OwnerOf(const InputDevice& device) const;
 
+    /// A copy of player 0's map `name` that stays enabled whatever map the players use: the UI
+    /// pointer module reads "Point", "Click" and the rest from it, so pointers work while the
+    /// match map is current. Its actions report after player 0's own for every change of player
+    /// 0's devices, through the same bindings and current scheme; subscribers to the players'
+    /// actions never see these reports. Made on the first call; null when the asset lacks the map.
+    InputActionMap* AlwaysOnMap(std::string_view name);
+
     /// Phase 1 of the frame (hooked in the constructor).
     void Update();
     /// Bumped whenever devices or pairings change; players re-resolve their bindings then.
@@ -122,6 +129,7 @@ private:
 
     void Apply(InputDevice& device, InputControl& control, const InputValue& value);
     void EraseDevice(int id);
+    void ResolveAlwaysOn();
     Slot* FindSlot(int id);
 
     World& world_;
@@ -129,6 +137,9 @@ private:
     std::vector<Slot> devices_;
     std::vector<std::shared_ptr<PlayerInput>> players_;
     std::vector<Event> queue_;
+    std::unique_ptr<InputActions> alwaysOnActions_;
+    std::vector<InputActionMap*> alwaysOn_;
+    std::uint64_t alwaysOnVersion_ = 0;
     std::vector<Pump> pumps_;
     std::vector<TextCallback> textListeners_;
     std::vector<std::pair<int, int>> pendingResets_; // delta controls (device, control) to zero
