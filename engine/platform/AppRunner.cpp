@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputDevices.h"
+#include "engine/platform/TextInput.h"
 
 #include <SDL.h>
 #include <chrono>
@@ -73,6 +74,11 @@ bool AppRunner::Open(const RunOptions& options) {
     SDL_GL_MakeCurrent(w->window, w->context);
     // The run paces frames itself (Run); waiting for the display as well would halve the rate.
     SDL_GL_SetSwapInterval(0);
+    // SDL starts with text input on; it stays off until an input field begins an edit, so
+    // plain key presses never compose text (or open an input method's window).
+    if (!TextInput::IsActive()) {
+        SDL_StopTextInput();
+    }
     window_ = std::move(w);
     return true;
 }
