@@ -77,6 +77,8 @@ protected:
             MarkSucceeded();
         } catch (const std::exception& e) {
             MarkFailed(e.what());
+        } catch (...) {
+            MarkFailed("the operation failed");
         }
     }
 

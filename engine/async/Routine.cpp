@@ -57,6 +57,12 @@ std::suspend_always Routine::promise_type::await_transform(WaitWhile w) {
     return {};
 }
 
+std::suspend_always Routine::promise_type::AwaitCompletion(std::function<bool()> done) {
+    Arm(*this, WaitKind::Completion);
+    predicate = std::move(done);
+    return {};
+}
+
 std::suspend_always Routine::promise_type::await_transform(RoutineHandle other) {
     Arm(*this, WaitKind::Predicate);
     predicate = [other] {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace Engine {
@@ -52,7 +53,9 @@ struct RoutineHandle {
 
 class Routine {
 public:
-    enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds, EndOfFrame, Predicate };
+    // Completion: a task or an operation; polled like a predicate and once more right after the
+    // frame's operations ran, so a routine resumes in the same frame as a task awaiting the same.
+    enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds, EndOfFrame, Predicate, Completion };
 
     struct promise_type {
         WaitKind waitKind = WaitKind::None;
@@ -85,8 +88,19 @@ public:
         }
         std::suspend_always await_transform(const T& awaitable) {
             const T* p = &awaitable;
-            return await_transform(WaitUntil{[p] { return p->IsDone(); }});
+            return AwaitCompletion([p] { return p->IsDone(); });
         }
+        /// The same for a shared operation, which the routine keeps alive while it waits.
+        template <class T>
+        requires requires(const T& t) {
+            { t.IsDone() } -> std::convertible_to<bool>;
+        }
+        std::suspend_always await_transform(const std::shared_ptr<T>& awaitable) {
+            return AwaitCompletion([p = awaitable] { return p == nullptr || p->IsDone(); });
+        }
+
+    private:
+        std::suspend_always AwaitCompletion(std::function<bool()> done);
     };
 
     using Handle = std::coroutine_handle<promise_type>;

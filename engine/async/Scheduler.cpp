@@ -153,11 +153,14 @@ int Scheduler::RoutineCount() const {
         std::count_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r->finished; }));
 }
 
-bool Scheduler::IsRoutineDue(const RoutineRecord& r, bool endOfFrame) const {
+bool Scheduler::IsRoutineDue(const RoutineRecord& r, Pass pass) const {
     const auto& p = r.handle.promise();
     using K = Routine::WaitKind;
-    if (endOfFrame) {
+    if (pass == Pass::EndOfFrame) {
         return p.waitKind == K::EndOfFrame && (p.armedFrame < clock_.FrameCount() || !p.armedAtEndOfFrame);
+    }
+    if (pass == Pass::AfterOperations && p.waitKind != K::Completion) {
+        return false;
     }
     switch (p.waitKind) {
     case K::NextFrame:
@@ -167,6 +170,7 @@ bool Scheduler::IsRoutineDue(const RoutineRecord& r, bool endOfFrame) const {
     case K::RealSeconds:
         return clock_.RealTime() + TIME_EPSILON >= p.due;
     case K::Predicate:
+    case K::Completion:
         return p.armedFrame < clock_.FrameCount() && p.predicate && p.predicate();
     case K::None:
     case K::EndOfFrame:
@@ -175,7 +179,7 @@ bool Scheduler::IsRoutineDue(const RoutineRecord& r, bool endOfFrame) const {
     return false;
 }
 
-void Scheduler::RunRoutines(bool endOfFrame) {
+void Scheduler::RunRoutines(Pass pass) {
     // Routines started during this pass wait for their own first wait; iterate a fixed count.
     size_t count = routines_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -190,9 +194,13 @@ void Scheduler::RunRoutines(bool endOfFrame) {
         }
         bool due = false;
         try {
-            due = IsRoutineDue(r, endOfFrame);
+            due = IsRoutineDue(r, pass);
         } catch (const std::exception& e) {
             Log::Error("[Routine] wait condition failed: {0}", e.what());
+            FinishRoutine(r);
+            continue;
+        } catch (...) {
+            Log::Error("[Routine] wait condition failed");
             FinishRoutine(r);
             continue;
         }
@@ -224,6 +232,14 @@ void Scheduler::CancelCalls(const Component& host, const std::string& name) {
     }
 }
 
+void Scheduler::CancelAllCalls(const Component& host) {
+    for (auto& c : calls_) {
+        if (c.host.Id() == host.Handle()) {
+            c.cancelled = true;
+        }
+    }
+}
+
 void Scheduler::RunDelayedCalls() {
     std::vector<DelayedCall> due;
     for (auto& c : calls_) {
@@ -247,6 +263,8 @@ void Scheduler::RunDelayedCalls() {
             c.fn();
         } catch (const std::exception& e) {
             Log::Error("[CallLater] {0} on {1} failed: {2}", c.name, host->Name(), e.what());
+        } catch (...) {
+            Log::Error("[CallLater] {0} on {1} failed", c.name, host->Name());
         }
     }
 }
@@ -334,20 +352,23 @@ void Scheduler::RunOperations() {
             op->Execute();
         } catch (const std::exception& e) {
             op->MarkFailed(e.what());
+        } catch (...) {
+            op->MarkFailed("the operation failed");
         }
     }
 }
 
 void Scheduler::RunPhase4() {
-    RunRoutines(false);
+    RunRoutines(Pass::Phase4);
     RunDelayedCalls();
     RunOperations();
+    RunRoutines(Pass::AfterOperations);
     RunTaskWaits();
 }
 
 void Scheduler::RunEndOfFrame() {
     inEndOfFrame_ = true;
-    RunRoutines(true);
+    RunRoutines(Pass::EndOfFrame);
     inEndOfFrame_ = false;
 }
 

@@ -41,6 +41,8 @@ public:
     // Delayed calls (scaled time) ----------------------------------------------------------
     void CallLater(Component& host, std::string name, float seconds, std::function<void()> fn);
     void CancelCalls(const Component& host, const std::string& name);
+    /// Drops every pending call of `host` (its object was deactivated or destroyed).
+    void CancelAllCalls(const Component& host);
 
     // Tasks ----------------------------------------------------------------------------------
     /// Resumes the task in phase 4 of the first frame after this one whose real time reaches
@@ -69,8 +71,9 @@ private:
     struct DelayedCall;
     struct TaskWait;
 
-    void RunRoutines(bool endOfFrame);
-    bool IsRoutineDue(const RoutineRecord& r, bool endOfFrame) const;
+    enum class Pass { Phase4, AfterOperations, EndOfFrame };
+    void RunRoutines(Pass pass);
+    bool IsRoutineDue(const RoutineRecord& r, Pass pass) const;
     void StepRoutine(RoutineRecord& r);
     void FinishRoutine(RoutineRecord& r);
     void CompactRoutines();

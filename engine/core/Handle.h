@@ -133,6 +133,10 @@ private:
 
 template <class T> struct std::hash<Engine::Ref<T>> {
     size_t operator()(const Engine::Ref<T>& r) const noexcept {
+        // Every handle whose target is gone equals the empty handle, so all of them hash alike.
+        if (!r.IsAlive()) {
+            return std::hash<std::uint64_t>()(0);
+        }
         auto id = r.Id();
         return std::hash<std::uint64_t>()((std::uint64_t(id.index) << 32) | id.generation);
     }

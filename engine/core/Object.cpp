@@ -28,7 +28,18 @@ Object& Object::Create(std::string_view name, Object* parent) {
     }
     auto owned = std::make_unique<Object>(Key{}, *world, name);
     Object& obj = *owned;
-    if (parent != nullptr && !parent->destroyed_) {
+    if (parent != nullptr && parent->destroyed_) {
+        // The caller meant a child of something that is gone: rather than a stray root that
+        // outlives it, the object is born destroyed (its handles read empty, its components get
+        // no hooks) and goes at the end of the frame.
+        Log::Error("[Object] {0} was created under {1}, which is destroyed; it is destroyed too", name,
+                   parent->name_);
+        obj.destroyed_ = true;
+        Detail::HandleTable::Release(obj.handle_);
+        world->graveObjects_.push_back(std::move(owned));
+        return obj;
+    }
+    if (parent != nullptr) {
         obj.parent_ = parent;
         obj.scene_ = parent->scene_;
         obj.activeInTree_ = parent->activeInTree_;
@@ -181,6 +192,12 @@ void Object::Attach(std::unique_ptr<Component> component) {
     c.creationId_ = world_.NextCreationId();
     components_.push_back(std::move(component));
     world_.RegisterComponent(c);
+    if (destroyed_) {
+        // Added to an object that is already gone: it is gone with it, hooks never run.
+        c.destroyed_ = true;
+        Detail::HandleTable::Release(c.handle_);
+        return;
+    }
     world_.ComponentAttached(c);
 }
 

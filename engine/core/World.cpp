@@ -12,6 +12,10 @@
 namespace Engine {
 
 namespace {
+/// Rounds of destroying the old scenes' roots before a load gives up on hooks that keep
+/// creating new roots there.
+constexpr int SCENE_TEARDOWN_ROUNDS = 16;
+
 World*& ActiveSlot() {
     static World* active = nullptr;
     return active;
@@ -166,6 +170,8 @@ void World::RunStage(Stage stage) {
             h();
         } catch (const std::exception& e) {
             Log::Error("[World] Engine step failed: {0}", e.what());
+        } catch (...) {
+            Log::Error("[World] Engine step failed");
         }
     }
 }
@@ -332,7 +338,10 @@ void World::DeactivateTree(Object& root) {
     for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
         if (Component* c = it->Get()) {
             if (!c->object_->activeInTree_) {
+                // Pending work of a deactivated host ends, and a later reactivation does not
+                // bring it back.
                 scheduler_.StopRoutinesOf(*c);
+                scheduler_.CancelAllCalls(*c);
             }
             RefreshComponent(*c);
         }
@@ -367,6 +376,7 @@ void World::DestroyObject(Object& object) {
             if (!c->destroyed_) {
                 c->destroyed_ = true;
                 scheduler_.StopRoutinesOf(*c);
+                scheduler_.CancelAllCalls(*c);
                 Detail::HandleTable::Release(c->handle_);
             }
         }
@@ -378,7 +388,9 @@ void World::DestroyObject(Object& object) {
 }
 
 void World::DestroyComponent(Component& c) {
-    if (c.destroyed_) {
+    // While its object is being destroyed, the object's destruction runs the component's hooks
+    // once; a sibling's OnDestroy destroying it must not run them a second time.
+    if (c.destroyed_ || c.object_->destroyed_) {
         return;
     }
     if (c.notified_) {
@@ -396,6 +408,7 @@ void World::DestroyComponent(Component& c) {
     }
     c.destroyed_ = true;
     scheduler_.StopRoutinesOf(c);
+    scheduler_.CancelAllCalls(c);
     Detail::HandleTable::Release(c.handle_);
     Object& o = *c.object_;
     auto it = std::find_if(o.components_.begin(), o.components_.end(),
@@ -499,22 +512,40 @@ std::shared_ptr<Operation<Scene*>> World::LoadSceneAsync(const std::string& name
 }
 
 Scene& World::ReplaceScenes(const std::string& name) {
-    std::vector<std::unique_ptr<Scene>> old = std::move(scenes_);
+    // The old scenes stay the active ones while their objects are destroyed, so an object that
+    // a destroy hook creates without a parent lands in a scene that is going away, and goes
+    // with it.
+    for (int round = 0;; ++round) {
+        bool any = false;
+        for (const auto& s : scenes_) {
+            for (Object* root : s->Roots()) {
+                any = true;
+                DestroyObject(*root);
+            }
+        }
+        if (!any) {
+            break;
+        }
+        if (round == SCENE_TEARDOWN_ROUNDS) {
+            Log::Error("[World] Objects kept creating objects while scene {0} replaced the old scenes",
+                       name);
+            break;
+        }
+    }
+    for (auto& s : scenes_) {
+        graveScenes_.push_back(std::move(s));
+    }
     scenes_.clear();
     scenes_.push_back(std::make_unique<Scene>(*this, name));
     Scene& scene = *scenes_.back();
-    for (auto& s : old) {
-        for (Object* root : s->Roots()) {
-            DestroyObject(*root);
-        }
-        graveScenes_.push_back(std::move(s));
-    }
     const SceneBuilder* builder = SceneRegistry::Find(name);
     BeginBatch();
     try {
         (*builder)(scene);
     } catch (const std::exception& e) {
         Log::Error("[World] Building scene {0} failed: {1}", name, e.what());
+    } catch (...) {
+        Log::Error("[World] Building scene {0} failed", name);
     }
     EndBatch();
     return scene;

@@ -136,5 +136,19 @@ TEST_F(Booting, AFailedStepIsLoggedAndEndsTheStartUpThere) {
     }
 }
 
+TEST_F(Booting, TheStartUpRunsToItsEndWhenBootsObjectIsDestroyedDuringTheLoad) {
+    // Boot's own object goes (its memory with it) while the interface loads; the start-up
+    // reads nothing of it afterwards.
+    Engine::Object& host = Make("boot host", &root);
+    host.AddComponent<Boot>().LoadPanel = &panel;
+    Step(2);
+    ASSERT_THAT(journal, ElementsAre("panel shown", "load UI"));
+    Engine::Destroy(&host);
+    Step(30);
+    EXPECT_THAT(journal, ElementsAre("panel shown", "load UI", "UI loaded", "panel hidden",
+                                     "main menu in DefaultScene"));
+    EXPECT_EQ(0, LogLines().CountContaining("[Boot]", Engine::LogLevel::Error));
+}
+
 } // namespace
 } // namespace Halvex::Tests

@@ -1,4 +1,6 @@
+#include "engine/async/Operation.h"
 #include "engine/async/Routine.h"
+#include "engine/async/Task.h"
 
 #include "tests/support/HeadlessWorld.h"
 
@@ -144,6 +146,38 @@ TEST_F(Routines, DelayedCallsRunOnceOnGameTimeAndCanBeCancelled) {
     RunFor(2.0);
     EXPECT_EQ(1, shown);
     EXPECT_EQ(1, hidden);
+}
+
+TEST_F(Routines, DelayedCallsDieWhenTheirHostIsDeactivatedAndStayDeadWhenItComesBack) {
+    int hidden = 0;
+    host.CallLater("hide", 0.5f, [&] { ++hidden; });
+    host.GetObject().SetActive(false);
+    host.GetObject().SetActive(true);
+    RunFor(1.0);
+    EXPECT_EQ(0, hidden);
+    host.CallLater("hide", 0.5f, [&] { ++hidden; });
+    RunFor(1.0);
+    EXPECT_EQ(1, hidden) << "a call made after the reactivation runs";
+}
+
+Engine::Routine AwaitOperation(std::shared_ptr<Engine::Operation<int>> op, std::vector<std::string>& seen) {
+    co_await *op;
+    seen.push_back("routine");
+}
+
+Engine::Task<> AwaitOperationInATask(std::shared_ptr<Engine::Operation<int>> op, std::vector<std::string>& seen) {
+    co_await op;
+    seen.push_back("task");
+}
+
+TEST_F(Routines, ARoutineAwaitingAnOperationResumesInTheFrameATaskAwaitingItDoes) {
+    std::vector<std::string> seen;
+    auto op = Engine::StartOperation<int>([] { return 1; });
+    host.StartRoutine(AwaitOperation(op, seen));
+    Engine::Spawn(AwaitOperationInATask(op, seen));
+    Step();
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_THAT(seen, ::testing::UnorderedElementsAre("routine", "task"));
 }
 
 } // namespace

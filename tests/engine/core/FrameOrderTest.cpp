@@ -1,4 +1,6 @@
+#include "engine/async/Operation.h"
 #include "engine/async/Task.h"
+#include "engine/core/Scene.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/HookRecorder.h"
 
@@ -142,6 +144,43 @@ TEST_F(FrameOrder, DeltaReadsTheFixedStepInsideFixedStepsAndScaleChangesWaitForT
     EXPECT_FLOAT_EQ(0.025f, pauser.seen[0]);
     EXPECT_FLOAT_EQ(0.025f, pauser.seen[1]);
     EXPECT_FLOAT_EQ(0.0f, pauser.seen[2]);
+}
+
+class ThrowingHost : public Engine::Component {};
+
+Engine::Routine WaitOnAThrowingCondition() {
+    co_await Engine::WaitUntil{[]() -> bool { throw 7; }};
+}
+
+TEST_F(FrameOrder, AnExceptionOfAnyTypeIsLoggedAndTheFrameGoesOn) {
+    // Thrown values that are not std::exception must stop at the frame as well.
+    struct Case {
+        const char* name;
+        std::function<void(Engine::World&, ThrowingHost&)> arm;
+    };
+    const Case cases[] = {
+        {"engine stage", [](Engine::World& w, ThrowingHost&) {
+             w.AddStageHook(Engine::World::Stage::EngineLate, [] { throw 7; });
+         }},
+        {"delayed call", [](Engine::World&, ThrowingHost& h) { h.CallLater("boom", 0.0f, [] { throw 7; }); }},
+        {"routine wait", [](Engine::World&, ThrowingHost& h) { h.StartRoutine(WaitOnAThrowingCondition()); }},
+        {"operation", [](Engine::World&, ThrowingHost&) {
+             Engine::StartOperation<int>([]() -> int { throw 7; });
+         }},
+        {"scene builder", [](Engine::World& w, ThrowingHost&) {
+             Engine::SceneRegistry::Register("ThrowingScene", [](Engine::Scene&) { throw 7; });
+             w.LoadSceneAsync("ThrowingScene");
+         }},
+    };
+    AddStage(Engine::World::Stage::Render, "frame ended");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arm(World(), Engine::Object::Create("host").AddComponent<ThrowingHost>());
+        Step(3);
+        journal.clear();
+        Step();
+        EXPECT_THAT(journal, ElementsAre("frame ended"));
+    }
 }
 
 } // namespace

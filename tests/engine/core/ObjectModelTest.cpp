@@ -266,6 +266,62 @@ TEST_F(ObjectModel, CallbacksCompareByTargetAndFunctionAndDieWithTheirTarget) {
     toA(1); // skipped, not called through a dangling pointer
 }
 
+/// Destroys another component from its own destroy hook.
+class DestroysInItsDestroyHook : public HookRecorder {
+public:
+    using HookRecorder::HookRecorder;
+    Engine::Ref<Engine::Component> victim;
+
+protected:
+    void OnDestroy() override {
+        HookRecorder::OnDestroy();
+        Engine::Destroy(victim.Get());
+    }
+};
+
+TEST_F(ObjectModel, ASiblingDestroyingAComponentFromItsDestroyHookRunsNoHookTwice) {
+    auto& object = Make("player");
+    Recorder(object, "first");
+    auto& later = object.AddComponent<DestroysInItsDestroyHook>(journal, "later");
+    later.recordUpdates = false;
+    later.victim = object.ComponentAt(0);
+    journal.clear();
+
+    Engine::Destroy(&object);
+
+    EXPECT_THAT(journal, ElementsAre("later.OnDisable", "first.OnDisable", "first.OnDestroy", "later.OnDestroy"));
+}
+
+TEST_F(ObjectModel, DeadHandlesEqualEachOtherAndTheEmptyHandleAndHashAlike) {
+    Engine::Ref<Engine::Object> a(&Make("a"));
+    Engine::Ref<Engine::Object> b(&Make("b"));
+    const std::hash<Engine::Ref<Engine::Object>> hash;
+    EXPECT_NE(a, b);
+    Engine::Destroy(a.Get());
+    Engine::Destroy(b.Get());
+    ASSERT_EQ(a, b);
+    ASSERT_EQ(a, Engine::Ref<Engine::Object>());
+    EXPECT_EQ(hash(a), hash(b));
+    EXPECT_EQ(hash(a), hash(Engine::Ref<Engine::Object>()));
+}
+
+TEST_F(ObjectModel, CreatingUnderADestroyedParentGivesADestroyedObjectNotAStrayRoot) {
+    auto& parent = Make("ball holder");
+    Engine::Destroy(&parent);
+    const int rootsBefore = static_cast<int>(World().ActiveScene().Roots().size());
+
+    Engine::Object& orphan = Make("ball model", &parent);
+    auto& recorder = Recorder(orphan, "model");
+
+    EXPECT_FALSE(Engine::Ref<Engine::Object>(&orphan));
+    EXPECT_FALSE(Engine::Ref<HookRecorder>(&recorder));
+    EXPECT_EQ(rootsBefore, static_cast<int>(World().ActiveScene().Roots().size()));
+    EXPECT_TRUE(journal.empty()) << "a component of a destroyed object gets no hooks";
+    EXPECT_EQ(1, LogLines().CountContaining("ball model was created under ball holder", Engine::LogLevel::Error));
+    Step();
+    EXPECT_EQ(0, World().PendingReclaimCount());
+}
+
 class Scenes : public HeadlessWorld {
 protected:
     static void RegisterOnce() {
@@ -299,6 +355,24 @@ TEST_F(Scenes, SingleModeLoadReplacesTheSceneAndKeepsThePersistentSet) {
     Step();
     EXPECT_FALSE(transient);
     EXPECT_TRUE(keeperRef);
+}
+
+/// Leaves an effect behind when it goes, as a goal celebration might.
+class LeavesAnObjectBehind : public Engine::Component {
+public:
+    Engine::Ref<Engine::Object>* left = nullptr;
+
+protected:
+    void OnDestroy() override { *left = Engine::Ref<Engine::Object>(&Engine::Object::Create("left behind")); }
+};
+
+TEST_F(Scenes, AnObjectCreatedWhileTheOldSceneIsDestroyedGoesWithIt) {
+    Engine::Ref<Engine::Object> left;
+    Make("stadium").AddComponent<LeavesAnObjectBehind>().left = &left;
+    World().LoadSceneAsync("TestEmpty");
+    Step();
+    EXPECT_EQ(nullptr, World().ActiveScene().FindRoot("left behind"));
+    EXPECT_FALSE(left);
 }
 
 TEST_F(Scenes, LoadsCompleteInRequestOrderAndAMissingSceneFails) {
