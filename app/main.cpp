@@ -22,6 +22,7 @@
 #include "framework/shared/responses/MatchCreateRequest.h"
 #include "match/MatchDetails.h"
 #include "match/MatchManager.h"
+#include "presentation/UserControlHooks.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -47,6 +48,8 @@ struct Options {
     std::string away;
     Halvex::Data::AILevel level = Halvex::Data::AILevel::Professional;
     bool verbose = false;
+    /// The side the person plays in the window; none: both sides are computer-run.
+    Shared::Responses::MatchCreateRequest::UserTeam side = Shared::Responses::MatchCreateRequest::UserTeam::None;
 };
 
 /// Frames drawn before a screenshot when --frames is not given.
@@ -160,6 +163,13 @@ int main(int argc, char** argv) {
         ->transform(CLI::CheckedTransformer(kits, CLI::ignore_case));
     cli.add_option("--away-kit", options.awayAwayKit, "Kit of the away side: home or away (default)")
         ->transform(CLI::CheckedTransformer(kits, CLI::ignore_case));
+    const std::map<std::string, Shared::Responses::MatchCreateRequest::UserTeam> sides{
+        {"home", Shared::Responses::MatchCreateRequest::UserTeam::Home},
+        {"away", Shared::Responses::MatchCreateRequest::UserTeam::Away}};
+    cli.add_option("--side", options.side,
+                   "Play the match yourself in the window: the side you control, home or away (the other is "
+                   "computer-run at --level); keyboard, gamepad or the on-screen controls (see the README)")
+        ->transform(CLI::CheckedTransformer(sides, CLI::ignore_case));
     cli.add_flag("--list-teams", options.listTeams, "Print the database's team names, one a line");
     const std::map<std::string, Halvex::Data::AILevel> levels{{"0", Halvex::Data::AILevel::Amateur},
                                                               {"1", Halvex::Data::AILevel::SemiPro},
@@ -197,9 +207,15 @@ int main(int argc, char** argv) {
         PrintTeams(stdout);
         return 0;
     }
-    // With teams named, the window shows their match; without, the stadium showcase.
-    const bool watch = options.watch || !options.home.empty() || !options.away.empty();
+    const bool play = options.side != Shared::Responses::MatchCreateRequest::UserTeam::None;
+    // With teams named (or a side to play), the window shows their match; without, the showcase.
+    const bool watch = options.watch || play || !options.home.empty() || !options.away.empty();
     if (options.headless) {
+        if (play) {
+            std::fprintf(stderr, "halvex: --side plays the match in a window; it cannot be combined with "
+                                 "--headless.\n");
+            return USAGE_ERROR;
+        }
         if (options.watch) {
             std::fprintf(stderr, "halvex: --watch shows the match in a window; it cannot be combined with "
                                  "--headless.\n");
@@ -281,15 +297,16 @@ int main(int argc, char** argv) {
         }
     }
     Halvex::Content::RegisterContentScenes();
+    Halvex::MatchEngine::UserInput::InstallUserControlHooks();
     world.LoadSceneAsync(watch ? Halvex::Content::StadiumSceneName(options.dayTime)
                                : Halvex::Content::ShowcaseSceneName(options.dayTime));
     // The match is built once the stadium (with its match manager) is there, as the game's
-    // loader does: computer against computer.
+    // loader does: computer against computer, or the person against the computer.
     Engine::Task<void> build;
     bool built = false;
     runner.SetAfterFrame([&] {
         followWindow();
-        if (EscapeHeld(input)) {
+        if (!play && EscapeHeld(input)) {
             runner.RequestStop();
         }
         if (watch && !built && Halvex::MatchEngine::MatchManager::Current() != nullptr) {
@@ -300,7 +317,7 @@ int main(int argc, char** argv) {
             auto request = std::make_shared<Shared::Responses::MatchCreateRequest>(
                 Halvex::Content::HeadlessMatch::FindTeam(home),
                 Halvex::Content::HeadlessMatch::FindTeam(away));
-            request->userTeam = Shared::Responses::MatchCreateRequest::UserTeam::None;
+            request->userTeam = options.side;
             request->aiLevel = options.level;
             Halvex::MatchEngine::MatchDetails details(request, options.homeAwayKit, options.awayAwayKit);
             Halvex::MatchEngine::MatchManager::SetMatchDetailsEarly(details);

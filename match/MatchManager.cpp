@@ -180,6 +180,9 @@ void MatchManager::FinalWhistle() {
     EventManager::Trigger(
         Events::FinalWhistleEvent(team1 ? team1->teamEntry : nullptr, team2 ? team2->teamEntry : nullptr));
     MatchFlags = static_cast<std::uint32_t>(MatchStatus::Special);
+    if (Hooks.clearCameraTarget) {
+        Hooks.clearCameraTarget();
+    }
     for (GameTeam* side : {GameTeam1.Get(), GameTeam2.Get()}) {
         if (side != nullptr) {
             for (PlayerBase* p : side->GamePlayers()) {

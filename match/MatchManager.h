@@ -162,6 +162,8 @@ public:
         std::function<Engine::Task<std::shared_ptr<Engine::Material>>()> refereeMaterial;
         /// Points the match camera at the ball.
         std::function<void()> focusCameraOnBall;
+        /// The final whistle: the match camera stops following anything and stays where it is.
+        std::function<void()> clearCameraTarget;
         /// The named-sound player: stop an effect, stop and play a background track.
         std::function<void(const std::string&)> stopSFX;
         std::function<void(const std::string&)> stopBG;

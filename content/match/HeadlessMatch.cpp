@@ -11,6 +11,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/render/RenderSystem.h"
 #include "framework/database/DatabaseService.h"
 #include "framework/database/PlayerEntry.h"
@@ -27,6 +29,7 @@
 #include "match/statistics/StatisticsManager.h"
 #include "match/statistics/StatisticsReport.h"
 #include "players/PlayerBase.h"
+#include "presentation/UserControlHooks.h"
 
 #include <algorithm>
 #include <cctype>
@@ -231,12 +234,23 @@ HeadlessMatchResult HeadlessMatch::Play(const HeadlessMatchOptions& options,
     } catch (const std::exception& e) {
         return fail(e.what());
     }
-    request->userTeam = Shared::Responses::MatchCreateRequest::UserTeam::None;
+    using UserTeam = Shared::Responses::MatchCreateRequest::UserTeam;
+    request->userTeam = options.userSide == HeadlessMatchOptions::UserSide::Home   ? UserTeam::Home
+                        : options.userSide == HeadlessMatchOptions::UserSide::Away ? UserTeam::Away
+                                                                                   : UserTeam::None;
     request->aiLevel = options.level;
+    MatchEngine::UserInput::InstallUserControlHooks();
 
     Engine::World::Options worldOptions;
     worldOptions.virtualClock = true;
     Engine::World world(worldOptions);
+    // The user's controls: player 0 with scripted devices, made before the scene loads.
+    std::unique_ptr<Engine::InputSystem> input;
+    std::unique_ptr<Engine::ScriptedInput> devices;
+    if (options.userSide != HeadlessMatchOptions::UserSide::None) {
+        input = std::make_unique<Engine::InputSystem>(world);
+        devices = std::make_unique<Engine::ScriptedInput>(*input);
+    }
     Engine::Random::Seed(options.seed);
     world.GetClock().SetTimeScale(MATCH_TIME_SCALE);
     std::string renderError;
@@ -313,6 +327,9 @@ HeadlessMatchResult HeadlessMatch::Play(const HeadlessMatchOptions& options,
                                                static_cast<int>(minutes));
             break;
         }
+        if (devices && options.script) {
+            options.script(*devices, clock.FrameCount());
+        }
         const WallClock::time_point frameStart = WallClock::now();
         world.StepFrame();
         matchWall += WallClock::now() - frameStart;
@@ -338,6 +355,7 @@ HeadlessMatchResult HeadlessMatch::Play(const HeadlessMatchOptions& options,
     }
     manager->ClearMatch();
     world.StepFrame();
+    devices.reset();
     result.wallSeconds = Seconds(WallClock::now() - started);
     if (onLine) {
         if (!result.note.empty()) {

@@ -19,6 +19,9 @@
 #include <string_view>
 #include <vector>
 
+namespace Engine {
+class ScriptedInput;
+}
 namespace Halvex::Database {
 class TeamEntry;
 }
@@ -38,6 +41,11 @@ struct HeadlessMatchOptions {
     /// Frames at most; 0: as long as the match lasts.
     std::uint64_t maxFrames = 0;
     DayTime dayTime = DayTime::Afternoon;
+    /// The side the user plays (none: both are computer-run). With a user side the run joins
+    /// player 0 with scripted devices, and `script` (when set) plays them: it is called before
+    /// every frame with the devices and the frame about to run.
+    enum class UserSide { None, Home, Away } userSide = UserSide::None;
+    std::function<void(Engine::ScriptedInput& input, std::uint64_t frame)> script;
 };
 
 struct HeadlessMatchGoal {

@@ -3,6 +3,7 @@
 #include "content/media/SoundMedia.h"
 #include "content/scenes/ShowcaseScene.h"
 #include "content/scenes/StadiumScene.h"
+#include "content/templates/InputPointerBuilder.h"
 #include "content/templates/MatchTemplateBuilder.h"
 #include "content/templates/PlayerBodyBuilder.h"
 #include "engine/core/Scene.h"
@@ -22,6 +23,7 @@ void RegisterContentScenes() {
     RegisterPlayerBodyTemplate();
     RegisterMatchTemplate();
     RegisterSounds();
+    RegisterInputPointerTemplate();
 }
 
 } // namespace Halvex::Content

@@ -3,15 +3,15 @@
 #include "content/media/GoalMedia.h"
 #include "content/media/PitchMedia.h"
 #include "content/media/StadiumMedia.h"
-#include "content/scenes/BroadcastCamera.h"
 #include "content/templates/MatchTemplateBuilder.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/FollowCameraRig.h"
 #include "engine/render/RenderSystem.h"
+#include "presentation/camera/CameraSystem.h"
+#include "presentation/camera/MainCamera.h"
 
 namespace Halvex::Content {
 
@@ -51,32 +51,27 @@ void BuildStadiumScene(Engine::Scene& /*scene*/, DayTime time) {
     Object& lights = Object::Create("Lighting", &root);
     ApplyTimeOfDay(time, stadium, Engine::Graphics::Settings(), &lights);
 
-    // The broadcast camera high on the main stand follows the ball along the touchline (see
-    // BroadcastCamera.h). It is made before the match, whose celebration camera then takes
-    // over while it is on.
+    // The match camera: the camera system moves it by the camera behaviour chosen by name
+    // (the assets under "Cameras/"), following the ball once the match is created.
     Object& cameraObject = Object::Create("MainCamera", &root);
     cameraObject.SetTag("MainCamera");
-    cameraObject.GetTransform().SetPosition(Vector3(pitch.length * 0.5f, 21, -22));
+    cameraObject.GetTransform().SetPosition(Vector3(pitch.length * 0.5f, 20, -22));
     cameraObject.GetTransform().LookAt(Vector3(pitch.length * 0.5f, 0, pitch.width * 0.5f));
     auto& camera = cameraObject.AddComponent<Engine::Camera>();
     camera.SetFieldOfView(40.0f);
     camera.SetClipPlanes(0.5f, 1200.0f);
-    auto& rig = cameraObject.AddComponent<Engine::FollowCameraRig>();
-    rig.SetCamera(&camera);
-    rig.SetOffset(Vector3(0, 21, -50));
-    rig.SetPositionDamping(1.2f);
-    rig.SetAimDamping(0.4f);
-
-    Object* match = Engine::Instantiate(MATCH_TEMPLATE);
-    if (match == nullptr) {
-        Engine::Log::Error("[Stadium] The match template could not be built");
-        return;
+    cameraObject.AddComponent<MatchEngine::Cameras::MainCamera>();
+    auto& cameras = cameraObject.AddComponent<MatchEngine::Cameras::CameraSystem>();
+    cameras.camera = &camera;
+    for (const char* name : MATCH_CAMERA_NAMES) {
+        Utilities::AssetEntry<std::string, MatchEngine::Cameras::MatchCamera> entry;
+        entry.Id = name;
+        entry.Val = Engine::AssetRef<MatchEngine::Cameras::MatchCamera>(std::string(MATCH_CAMERA_FOLDER) + name);
+        cameras.matchCameras.Entries.push_back(std::move(entry));
     }
-    if (Object* ball = match->FindChild("Ball")) {
-        BroadcastCameraDesc broadcast;
-        broadcast.pitchLength = pitch.length;
-        broadcast.pitchWidth = pitch.width;
-        cameraObject.AddComponent<BroadcastCamera>().Set(*ball, rig, broadcast, &root);
+
+    if (Engine::Instantiate(MATCH_TEMPLATE) == nullptr) {
+        Engine::Log::Error("[Stadium] The match template could not be built");
     }
 }
 

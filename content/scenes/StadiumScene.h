@@ -1,6 +1,6 @@
 #pragma once
-/// The match stadium: the pitch, the goals, the stands and the lights of a time of day, a
-/// broadcast camera following the ball, and one instance of the match object template (the
+/// The match stadium: the pitch, the goals, the stands and the lights of a time of day, the
+/// match camera with its camera system (every camera behaviour the match names), and one instance of the match object template (the
 /// match manager, both sides' controllers, the ball, the goals' parts and the pitch's zones).
 ///
 /// Registered as "Stadium" (afternoon) and "Stadium/Morning", "Stadium/Afternoon",
@@ -8,6 +8,7 @@
 
 #include "content/media/TimeOfDay.h"
 
+#include <array>
 #include <string>
 
 namespace Engine {
@@ -15,6 +16,11 @@ class Scene;
 } // namespace Engine
 
 namespace Halvex::Content {
+
+/// The camera behaviours the match switches between by name, and where their assets live.
+inline constexpr std::array<const char*, 5> MATCH_CAMERA_NAMES{"Stadium", "Corner", "Broadcast", "Tele",
+                                                               "StadiumHigh"};
+inline constexpr const char* MATCH_CAMERA_FOLDER = "Cameras/";
 
 /// Builds the stadium into `scene`, with the match template instantiated in it.
 void BuildStadiumScene(Engine::Scene& scene, DayTime time);

@@ -30,6 +30,7 @@
 #include "match/MatchManager.h"
 #include "match/Tags.h"
 #include "match/balls/Ball.h"
+#include "presentation/input/TeamInputListener.h"
 
 #include <memory>
 #include <string>
@@ -326,6 +327,13 @@ Object& BuildMatchTemplate() {
     away.TeamId = 1;
     manager.GameTeam1 = &home;
     manager.GameTeam2 = &away;
+    // Whichever side the user plays takes his controls through the team input listener.
+    for (MatchEngine::GameTeam* side : {&home, &away}) {
+        side->inputListenerFactory = [](int playerIndex, MatchEngine::GameTeam& team)
+            -> std::unique_ptr<MatchEngine::ITeamInputListener> {
+            return std::make_unique<MatchEngine::UserInput::TeamInputListener>(playerIndex, team);
+        };
+    }
 
     Box("Ground", Vector3(-ZONE_REACH * 3.0f, -1.0f, -ZONE_REACH * 3.0f),
         Vector3(X + ZONE_REACH * 3.0f, 0.0f, Y + ZONE_REACH * 3.0f), root, MakeMaterial("Grass", 0.6f, 0.0f));

@@ -20,5 +20,7 @@ void AddPositioningBehaviours(BehaviourFactory::Makers& makers);
 void AddSetPieceBehaviours(BehaviourFactory::Makers& makers);
 /// The keeper's own behaviours.
 void AddGoalkeeperBehaviours(BehaviourFactory::Makers& makers);
+/// The user's orders: pass, through pass, cross, shot, tackle, and the hold on his player.
+void AddInputBehaviours(BehaviourFactory::Makers& makers);
 
 } // namespace Halvex::MatchEngine::Players::Behaviours

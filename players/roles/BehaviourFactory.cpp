@@ -21,6 +21,7 @@ Makers BuiltIn() {
     Behaviours::AddPositioningBehaviours(makers);
     Behaviours::AddSetPieceBehaviours(makers);
     Behaviours::AddGoalkeeperBehaviours(makers);
+    Behaviours::AddInputBehaviours(makers);
     return makers;
 }
 

@@ -1,5 +1,5 @@
 // A computer match as the window shows it: the stadium with its match, both sides dressed from
-// the team database, the referees in their own kit, the broadcast camera and the scoreboard.
+// the team database, the referees in their own kit, the match camera and the scoreboard.
 // Drawn by OpenGL (Mesa's software rasteriser under Xvfb in CI) it looks like football in both
 // kits; headless, its per-player copies go when the match is cleared. The drawing test is
 // skipped when no display can be opened.
@@ -7,7 +7,6 @@
 #include "content/match/HeadlessMatch.h"
 #include "content/match/MatchDress.h"
 #include "content/match/MatchScoreboard.h"
-#include "content/scenes/BroadcastCamera.h"
 #include "content/scenes/ContentScenes.h"
 #include "content/scenes/StadiumScene.h"
 #include "engine/assets/ResourceStore.h"
@@ -32,6 +31,7 @@
 #include "players/PlayerBase.h"
 #include "players/PlayerBodyTemplate.h"
 #include "players/referee/AbstractReferee.h"
+#include "presentation/camera/CameraSystem.h"
 #include "tests/content/scenes/PictureChecks.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -224,11 +224,14 @@ TEST_F(WatchedMatch, DressesBothSidesAndTheRefereesAndClearingReleasesEveryCopy)
     EXPECT_EQ(targetsBefore, Engine::RenderTexture::LiveCount());
 }
 
-TEST_F(WatchedMatch, TheBroadcastCameraStaysHighOnTheTouchlineInsideThePitchEndsAndFollowsTheBall) {
+TEST_F(WatchedMatch, TheMatchCameraStaysHighOnTheTouchlineInsideThePitchEndsAndFollowsTheBall) {
     ASSERT_TRUE(StartRender(Engine::RenderBackendKind::Null));
     LoadStadium();
     Engine::Camera* camera = Engine::Camera::Main();
     ASSERT_NE(nullptr, camera);
+    auto* cameras = MatchEngine::Cameras::CameraSystem::Current();
+    ASSERT_NE(nullptr, cameras) << "the stadium's camera is moved by the camera system";
+    cameras->FocusToBall();
     MatchEngine::Balls::Ball* ball = manager_->ball.Get();
     ASSERT_NE(nullptr, ball);
     const float length = static_cast<float>(manager_->fieldEndX);

@@ -1,0 +1,9 @@
+#include "players/behaviours/input/InputBlockRestBehaviour.h"
+
+namespace Halvex::MatchEngine::Players::Behaviours {
+
+bool InputBlockRestBehaviour::Behave(bool /*isAlreadyActive*/) {
+    return isInputControlled;
+}
+
+} // namespace Halvex::MatchEngine::Players::Behaviours
