@@ -556,16 +556,21 @@ void Animator::RunIK() {
         return;
     }
     ik_ = Detail::IKRequest();
+    // Handles, since a hook may destroy a receiver; the list keeps its room between frames.
+    ikReceivers_.clear();
+    const Object& object = GetObject();
+    for (int i = 0; i < object.ComponentCount(); ++i) {
+        Component* c = object.ComponentAt(i);
+        if (c != nullptr && !c->IsDestroyed() && dynamic_cast<AnimatorIKReceiver*>(c) != nullptr) {
+            ikReceivers_.emplace_back(c);
+        }
+    }
     inIKPass_ = true;
     for (std::size_t l = 0; l < layers_.size(); ++l) {
         if (!layers_[l].Def().ikPass || (l > 0 && layers_[l].weight <= 0.0f)) {
             continue;
         }
-        std::vector<Ref<Component>> receivers;
-        for (AnimatorIKReceiver* r : GetObject().GetComponents<AnimatorIKReceiver>()) {
-            receivers.emplace_back(dynamic_cast<Component*>(r));
-        }
-        for (const Ref<Component>& ref : receivers) {
+        for (const Ref<Component>& ref : ikReceivers_) {
             Component* c = ref.Get();
             if (c == nullptr || !c->IsEnabledInTree() || IsDestroyed()) {
                 continue;

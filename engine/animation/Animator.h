@@ -32,6 +32,7 @@
 #include "engine/animation/HumanBone.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <memory>
 #include <string>
@@ -193,6 +194,7 @@ private:
     std::unordered_map<const AnimationClip*, std::vector<int>> channels_;
 
     Detail::IKRequest ik_;
+    std::vector<Ref<Component>> ikReceivers_;
     bool inIKPass_ = false;
     bool registered_ = false;
 };

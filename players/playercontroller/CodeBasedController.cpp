@@ -24,6 +24,7 @@
 #include "players/playercontroller/PlayerBallPoint.h"
 #include "players/playercontroller/PlayerGraphic.h"
 #include "players/playercontroller/PlayerUI.h"
+#include "presentation/graphics/IKController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,6 +176,13 @@ void CodeBasedController::SetPlayer(int number, PlayerBase& basePlayer,
     }
     if (PlayerGraphic* graphic = playerGraphic.Get(); graphic != nullptr && entry != nullptr) {
         graphic->SetNewPlayer(number, std::move(kitMaterial), *entry);
+    }
+    // Only a keeper puts his hands on the ball; everyone else's hand IK stays off and costs
+    // nothing.
+    if (PlayerAnimator* companion = playerAnimator.Get()) {
+        if (Graphics::IKController* hands = companion->GKIKController()) {
+            hands->SetEnabled(card != nullptr && card->IsGK());
+        }
     }
     if (entry != nullptr) {
         GetTransform().SetLocalScale(Vector3(weight * 0.01375f, height * 0.0058f, weight * 0.01375f));

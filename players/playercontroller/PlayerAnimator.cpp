@@ -262,14 +262,48 @@ void PlayerAnimator::SetAnimator(bool enabled) {
     }
 }
 
+Engine::Animator* PlayerAnimator::BallDribbleAnimator() {
+    if (ballDribbleAnimator_.IsAlive()) {
+        return ballDribbleAnimator_.Get();
+    }
+    // The match ball's model carries it; looked for once per ball, since a model without one
+    // stays without one.
+    Balls::Ball* ball = Balls::Ball::Current();
+    if (ball == nullptr || searchedBall_.Get() == ball) {
+        return nullptr;
+    }
+    searchedBall_ = Engine::Ref<Balls::Ball>(ball);
+    Engine::Object* model = ball->ballAssetPoint.Get();
+    if (model == nullptr) {
+        model = &ball->GetObject();
+    }
+    ballDribbleAnimator_ =
+        Engine::Ref<Engine::Animator>(model->GetComponentInChildren<Engine::Animator>(true));
+    return ballDribbleAnimator_.Get();
+}
+
 void PlayerAnimator::OnUpdate() {
     // One ball, twenty-two players: only the holder sets its touch rate. The blend speed the
-    // body writes is at least 0.5, so the rate never runs backwards.
-    Engine::Animator* ballAnimator = ballDribbleAnimator_.Get();
-    if (ballAnimator == nullptr || !GetBool(Var::IsHoldingBall)) {
+    // body writes is at least 0.5, so the rate never runs backwards. A ball let go keeps
+    // rolling on its own: the touch animation stops with the last holder.
+    const bool holding = GetBool(Var::IsHoldingBall);
+    if (!holding && !dribbling_) {
         return;
     }
-    ballAnimator->SetFloat(BALL_DRIBBLE_SPEED_ANIMATOR_FLOAT_NAME, GetFloat(Var::MoveSpeed) - 0.5f);
+    Engine::Animator* ballAnimator = BallDribbleAnimator();
+    if (ballAnimator == nullptr) {
+        return;
+    }
+    if (holding) {
+        ballAnimator->SetFloat(BALL_DRIBBLE_SPEED_ANIMATOR_FLOAT_NAME, GetFloat(Var::MoveSpeed) - 0.5f);
+        dribbling_ = true;
+        return;
+    }
+    dribbling_ = false;
+    const Balls::Ball* ball = searchedBall_.Get();
+    if (ball == nullptr || ball->HolderPlayer == nullptr) {
+        ballAnimator->SetFloat(BALL_DRIBBLE_SPEED_ANIMATOR_FLOAT_NAME, 0.0f);
+    }
 }
 
 void PlayerAnimator::OnDestroy() {

@@ -24,6 +24,10 @@ namespace Halvex::MatchEngine::EngineOptions {
 class EngineOptions_BallHitAnimations;
 }
 
+namespace Halvex::MatchEngine::Balls {
+class Ball;
+}
+
 namespace Halvex::MatchEngine::Players::PlayerController {
 
 class PlayerGraphic;
@@ -44,10 +48,11 @@ public:
     void SetHeadLook(Graphics::HeadLook* headLook);
     void SetGKIKController(Graphics::IKController* ik);
     /// The animator of the match ball's model, whose "Speed" this player writes while he holds
-    /// the ball.
+    /// the ball. Without one set, the current match ball's model is searched for it.
     void SetBallDribbleAnimator(Engine::Animator* animator) {
         ballDribbleAnimator_ = Engine::Ref<Engine::Animator>(animator);
     }
+    Engine::Animator* BallDribbleAnimator();
     void SetFootShadows(Engine::Object* left, Engine::Object* right);
     void SetPlayerGraphic(PlayerGraphic* graphic);
 
@@ -109,6 +114,10 @@ private:
     Engine::Ref<Graphics::HeadLook> headLook_;
     Engine::Ref<Graphics::IKController> gkIkController_;
     Engine::Ref<Engine::Animator> ballDribbleAnimator_;
+    /// The ball whose model was last searched for its animator.
+    Engine::Ref<Balls::Ball> searchedBall_;
+    /// This player set the ball's touch rate last frame.
+    bool dribbling_ = false;
     Engine::Ref<Engine::Object> footLShadow_;
     Engine::Ref<Engine::Object> footRShadow_;
     Engine::Ref<PlayerGraphic> playerGraphic_;

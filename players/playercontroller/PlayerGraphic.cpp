@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "framework/database/PlayerEntry.h"
 #include "players/playercontroller/PlayerWeight.h"
+#include "presentation/graphics/SkinColors.h"
 #include "presentation/graphics/TextCreator.h"
 
 #include <algorithm>
@@ -59,10 +60,13 @@ void PlayerGraphic::SetRefereeFlagObject(Engine::Object* flag) {
     refereeFlag_ = Engine::Ref<Engine::Object>(flag);
 }
 
-Engine::Color PlayerGraphic::SkinColorOf(Data::SkinColor tone) const {
-    constexpr int count = static_cast<int>(Data::SkinColor::ParametersCount);
-    const int index = std::clamp(static_cast<int>(tone), 0, count - 1);
-    return skinColors.Evaluate(static_cast<float>(index) / static_cast<float>(count));
+std::optional<Engine::Color> PlayerGraphic::SkinColorOf(Data::SkinColor tone) {
+    if (const Graphics::SkinColors* table = Graphics::SkinColors::Current()) {
+        return table->GetColor(tone);
+    }
+    Engine::Log::WarningOnce("PlayerGraphic.NoSkinColors",
+                             "[PlayerGraphic] No Singletons/SkinColors: players keep their model's skin");
+    return std::nullopt;
 }
 
 void PlayerGraphic::SetNewPlayer(int playerNumber, std::shared_ptr<Engine::Material> kitMaterial,
@@ -76,8 +80,8 @@ void PlayerGraphic::SetNewPlayer(int playerNumber, std::shared_ptr<Engine::Mater
         body->SetSharedMaterial(0, std::move(kitMaterial));
     }
     Engine::Material* skin = body->MaterialCount() > 1 ? body->GetMaterial(1) : nullptr;
-    if (skin != nullptr) {
-        skin->SetColor(SKIN_COLOR_MATERIAL_PROPERTY, SkinColorOf(player.SkinColor));
+    if (const std::optional<Engine::Color> tone = SkinColorOf(player.SkinColor); skin != nullptr && tone) {
+        skin->SetColor(SKIN_COLOR_MATERIAL_PROPERTY, *tone);
     }
 
     ReleaseTextures();

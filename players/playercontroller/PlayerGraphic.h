@@ -8,7 +8,6 @@
 /// when the body is destroyed, so a match leaves no texture behind.
 
 #include "engine/core/Component.h"
-#include "engine/core/Gradient.h"
 #include "engine/core/Handle.h"
 #include "engine/core/MathTypes.h"
 #include "engine/render/Owned.h"
@@ -16,6 +15,7 @@
 #include "framework/data/Appearance.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Engine {
@@ -48,12 +48,6 @@ public:
     static constexpr float NUMBER_TEXT_SIZE = 3.0f;
     static constexpr float NAME_TEXT_SIZE = 0.75f;
 
-    /// Skin tones, lightest at 0; a tone is read at its index / SkinColor::ParametersCount.
-    Engine::Gradient skinColors{{{Engine::Color{0.96f, 0.8f, 0.69f, 1}, 0.0f},
-                                 {Engine::Color{0.78f, 0.56f, 0.4f, 1}, 0.5f},
-                                 {Engine::Color{0.3f, 0.19f, 0.12f, 1}, 1.0f}},
-                                {}};
-
     /// Parts of the model (from the body template).
     void SetBodyRenderer(Engine::Renderer* renderer);
     /// Hair style n shows renderer n − 1.
@@ -70,8 +64,9 @@ public:
     /// Shows or hides the linesman's flag, when the model has one.
     void SetRefereeFlag(bool show);
 
-    /// The skin tone's colour (out-of-range tones read the nearest end).
-    Engine::Color SkinColorOf(Data::SkinColor tone) const;
+    /// The skin tone's colour from the skin-colour table; none without the table (the model
+    /// then keeps the skin it was built with).
+    static std::optional<Engine::Color> SkinColorOf(Data::SkinColor tone);
 
     const Engine::Owned<Engine::RenderTexture>& NumberTexture() const { return numberTexture_; }
     const Engine::Owned<Engine::RenderTexture>& NameTexture() const { return nameTexture_; }

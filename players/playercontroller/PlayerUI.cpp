@@ -15,8 +15,11 @@
 namespace Halvex::MatchEngine::Players::PlayerController {
 
 namespace {
-/// Share of the quad's texture height the name's glyphs take.
-constexpr float NAME_TEXT_SCALE = 0.22f;
+/// The name's texture: a 4:1 strip, the glyphs taking this share of its height (a long name
+/// is shrunk to fit its width).
+constexpr int NAME_TEXTURE_WIDTH = 512;
+constexpr int NAME_TEXTURE_HEIGHT = 128;
+constexpr float NAME_TEXT_SCALE = 0.62f;
 } // namespace
 
 std::vector<PlayerUI*>& PlayerUI::List() {
@@ -105,12 +108,31 @@ void PlayerUI::SetName(const std::string& name) {
     Engine::TextTextureDesc desc;
     desc.text = name;
     desc.scale = NAME_TEXT_SCALE;
-    desc.outlinePixels = 2;
+    desc.resolution = NAME_TEXTURE_WIDTH;
+    desc.height = NAME_TEXTURE_HEIGHT;
+    desc.outlinePixels = 3;
     nameTexture_ = Engine::TextTexture::Create(desc, &GetObject());
     material->SetMainTexture(nameTexture_);
 }
 
+bool PlayerUI::ShowsAnything() {
+    const Engine::Animator* animator = GetAnimator();
+    if (animator == nullptr) {
+        return true;
+    }
+    for (const int hash : animatorVariableHashes_) {
+        if (animator->GetBool(hash)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void PlayerUI::OnLateUpdate() {
+    // A label with nothing shown has nothing to turn; it turns again the frame it shows.
+    if (!ShowsAnything()) {
+        return;
+    }
     if (!mainCamera_.IsAlive()) {
         mainCamera_ = Engine::Ref<Engine::Camera>(Engine::Camera::Main());
     }

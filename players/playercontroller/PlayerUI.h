@@ -64,6 +64,8 @@ protected:
 
 private:
     Engine::Animator* GetAnimator();
+    /// The name or the offside marker is asked for (either bool set).
+    bool ShowsAnything();
     void Leave();
 
     static std::vector<PlayerUI*>& List();

@@ -3,6 +3,7 @@
 
 #include "players/playercontroller/PlayerGraphic.h"
 
+#include "engine/assets/ResourceStore.h"
 #include "engine/core/KeyframeCurve.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -11,8 +12,10 @@
 #include "engine/render/Renderer.h"
 #include "framework/database/PlayerEntry.h"
 #include "players/playercontroller/PlayerWeight.h"
+#include "presentation/graphics/SkinColors.h"
 #include "tests/support/HeadlessWorld.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
@@ -118,13 +121,36 @@ TEST_F(PlayerGraphicTest, KitAndSkinGoOnThePlayersOwnCopies) {
               graphic.NameTexture());
     EXPECT_TRUE(graphic.NumberTexture().IsAlive());
     EXPECT_TRUE(graphic.NameTexture().IsAlive());
-    const Engine::Color tone = graphic.SkinColorOf(Data::SkinColor::Bronze);
+    // The shipped skin table's tone 3 sits halfway along its gradient.
+    const Graphics::SkinColors* table = Graphics::SkinColors::Current();
+    ASSERT_NE(table, nullptr);
+    const Engine::Color tone = table->skinColorsGradient.Evaluate(0.5f);
     EXPECT_EQ(skin->GetColor(PlayerGraphic::SKIN_COLOR_MATERIAL_PROPERTY), tone);
 
     // The side's materials stay as they were for the other players.
     EXPECT_FALSE(kit_->GetTexture(PlayerGraphic::PLAYER_NUMBER_RENDER_TEXTURE).OwnedTarget().IsAlive());
     EXPECT_FALSE(kit_->GetTexture(PlayerGraphic::PLAYER_NAME_RENDER_TEXTURE).OwnedTarget().IsAlive());
     EXPECT_NE(skin_->GetColor(PlayerGraphic::SKIN_COLOR_MATERIAL_PROPERTY), tone);
+}
+
+TEST_F(PlayerGraphicTest, SkinTonesComeFromTheTableAndWithoutItTheModelKeepsItsSkin) {
+    const Engine::Color modelSkin{0.1f, 0.2f, 0.3f, 1.0f};
+    skin_->SetColor(PlayerGraphic::SKIN_COLOR_MATERIAL_PROPERTY, modelSkin);
+    Graphics::SkinColors::ForgetCurrentForTests();
+    const auto lightest = PlayerGraphic::SkinColorOf(Data::SkinColor::SuperBright);
+    const auto darkest = PlayerGraphic::SkinColorOf(Data::SkinColor::SuperDark);
+    ASSERT_TRUE(lightest && darkest);
+    EXPECT_GT(lightest->r + lightest->g + lightest->b, darkest->r + darkest->g + darkest->b + 1.0f);
+
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "halvex-no-skin-table";
+    std::filesystem::create_directories(empty);
+    Engine::ResourceStore::SetRoot(empty);
+    Graphics::SkinColors::ForgetCurrentForTests();
+    PlayerGraphic& graphic = MakeBody();
+    graphic.SetNewPlayer(9, kit_, Entry(180, 80));
+    EXPECT_EQ(renderer_->SharedMaterial(1)->GetColor(PlayerGraphic::SKIN_COLOR_MATERIAL_PROPERTY), modelSkin);
+    Engine::ResourceStore::SetRoot(Engine::ResourceStore::DefaultRoot());
+    Graphics::SkinColors::ForgetCurrentForTests();
 }
 
 TEST_F(PlayerGraphicTest, TexturesAndCopiesGoWithThePlayer) {

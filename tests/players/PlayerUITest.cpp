@@ -116,6 +116,9 @@ TEST_F(PlayerUITest, TheLabelFacesTheMainCameraWithoutRoll) {
     cameraObject.SetTag("MainCamera");
     cameraObject.AddComponent<Engine::Camera>();
     cameraObject.GetTransform().SetPosition(Engine::Vector3(0, 12, -20));
+    Step(); // nothing shown: nothing to turn
+    EXPECT_NEAR(Engine::AngleBetween(label.GetTransform().Rotation(), tilted), 0.0f, 1e-3f);
+    label.ShowOffside(true);
     Step();
     const Engine::Vector3 view = Engine::Normalized(Engine::Vector3(4, 2, 3) - Engine::Vector3(0, 12, -20));
     const Engine::Vector3 forward = label.GetTransform().Forward();
