@@ -3,6 +3,7 @@
 #include "content/scenes/ContentScenes.h"
 #include "content/scenes/StadiumScene.h"
 #include "engine/async/Task.h"
+#include "engine/audio/AudioClipFiles.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Component.h"
 #include "engine/core/Format.h"
@@ -356,6 +357,18 @@ HeadlessMatchResult HeadlessMatch::Play(const HeadlessMatchOptions& options,
     manager->ClearMatch();
     world.StepFrame();
     devices.reset();
+    // As the match loader does after clearing: the match template goes, and its sounds with it.
+    if (managerRef) {
+        Engine::Destroy(&managerRef->GetObject());
+    }
+    world.StepFrame();
+    for (const Engine::Audio::AudioRecord& r : audio->Records()) {
+        if (r.kind == Engine::Audio::AudioRecordKind::OneShot || r.kind == Engine::Audio::AudioRecordKind::Play ||
+            r.kind == Engine::Audio::AudioRecordKind::PlayAt) {
+            result.sounds.push_back(HeadlessMatchSound{r.time, r.clip, r.gain});
+        }
+    }
+    result.soundClipsLoadedAfterClear = Engine::Audio::AudioClipFiles::LoadedCount();
     result.wallSeconds = Seconds(WallClock::now() - started);
     if (onLine) {
         if (!result.note.empty()) {

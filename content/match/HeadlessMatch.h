@@ -91,6 +91,15 @@ struct HeadlessMatchPlay {
     std::uint64_t flightFrames = 0;
 };
 
+/// One sound the match played, from the null mixer's journal.
+struct HeadlessMatchSound {
+    /// Real time of the virtual clock (s).
+    double time = 0.0;
+    std::string clip;
+    /// The gain asked for (unclamped).
+    float gain = 0.0f;
+};
+
 struct HeadlessMatchResult {
     std::string home;
     std::string away;
@@ -112,6 +121,10 @@ struct HeadlessMatchResult {
     HeadlessMatchPlay play;
     /// Frames in which a player's or the ball's position or velocity was not a finite number.
     std::uint64_t nonFiniteFrames = 0;
+    /// Every clip played, in order (the match is silent headless, but its sounds are recorded).
+    std::vector<HeadlessMatchSound> sounds;
+    /// Sound clips still loaded after the match was cleared and its template let go.
+    int soundClipsLoadedAfterClear = 0;
     /// Why the match was cut short, or why it could not be played; empty otherwise.
     std::string note;
     /// The match could not be built (see `note`).

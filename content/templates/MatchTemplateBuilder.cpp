@@ -8,6 +8,7 @@
 
 #include "content/templates/MatchTemplateBuilder.h"
 
+#include "content/match/CrowdAmbience.h"
 #include "content/media/BallMedia.h"
 #include "content/media/MediaShaders.h"
 #include "engine/animation/Animator.h"
@@ -33,6 +34,8 @@
 #include "match/MatchManager.h"
 #include "match/Tags.h"
 #include "match/balls/Ball.h"
+#include "presentation/audio/MatchAudio.h"
+#include "presentation/audiomanager/AudioCollection.h"
 #include "presentation/input/TeamInputListener.h"
 
 #include <memory>
@@ -373,6 +376,13 @@ Object& BuildMatchTemplate() {
     celebration.SetActive(false);
     manager.CelebrationCameraObj = &celebration;
     manager.celebrationFollowCamera = &rig;
+
+    // The match's sounds: the events' buckets, and the crowd.
+    using ::AudioManager::Public::AudioCollection;
+    auto& sounds = Object::Create("MatchAudio", &root).AddComponent<Audio::MatchAudio>();
+    sounds.audioCollection = Engine::ResourceStore::Get<AudioCollection>(MATCH_SOUND_COLLECTION);
+    auto& crowd = Object::Create("Crowd", &root).AddComponent<CrowdAmbience>();
+    crowd.audioCollection = Engine::ResourceStore::Get<AudioCollection>(CrowdAmbience::COLLECTION);
     return root;
 }
 

@@ -17,6 +17,9 @@ inline constexpr float MATCH_BALL_DRAG = 0.3f;
 inline constexpr float MATCH_BALL_ANGULAR_DRAG = 0.6f;
 inline constexpr float MATCH_BALL_BOUNCINESS = 0.55f;
 
+/// The sound buckets of the match events (resource path).
+inline constexpr const char* MATCH_SOUND_COLLECTION = "Audio/Collections/MatchSounds";
+
 /// Registers the match object template under MATCH_TEMPLATE. One instance holds:
 ///   - "MatchManager" (the root): the manager on a MATCH_PITCH_LENGTH × MATCH_PITCH_WIDTH pitch,
 ///     its offside lines and density points, the restart spots (corner spots at the four
@@ -30,7 +33,8 @@ inline constexpr float MATCH_BALL_BOUNCINESS = 0.55f;
 ///     barrier and the out barrier (both off), and a "GoalAction" trigger inside the goal;
 ///   - the "OutAction" triggers beyond both goal lines (beside, above and behind the goals) and
 ///     the "ThrowInAction" triggers beyond both touchlines, all kept clear of the goal triggers;
-///   - "Ground": the pitch's solid floor.
+///   - "Ground": the pitch's solid floor;
+///   - "MatchAudio" with the match's sounds (MATCH_SOUND_COLLECTION) and "Crowd" with the crowd.
 /// Registering again replaces it.
 void RegisterMatchTemplate();
 

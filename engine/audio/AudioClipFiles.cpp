@@ -11,6 +11,15 @@
 
 namespace Engine::Audio {
 
+namespace {
+
+std::vector<std::string>& RegisteredKeys() {
+    static std::vector<std::string> keys;
+    return keys;
+}
+
+} // namespace
+
 int AudioClipFiles::Register(const std::filesystem::path& root, const std::string& folder) {
     namespace fs = std::filesystem;
     const fs::path base = folder.empty() ? root : root / folder;
@@ -27,6 +36,9 @@ int AudioClipFiles::Register(const std::filesystem::path& root, const std::strin
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
         std::string key = file.lexically_relative(root).replace_extension().generic_string();
+        if (std::find(RegisteredKeys().begin(), RegisteredKeys().end(), key) == RegisteredKeys().end()) {
+            RegisteredKeys().push_back(key);
+        }
         AssetCatalogue::Register<AudioClip>(key, [file, name = file.stem().string()]() {
             std::string error;
             std::shared_ptr<AudioClip> clip = AudioClip::LoadWav(file.string(), name, &error);
@@ -37,6 +49,11 @@ int AudioClipFiles::Register(const std::filesystem::path& root, const std::strin
         });
     }
     return static_cast<int>(files.size());
+}
+
+int AudioClipFiles::LoadedCount() {
+    return static_cast<int>(std::count_if(RegisteredKeys().begin(), RegisteredKeys().end(),
+                                          [](const std::string& key) { return AssetCatalogue::IsLoaded(key); }));
 }
 
 int AudioClipFiles::RegisterResourceFolder(const std::string& folder) {

@@ -16,6 +16,8 @@ public:
     static int Register(const std::filesystem::path& root, const std::string& folder);
     /// The same under the resource store's root (ResourceStore::Root()).
     static int RegisterResourceFolder(const std::string& folder);
+    /// How many of the registered files are loaded now (held by a reference).
+    static int LoadedCount();
 };
 
 } // namespace Engine::Audio
