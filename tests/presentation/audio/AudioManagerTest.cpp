@@ -125,6 +125,23 @@ TEST_F(BucketPlayer, TwoCollectionsSharingABucketReleaseItsClipsOnceWhenBothAreU
     EXPECT_EQ(0, LogLines().CountContaining("without a load", LogLevel::Warning));
 }
 
+TEST_F(BucketPlayer, ABucketStillLoadingForAnotherPlayerPlaysNothingUntilItsLastClipIsIn) {
+    auto shared = Bucket("Chant", 2);
+    AudioManager first;
+    Engine::Spawn(first.LoadCollection(Collection({shared})));
+    Step(); // the first clip is in, the second on its way
+    AudioManager second;
+    Engine::Spawn(second.LoadCollection(Collection({shared})));
+    ASSERT_TRUE(second.isLoaded) << "it does not wait for the other player's load";
+    ASSERT_TRUE(shared->isLoading);
+    for (int i = 0; i < 20; ++i) {
+        shared->nextPlay = 0.0f;
+        EXPECT_EQ(0.0f, second.Play("Chant", 1.0f));
+    }
+    RunUntil([&] { return shared->IsLoaded; }, 10);
+    EXPECT_EQ(CLIP_SECONDS, second.Play("Chant", 1.0f));
+}
+
 TEST_F(BucketPlayer, ClipsAreDrawnAtRandomFromTheLoadedOnes) {
     AudioManager manager;
     Load(manager, Collection({Bucket("Kick", 3)}));
