@@ -109,6 +109,9 @@ void World::StepFrame() {
     RunPhase(&Component::OnLateUpdate, "OnLateUpdate");
 
     phase_ = FramePhase::EngineLate;
+    RunStage(Stage::CameraRig);
+    RunStage(Stage::UILayout);
+    RunStage(Stage::AudioListener);
     RunStage(Stage::EngineLate);
 
     phase_ = FramePhase::Render;
@@ -147,7 +150,7 @@ bool World::RunUntil(const std::function<bool()>& done, int frameLimit) {
 
 int World::AddStageHook(Stage stage, StageHook hook) {
     int id = nextStageHookId_++;
-    stageHooks_.push_back(StageEntry{id, stage, std::move(hook)});
+    stageHooks_.push_back(StageEntry{id, stage, std::make_shared<StageHook>(std::move(hook))});
     return id;
 }
 
@@ -158,8 +161,13 @@ void World::RemoveStageHook(int id) {
 }
 
 void World::RunStage(Stage stage) {
-    // Copy: a hook may add or remove hooks.
-    std::vector<StageHook> hooks;
+    // A snapshot: a hook may add or remove hooks, its own included (the snapshot keeps a
+    // removed hook alive until its call returns).
+    std::vector<std::shared_ptr<StageHook>> nested;
+    std::vector<std::shared_ptr<StageHook>>& hooks = stageRunning_ ? nested : stageScratch_;
+    bool outermost = !stageRunning_;
+    stageRunning_ = true;
+    hooks.clear();
     for (const auto& e : stageHooks_) {
         if (e.stage == stage) {
             hooks.push_back(e.hook);
@@ -167,12 +175,16 @@ void World::RunStage(Stage stage) {
     }
     for (auto& h : hooks) {
         try {
-            h();
+            (*h)();
         } catch (const std::exception& e) {
             Log::Error("[World] Engine step failed: {0}", e.what());
         } catch (...) {
             Log::Error("[World] Engine step failed");
         }
+    }
+    hooks.clear();
+    if (outermost) {
+        stageRunning_ = false;
     }
 }
 

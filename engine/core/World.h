@@ -11,8 +11,9 @@
 ///   4. routines due, delayed calls due, asset and scene operations, task continuations
 ///   5. start point, animation (hooks registered by the animation module)
 ///   6. start point, OnLateUpdate
-///   7. engine late steps (camera rig, UI layout, audio listener)
-///   8. rendering (skipped headless)
+///   7. engine late steps, each in its own slot whatever module registered first: the camera
+///      rigs, then the UI layouts, then the audio listener pose, then any other late step
+///   8. rendering: the cameras in depth order, then the UI canvases (skipped headless)
 ///   9. end-of-frame routines, then the memory of destroyed objects is reclaimed
 /// A start point runs the pending OnStart of every component enabled since, in creation order.
 ///
@@ -80,10 +81,15 @@ public:
     /// Steps frames until `done()` holds (checked after each frame); false at `frameLimit`.
     bool RunUntil(const std::function<bool()>& done, int frameLimit);
 
-    /// Hooks of the other engine modules into the frame, run in registration order.
+    /// Hooks of the other engine modules into the frame; within one stage they run in
+    /// registration order, and the stages keep their places whatever module starts first.
     /// `Input` runs in phase 1; `PhysicsStep` after the fixed updates of every fixed step;
-    /// `Animation` in phase 5; `EngineLate` in phase 7; `Render` in phase 8.
-    enum class Stage { Input, PhysicsStep, Animation, EngineLate, Render };
+    /// `Animation` in phase 5. Phase 7 runs `CameraRig` (the render module drives the rigs),
+    /// then `UILayout` (the gui module rebuilds dirty layouts), then `AudioListener` (the
+    /// audio module reads the listener's pose, which the rig has moved by then), then
+    /// `EngineLate` (anything else). `Render` is phase 8; the render system draws the UI
+    /// canvases itself, after the cameras of the frame.
+    enum class Stage { Input, PhysicsStep, Animation, CameraRig, UILayout, AudioListener, EngineLate, Render };
     using StageHook = std::function<void()>;
     int AddStageHook(Stage stage, StageHook hook);
     void RemoveStageHook(int id);
@@ -218,9 +224,13 @@ private:
     struct StageEntry {
         int id;
         Stage stage;
-        StageHook hook;
+        std::shared_ptr<StageHook> hook;
     };
     std::vector<StageEntry> stageHooks_;
+    /// RunStage's snapshot of the hooks to run, kept between frames so that a frame makes no
+    /// heap allocation; a nested RunStage (a hook stepping another stage) uses its own.
+    std::vector<std::shared_ptr<StageHook>> stageScratch_;
+    bool stageRunning_ = false;
     int nextStageHookId_ = 1;
     bool shuttingDown_ = false;
 };

@@ -5,7 +5,33 @@
 
 namespace Engine {
 
-void NullRenderBackend::BeginFrame(const FrameSetup& /*setup*/) {}
+void NullRenderBackend::BeginFrame(const FrameSetup& /*setup*/) {
+    canvasCursor_ = 0;
+}
+
+void NullRenderBackend::DrawUi(const FrameSetup& /*setup*/, const UiDrawList& list) {
+    if (canvasCursor_ == canvases_.size()) {
+        canvases_.emplace_back();
+    }
+    UiDrawList& record = canvases_[canvasCursor_++];
+    // Same canvas, same content: keep the copy (a frame of an unchanged screen copies nothing).
+    if (record.id != list.id || record.version != list.version || list.version == 0) {
+        record = list;
+        ++canvasCopies_;
+    } else {
+        record.sortOrder = list.sortOrder;
+        record.viewProjection = list.viewProjection;
+    }
+}
+
+const UiDrawList* NullRenderBackend::FindCanvas(const std::string& name) const {
+    for (const UiDrawList& c : canvases_) {
+        if (c.canvas == name) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
 
 void NullRenderBackend::DrawView(const FrameSetup& /*setup*/, const RenderView& view) {
     views_.push_back(ViewRecord{view.cameraName, view.camera, view.frame, view.cullingMask, view.onDemand,
@@ -14,7 +40,9 @@ void NullRenderBackend::DrawView(const FrameSetup& /*setup*/, const RenderView& 
                                 static_cast<int>(view.shadowCasters.size())});
 }
 
-void NullRenderBackend::EndFrame(const FrameSetup& /*setup*/) {}
+void NullRenderBackend::EndFrame(const FrameSetup& /*setup*/) {
+    canvases_.resize(canvasCursor_);
+}
 
 Image NullRenderBackend::ReadScreen(int screenWidth, int screenHeight) {
     ++screenReads_;

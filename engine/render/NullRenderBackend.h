@@ -41,6 +41,7 @@ public:
     const char* Name() const override { return "null"; }
     void BeginFrame(const FrameSetup& setup) override;
     void DrawView(const FrameSetup& setup, const RenderView& view) override;
+    void DrawUi(const FrameSetup& setup, const UiDrawList& list) override;
     void EndFrame(const FrameSetup& setup) override;
     Image ReadScreen(int screenWidth, int screenHeight) override;
     Image ReadTarget(const RenderTexture& target) override;
@@ -49,6 +50,14 @@ public:
 
     const std::vector<ViewRecord>& Views() const { return views_; }
     const std::vector<TextRecord>& Texts() const { return texts_; }
+    /// The UI canvases of the last frame, in drawing order: each a copy of the draw list the
+    /// canvas handed over (commands, elements with rects, colours, texts and textures, and
+    /// the vertices).
+    const std::vector<UiDrawList>& Canvases() const { return canvases_; }
+    /// The canvas of that name in the last frame, or null.
+    const UiDrawList* FindCanvas(const std::string& name) const;
+    /// Canvas lists copied because their content changed (an unchanged canvas is not copied).
+    std::uint64_t CanvasCopies() const { return canvasCopies_; }
     int ScreenReads() const { return screenReads_; }
     int TargetReads() const { return targetReads_; }
     std::uint64_t ReleasedCount() const { return released_; }
@@ -57,6 +66,9 @@ public:
 private:
     std::vector<ViewRecord> views_;
     std::vector<TextRecord> texts_;
+    std::vector<UiDrawList> canvases_;
+    size_t canvasCursor_ = 0;
+    std::uint64_t canvasCopies_ = 0;
     int screenReads_ = 0;
     int targetReads_ = 0;
     std::uint64_t released_ = 0;

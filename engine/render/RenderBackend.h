@@ -13,6 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/UiDrawList.h"
 
 #include <cstdint>
 #include <string>
@@ -118,6 +119,9 @@ public:
     virtual void BeginFrame(const FrameSetup& setup) = 0;
     /// Draws one view, in a frame or on demand.
     virtual void DrawView(const FrameSetup& setup, const RenderView& view) = 0;
+    /// Draws one UI canvas over what the frame's cameras drew (after every screen view of the
+    /// frame, in the canvases' order).
+    virtual void DrawUi(const FrameSetup& setup, const UiDrawList& list) = 0;
     /// Ends the frame: the screen views reach the screen.
     virtual void EndFrame(const FrameSetup& setup) = 0;
 

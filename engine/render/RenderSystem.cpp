@@ -112,7 +112,7 @@ RenderSystem::RenderSystem(Key, World& world, const RenderSystemOptions& options
     previousActive_ = ActiveSlot();
     ActiveSlot() = this;
     renderHook_ = world_.AddStageHook(World::Stage::Render, [this] { RenderFrame(); });
-    lateHook_ = world_.AddStageHook(World::Stage::EngineLate, [this] {
+    lateHook_ = world_.AddStageHook(World::Stage::CameraRig, [this] {
         FollowCameraRig::DriveRigs(world_.GetClock().UnscaledDeltaTime());
     });
 }
@@ -332,10 +332,32 @@ RenderView RenderSystem::BuildView(Camera& camera, const Scene& scene, bool onDe
     return v;
 }
 
+void RenderSystem::DrawCanvases(const FrameSetup& setup) {
+    Detail::UiDrawSource* source = Detail::GetUiDrawSource(&world_);
+    if (source == nullptr) {
+        return;
+    }
+    canvasLists_.clear();
+    source->CollectDrawLists(screenWidth_, screenHeight_, canvasLists_);
+    for (const UiDrawList* list : canvasLists_) {
+        ++stats_.canvases;
+        stats_.uiCommands += static_cast<int>(list->commands.size());
+        backend_->DrawUi(setup, *list);
+    }
+    canvasLists_.clear();
+}
+
 void RenderSystem::RenderFrame() {
     ReleaseGone();
     stats_ = RenderFrameStats{};
     if (!backend_->Draws()) {
+        // Headless: no camera is drawn, but the canvases are recorded so screens can be read.
+        if (Detail::GetUiDrawSource(&world_) != nullptr) {
+            FrameSetup setup = CurrentFrameSetup();
+            backend_->BeginFrame(setup);
+            DrawCanvases(setup);
+            backend_->EndFrame(setup);
+        }
         return;
     }
     Scene scene;
@@ -368,6 +390,7 @@ void RenderSystem::RenderFrame() {
         }
         backend_->DrawView(setup, view);
     }
+    DrawCanvases(setup);
     backend_->EndFrame(setup);
 }
 
@@ -395,6 +418,45 @@ bool RenderSystem::SaveScreenshot(const std::string& path, std::string* error) {
 void RenderSystem::Finish() {
     backend_->Finish();
 }
+
+// UI draw sources ------------------------------------------------------------------------------
+
+namespace Detail {
+
+namespace {
+std::vector<std::pair<const World*, UiDrawSource*>>& UiSources() {
+    static std::vector<std::pair<const World*, UiDrawSource*>> sources;
+    return sources;
+}
+} // namespace
+
+void SetUiDrawSource(const World* world, UiDrawSource* source) {
+    auto& all = UiSources();
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        if (it->first == world) {
+            if (source == nullptr) {
+                all.erase(it);
+            } else {
+                it->second = source;
+            }
+            return;
+        }
+    }
+    if (source != nullptr) {
+        all.emplace_back(world, source);
+    }
+}
+
+UiDrawSource* GetUiDrawSource(const World* world) {
+    for (const auto& [w, s] : UiSources()) {
+        if (w == world) {
+            return s;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace Detail
 
 // Graphics --------------------------------------------------------------------------------------
 

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -23,6 +24,7 @@ class RenderBackend;
 class World;
 struct RenderView;
 struct FrameSetup;
+struct UiDrawList;
 
 enum class RenderBackendKind {
     /// Draws nothing, answers everything (headless runs and tests).
@@ -44,6 +46,9 @@ struct RenderSystemOptions {
 struct RenderFrameStats {
     int cameras = 0;
     int draws = 0;
+    /// UI canvases drawn and their draw commands.
+    int canvases = 0;
+    int uiCommands = 0;
     int shadowDraws = 0;
     int triangles = 0;
 };
@@ -80,7 +85,8 @@ public:
     QualitySettings& Quality() { return quality_; }
 
     /// Phase 8: frees what owners released, then (drawing backends only) draws every enabled
-    /// camera in depth order and brings the frame to the screen.
+    /// camera in depth order; then the world's UI canvases in their order (recorded by the
+    /// null backend), and brings the frame to the screen.
     void RenderFrame();
     /// Draws one camera now into its target (see Camera::Render).
     bool RenderCamera(Camera& camera);
@@ -100,6 +106,7 @@ private:
     void GatherScene(Scene& scene) const;
     /// The frame's settings every view of this frame is drawn with.
     FrameSetup CurrentFrameSetup() const;
+    void DrawCanvases(const FrameSetup& setup);
 
     World& world_;
     std::unique_ptr<RenderBackend> backend_;
@@ -110,6 +117,7 @@ private:
     RenderSettings settings_;
     QualitySettings quality_;
     RenderFrameStats stats_;
+    std::vector<const UiDrawList*> canvasLists_;
     int renderHook_ = -1;
     int lateHook_ = -1;
 };

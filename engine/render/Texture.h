@@ -42,6 +42,12 @@ public:
     const Image& Pixels() const { return pixels_; }
     /// Replaces the pixels; the backend uploads them again before the next draw.
     void SetPixels(Image pixels);
+    /// The pixels to change in place (glyph atlases); counts as a change, so the backend
+    /// uploads them again before the next draw. Keep the size.
+    Image& EditPixels() {
+        ++version_;
+        return pixels_;
+    }
     TextureWrap Wrap() const { return wrap_; }
     TextureFilter Filter() const { return filter_; }
 

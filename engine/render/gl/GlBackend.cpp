@@ -238,6 +238,7 @@ public:
     const char* Name() const override { return "opengl"; }
     void BeginFrame(const FrameSetup& setup) override;
     void DrawView(const FrameSetup& setup, const RenderView& view) override;
+    void DrawUi(const FrameSetup& setup, const UiDrawList& list) override;
     void EndFrame(const FrameSetup& setup) override;
     Image ReadScreen(int screenWidth, int screenHeight) override;
     Image ReadTarget(const RenderTexture& target) override;
@@ -1119,6 +1120,8 @@ void GlBackend::DrawView(const FrameSetup& setup, const RenderView& view) {
     glBindVertexArray(0);
     glEnable(GL_DEPTH_TEST);
 }
+
+void GlBackend::DrawUi(const FrameSetup& /*setup*/, const UiDrawList& /*list*/) {}
 
 void GlBackend::EndFrame(const FrameSetup& setup) {
     MakeCurrent();

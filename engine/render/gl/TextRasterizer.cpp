@@ -9,9 +9,7 @@
 
 namespace Engine::Detail {
 
-namespace {
-
-bool EnsureTtf(std::string* error) {
+bool EnsureFontLibrary(std::string* error) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         if (error != nullptr) {
             *error = std::string("the font library did not start: ") + TTF_GetError();
@@ -20,6 +18,8 @@ bool EnsureTtf(std::string* error) {
     }
     return true;
 }
+
+namespace {
 
 struct FontCloser {
     void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
@@ -69,7 +69,7 @@ Image RasterizeText(const TextTextureDesc& desc, int width, int height, std::str
     if (desc.text.empty() || image.IsEmpty()) {
         return image;
     }
-    if (!EnsureTtf(error)) {
+    if (!EnsureFontLibrary(error)) {
         return Image();
     }
     std::string path = FontFolder() + (desc.bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");

@@ -12,6 +12,9 @@ namespace Engine::Detail {
 /// reason in `error`, when the font cannot be opened.
 Image RasterizeText(const TextTextureDesc& desc, int width, int height, std::string* error);
 
+/// Starts SDL_ttf once; false, with the reason in `error`, when it cannot start.
+bool EnsureFontLibrary(std::string* error);
+
 /// The folder of the DejaVu fonts: HALVEX_FONT_DIR when set, else the Debian folder.
 std::string FontFolder();
 

@@ -63,7 +63,11 @@ TEST_F(FrameOrder, PhasesRunInTheDocumentedOrder) {
     AddStage(Engine::World::Stage::Input, "input");
     AddStage(Engine::World::Stage::PhysicsStep, "physics");
     AddStage(Engine::World::Stage::Animation, "animation");
+    // Registered against the frame's order: the stages keep their places all the same.
     AddStage(Engine::World::Stage::EngineLate, "engineLate");
+    AddStage(Engine::World::Stage::AudioListener, "listener");
+    AddStage(Engine::World::Stage::UILayout, "layout");
+    AddStage(Engine::World::Stage::CameraRig, "rig");
     AddStage(Engine::World::Stage::Render, "render");
 
     Engine::Object::Create("A").AddComponent<Driver>(journal);
@@ -71,16 +75,16 @@ TEST_F(FrameOrder, PhasesRunInTheDocumentedOrder) {
 
     EXPECT_THAT(Frame(),
                 ElementsAre("input", "A.OnStart", "routine.first", "task.begin", "A.OnFixedUpdate", "physics",
-                            "A.OnUpdate", "animation", "A.OnLateUpdate", "engineLate", "render"));
+                            "A.OnUpdate", "animation", "A.OnLateUpdate", "rig", "layout", "listener", "engineLate", "render"));
     // B is created in phase 4: it starts at the next start point, gets its late update, and no
     // update this frame.
     EXPECT_THAT(Frame(), ElementsAre("input", "A.OnFixedUpdate", "physics", "A.OnUpdate", "routine.second",
                                      "B.OnCreate", "B.OnEnable", "task.resumed", "B.OnStart", "animation",
-                                     "A.OnLateUpdate", "B.OnLateUpdate", "engineLate", "render",
-                                     "routine.endOfFrame"));
+                                     "A.OnLateUpdate", "B.OnLateUpdate", "rig", "layout", "listener", "engineLate",
+                                     "render", "routine.endOfFrame"));
     EXPECT_THAT(Frame(), ElementsAre("input", "A.OnFixedUpdate", "B.OnFixedUpdate", "physics", "A.OnUpdate",
-                                     "B.OnUpdate", "animation", "A.OnLateUpdate", "B.OnLateUpdate",
-                                     "engineLate", "render"));
+                                     "B.OnUpdate", "animation", "A.OnLateUpdate", "B.OnLateUpdate", "rig",
+                                     "layout", "listener", "engineLate", "render"));
 }
 
 TEST_F(FrameOrder, FixedStepsFollowScaledTime) {

@@ -1,0 +1,220 @@
+#include "engine/gui/GlyphAtlas.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <map>
+
+namespace Engine::Gui {
+
+namespace {
+
+/// Faces tried after the asked-for one, most alike first.
+const char* const FALLBACK_FILES[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf",
+                                      "DejaVuSerif.ttf", "DejaVuMathTeXGyre.ttf"};
+
+const char* StyleFile(FontStyle style) {
+    switch (style) {
+    case FontStyle::SansBold:
+        return "DejaVuSans-Bold.ttf";
+    case FontStyle::Mono:
+        return "DejaVuSansMono.ttf";
+    case FontStyle::Sans:
+        break;
+    }
+    return "DejaVuSans.ttf";
+}
+
+constexpr int PADDING = 1;
+constexpr int WHITE_SIZE = 4;
+
+std::vector<const Texture*>& AtlasTextures() {
+    static std::vector<const Texture*> textures;
+    return textures;
+}
+
+} // namespace
+
+Vector2 GlyphAtlas::WhiteUvOfAll() {
+    return Vector2((WHITE_SIZE * 0.5f) / SIZE, 1.0f - (WHITE_SIZE * 0.5f) / SIZE);
+}
+
+bool GlyphAtlas::IsAtlasTexture(const Texture& texture) {
+    const auto& all = AtlasTextures();
+    return std::find(all.begin(), all.end(), &texture) != all.end();
+}
+
+GlyphAtlas& GlyphAtlas::Get(FontStyle style, int pixelSize) {
+    static std::map<std::pair<int, int>, std::unique_ptr<GlyphAtlas>> atlases;
+    pixelSize = std::clamp(pixelSize, 4, 512);
+    auto& slot = atlases[{static_cast<int>(style), pixelSize}];
+    if (!slot) {
+        slot = std::make_unique<GlyphAtlas>(style, pixelSize);
+    }
+    return *slot;
+}
+
+GlyphAtlas::GlyphAtlas(FontStyle style, int pixelSize) : style_(style), pixelSize_(pixelSize) {
+    std::string primary = StyleFile(style);
+    if (auto face = FontFace::GetFile(primary, pixelSize)) {
+        chain_.push_back(face);
+    }
+    for (const char* file : FALLBACK_FILES) {
+        if (file != primary) {
+            if (auto face = FontFace::GetFile(file, pixelSize)) {
+                chain_.push_back(face);
+            }
+        }
+    }
+    if (!chain_.empty()) {
+        ascent_ = chain_.front()->Ascent();
+        descent_ = chain_.front()->Descent();
+        lineSkip_ = chain_.front()->LineSkip();
+    } else {
+        // No font at all: boxes of a plausible size, so layouts still hold.
+        ascent_ = pixelSize * 4 / 5;
+        descent_ = -pixelSize / 5;
+        lineSkip_ = pixelSize + pixelSize / 6;
+    }
+    texture_ = Texture::Create(Image(SIZE, SIZE), TextureWrap::Clamp, TextureFilter::Bilinear,
+                               Format("GlyphAtlas {0} {1}px", primary, pixelSize));
+    Image& px = texture_->EditPixels();
+    for (int y = 0; y < WHITE_SIZE; ++y) {
+        for (int x = 0; x < WHITE_SIZE; ++x) {
+            px.Set(x, y, Color32{255, 255, 255, 255});
+        }
+    }
+    AtlasTextures().push_back(texture_.get());
+    shelfX_ = WHITE_SIZE + PADDING;
+    shelfHeight_ = WHITE_SIZE;
+}
+
+bool GlyphAtlas::HasCharacter(char32_t c) {
+    return std::any_of(chain_.begin(), chain_.end(), [c](const auto& f) { return f->HasGlyph(c); });
+}
+
+int GlyphAtlas::Kerning(char32_t left, char32_t right) const {
+    return chain_.empty() ? 0 : chain_.front()->Kerning(left, right);
+}
+
+bool GlyphAtlas::Pack(const Image& image, AtlasGlyph& glyph) {
+    int w = image.Width();
+    int h = image.Height();
+    if (shelfX_ + w + PADDING > SIZE) {
+        shelfX_ = 0;
+        shelfY_ += shelfHeight_ + PADDING;
+        shelfHeight_ = 0;
+    }
+    if (shelfY_ + h > SIZE || w > SIZE) {
+        if (!fullLogged_) {
+            fullLogged_ = true;
+            Log::Warning("[Text] The glyph atlas of {0} px is full; further characters draw as boxes",
+                         pixelSize_);
+        }
+        return false;
+    }
+    Image& px = texture_->EditPixels();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            px.Set(shelfX_ + x, shelfY_ + y, image.At(x, y));
+        }
+    }
+    glyph.width = w;
+    glyph.height = h;
+    glyph.uv0 = Vector2(static_cast<float>(shelfX_) / SIZE, 1.0f - static_cast<float>(shelfY_ + h) / SIZE);
+    glyph.uv1 = Vector2(static_cast<float>(shelfX_ + w) / SIZE, 1.0f - static_cast<float>(shelfY_) / SIZE);
+    shelfX_ += w + PADDING;
+    shelfHeight_ = std::max(shelfHeight_, h);
+    return true;
+}
+
+AtlasGlyph GlyphAtlas::Missing() {
+    // A hollow box as tall as capitals, when not even the replacement character exists.
+    AtlasGlyph g;
+    int w = std::max(3, pixelSize_ / 2);
+    int h = std::max(4, ascent_ * 7 / 10);
+    Image box(w, h);
+    int t = std::max(1, pixelSize_ / 16);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (x < t || y < t || x >= w - t || y >= h - t) {
+                box.Set(x, y, Color32{255, 255, 255, 255});
+            }
+        }
+    }
+    if (Pack(box, g)) {
+        g.left = std::max(1, pixelSize_ / 12);
+        g.top = h;
+    }
+    g.advance = w + 2 * std::max(1, pixelSize_ / 12);
+    g.found = false;
+    return g;
+}
+
+const AtlasGlyph& GlyphAtlas::Glyph(char32_t c) {
+    auto it = glyphs_.find(c);
+    if (it != glyphs_.end()) {
+        return it->second;
+    }
+    AtlasGlyph g;
+    const FontFace* face = nullptr;
+    for (const auto& f : chain_) {
+        if (f->HasGlyph(c)) {
+            face = f.get();
+            break;
+        }
+    }
+    if (face == nullptr) {
+        if (c == REPLACEMENT) {
+            g = Missing();
+        } else {
+            g = Glyph(REPLACEMENT);
+            g.found = false;
+        }
+        return glyphs_.emplace(c, g).first->second;
+    }
+    GlyphMetrics m;
+    face->Metrics(c, m);
+    g.advance = m.advance;
+    if (c != U' ' && c != U'\t' && m.maxX > m.minX && m.maxY > m.minY) {
+        // The face renders the glyph on a line box of its own height with the baseline at its
+        // ascent; keep only the rows and columns the outline covers.
+        Image full = face->Rasterize(c);
+        if (!full.IsEmpty()) {
+            int x0 = full.Width();
+            int y0 = full.Height();
+            int x1 = -1;
+            int y1 = -1;
+            for (int y = 0; y < full.Height(); ++y) {
+                for (int x = 0; x < full.Width(); ++x) {
+                    if (full.At(x, y).a != 0) {
+                        x0 = std::min(x0, x);
+                        y0 = std::min(y0, y);
+                        x1 = std::max(x1, x);
+                        y1 = std::max(y1, y);
+                    }
+                }
+            }
+            if (x1 >= x0 && y1 >= y0) {
+                Image cut(x1 - x0 + 1, y1 - y0 + 1);
+                for (int y = y0; y <= y1; ++y) {
+                    for (int x = x0; x <= x1; ++x) {
+                        cut.Set(x - x0, y - y0, full.At(x, y));
+                    }
+                }
+                if (Pack(cut, g)) {
+                    // The rendered box starts at the pen, or at minX when it reaches left of it.
+                    g.left = x0 + std::min(0, m.minX);
+                    g.top = face->Ascent() - y0;
+                } else {
+                    g.width = 0;
+                    g.height = 0;
+                }
+            }
+        }
+    }
+    return glyphs_.emplace(c, g).first->second;
+}
+
+} // namespace Engine::Gui

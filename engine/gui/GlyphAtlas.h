@@ -1,0 +1,82 @@
+#pragma once
+/// The glyphs of one font at one pixel size, packed into one texture as text needs them.
+///
+/// A glyph comes from the first face of the chain that has it: the asked-for DejaVu face, then
+/// DejaVu Sans, Sans Bold, Sans Mono, Serif and the maths face. A character no face has is drawn
+/// as the replacement mark (U+FFFD, or a hollow box if no face has that either), never an
+/// error. The texture keeps a white block for plain-colour quads so they batch with text.
+/// Atlases are shared per (style, size) and live until the process ends. Main thread only.
+
+#include "engine/render/FontFace.h"
+#include "engine/render/Texture.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine::Gui {
+
+struct AtlasGlyph {
+    /// Offset of the glyph image's top-left from the pen on the baseline, pixels (y up).
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int advance = 0;
+    /// uv of the image: bottom-left and top-right.
+    Vector2 uv0{0.0f};
+    Vector2 uv1{0.0f};
+    /// False when this is the replacement mark standing in for a missing character.
+    bool found = true;
+};
+
+class GlyphAtlas {
+public:
+    static constexpr int SIZE = 1024;
+    /// The replacement mark drawn for characters no font has.
+    static constexpr char32_t REPLACEMENT = 0xFFFD;
+
+    /// The shared atlas for `style` at `pixelSize` (clamped to 4..512).
+    static GlyphAtlas& Get(FontStyle style, int pixelSize);
+
+    FontStyle Style() const { return style_; }
+    int PixelSize() const { return pixelSize_; }
+    int Ascent() const { return ascent_; }
+    int Descent() const { return descent_; }
+    int LineSkip() const { return lineSkip_; }
+    /// The glyph of `c`, packed on first use (the replacement mark for a missing one).
+    const AtlasGlyph& Glyph(char32_t c);
+    /// Kerning between two characters of the primary face, pixels.
+    int Kerning(char32_t left, char32_t right) const;
+    /// Whether any face of the chain has `c`.
+    bool HasCharacter(char32_t c);
+
+    const std::shared_ptr<Texture>& GetTexture() const { return texture_; }
+    /// uv of the centre of the white block (the same in every atlas).
+    Vector2 WhiteUv() const { return WhiteUvOfAll(); }
+    static Vector2 WhiteUvOfAll();
+    /// Whether `texture` is the texture of a glyph atlas (so it has the white block).
+    static bool IsAtlasTexture(const Texture& texture);
+
+    GlyphAtlas(FontStyle style, int pixelSize);
+
+private:
+    bool Pack(const Image& image, AtlasGlyph& glyph);
+    AtlasGlyph Missing();
+
+    FontStyle style_;
+    int pixelSize_;
+    std::vector<std::shared_ptr<FontFace>> chain_;
+    int ascent_ = 0;
+    int descent_ = 0;
+    int lineSkip_ = 0;
+    std::shared_ptr<Texture> texture_;
+    std::unordered_map<char32_t, AtlasGlyph> glyphs_;
+    int shelfX_ = 0;
+    int shelfY_ = 0;
+    int shelfHeight_ = 0;
+    bool fullLogged_ = false;
+};
+
+} // namespace Engine::Gui
