@@ -11,6 +11,7 @@
 #include "content/match/CrowdAmbience.h"
 #include "content/media/BallMedia.h"
 #include "content/media/MediaShaders.h"
+#include "content/templates/EventRenderersBuilder.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/ObjectTemplates.h"
@@ -342,8 +343,9 @@ Object& BuildMatchTemplate() {
     manager.GameTeam2 = &away;
     // Whichever side the user plays takes his controls through the team input listener.
     for (MatchEngine::GameTeam* side : {&home, &away}) {
-        side->inputListenerFactory = [](int playerIndex, MatchEngine::GameTeam& team)
-            -> std::unique_ptr<MatchEngine::ITeamInputListener> {
+        side->inputListenerFactory =
+            [](int playerIndex,
+               MatchEngine::GameTeam& team) -> std::unique_ptr<MatchEngine::ITeamInputListener> {
             return std::make_unique<MatchEngine::UserInput::TeamInputListener>(playerIndex, team);
         };
     }
@@ -365,6 +367,7 @@ Object& BuildMatchTemplate() {
         touchlines, nullptr, "ThrowInAction", true);
 
     BuildMatchBall(manager, root);
+    BuildEventRenderers(root);
 
     // The celebration's camera: off until a scorer celebrates, then it drives the main camera
     // from behind and above him (created after the stadium's own rig, so it wins while on).

@@ -9,8 +9,8 @@ namespace Engine::Physics {
 namespace {
 
 struct LayerTable {
-    std::array<std::string, LAYER_COUNT> names{"Default", "UI",          "Player",     "Ball",
-                                               "Match",   "TextCreator", "MenuPreview"};
+    std::array<std::string, LAYER_COUNT> names{"Default", "UI",          "Player",      "Ball",
+                                               "Match",   "TextCreator", "MenuPreview", "Dirt"};
     std::array<LayerMask, LAYER_COUNT> collides{};
     std::uint64_t version = 1;
 

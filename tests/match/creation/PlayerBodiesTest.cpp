@@ -21,8 +21,11 @@
 #include "players/playercontroller/PlayerUI.h"
 #include "players/playercontroller/PlayerWeight.h"
 #include "players/referee/AbstractReferee.h"
+#include "presentation/graphics/DirtRenderer.h"
+#include "presentation/graphics/FootShadowRenderer.h"
 #include "presentation/graphics/HeadLook.h"
 #include "presentation/graphics/IKController.h"
+#include "presentation/graphics/ShadowRenderer.h"
 #include "tests/match/creation/CreationFixture.h"
 #include "tests/support/LogLines.h"
 
@@ -273,6 +276,23 @@ TEST_F(PlayerBodies, TheBallsDribbleFollowsItsHolder) {
     ball.Release();
     Step();
     EXPECT_EQ(0.0f, dribble->GetFloat(speed)) << "a loose ball is not dribbled";
+}
+
+TEST_F(PlayerBodies, TheEventRenderersHaveTheirPools) {
+    auto* dirt = Graphics::DirtRenderer::Current();
+    auto* feet = Graphics::FootShadowRenderer::Current();
+    auto* shadows = Graphics::ShadowRenderer::Current();
+    ASSERT_NE(nullptr, dirt);
+    ASSERT_NE(nullptr, feet);
+    ASSERT_NE(nullptr, shadows);
+    for (auto* pool : {dirt->PoolOf(0), feet->PoolOf(0), shadows->PoolOf(0)}) {
+        ASSERT_NE(nullptr, pool);
+        EXPECT_GT(pool->Size(), 0);
+        EXPECT_EQ(static_cast<std::size_t>(pool->Size()), pool->Members().size());
+    }
+    EXPECT_NE(nullptr, feet->Get());
+    EXPECT_NE(nullptr, shadows->Get());
+    EXPECT_NE(nullptr, dirt->camera.Get());
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace Engine {
+class Object;
+}
+
+namespace Halvex::Content {
+
+/// "EventRenderers" under `parent`: the dirt renderer (its hidden mark template, the marks'
+/// holder on the "Dirt" layer and the camera that draws them into the pitch's dirt texture),
+/// the foot-shadow renderer and the shadow renderer, each with its hidden template and holder.
+/// Their pools fill when they start.
+Engine::Object& BuildEventRenderers(Engine::Object& parent);
+
+} // namespace Halvex::Content
