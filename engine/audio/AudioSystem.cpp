@@ -51,7 +51,7 @@ AudioSystem::AudioSystem(Key, World& world, const AudioSystemOptions& options)
     lastRealTime_ = world_.GetClock().RealTime();
     previousActive_ = ActiveSlot();
     ActiveSlot() = this;
-    stageHook_ = world_.AddStageHook(World::Stage::EngineLate, [this] { LateStep(); });
+    stageHook_ = world_.AddStageHook(World::Stage::AudioListener, [this] { LateStep(); });
 }
 
 AudioSystem::~AudioSystem() {

@@ -4,9 +4,10 @@
 /// listener, and the journal of plays. Audio sources reach it through `Active()`; without one
 /// they stay silent.
 ///
-/// Once a frame, in the engine's late steps (phase 7), the listener takes the main camera's
-/// pose, positioned voices are panned and attenuated against it, finished voices are let go
-/// and one-shot objects whose sound ended destroy themselves. With the null mixer the voices
+/// Once a frame, in the audio listener slot of the engine's late steps (phase 7, after the
+/// camera rigs and the UI layouts), the listener takes the main camera's pose, positioned
+/// voices are panned and attenuated against it, finished voices are let go and one-shot
+/// objects whose sound ended destroy themselves. With the null mixer the voices
 /// also advance there, on the world's real clock (virtual headless), so `IsPlaying` holds for
 /// the clip's length. The most recently created system still alive is `Active()`; it must not
 /// outlive its world.

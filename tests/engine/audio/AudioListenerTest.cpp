@@ -44,6 +44,28 @@ TEST_F(AudioListener, PositionedOneShotsArePannedAndAttenuatedAgainstTheMainCame
     EXPECT_EQ(1.0f, whole);
 }
 
+/// Moves its object in the late update, as a camera driver does.
+class LateMover : public Engine::Component {
+public:
+    Vector3 to;
+
+protected:
+    void OnLateUpdate() override { GetTransform().SetPosition(to); }
+};
+
+TEST_F(AudioListener, TheListenerTakesTheCameraPoseOfThisFrameAfterTheLateUpdates) {
+    Engine::Object& eye = Make("Main Camera");
+    eye.SetTag("MainCamera");
+    eye.AddComponent<Engine::Camera>();
+    auto& mover = eye.AddComponent<LateMover>();
+    mover.to = Vector3(12.0f, 3.0f, -4.0f);
+    Step();
+    EXPECT_EQ(Vector3(12.0f, 3.0f, -4.0f), audio->Listener().position);
+    eye.SetActive(false);
+    Step();
+    EXPECT_FALSE(audio->Listener().present) << "no main camera, no listener";
+}
+
 TEST_F(AudioListener, WithoutAMainCameraEverySourcePlays2D) {
     Step();
     ASSERT_FALSE(audio->Listener().present);
