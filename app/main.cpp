@@ -254,7 +254,9 @@ int main(int argc, char** argv) {
         Engine::Log::SetConsoleLevel(options.verbose ? Engine::LogLevel::Info : Engine::LogLevel::Warning);
     }
     Engine::World::Options worldOptions;
-    worldOptions.virtualClock = false;
+    // A screenshot's frame N is the same moment of the same match on every machine: its frames
+    // step the virtual clock, however long each takes to draw.
+    worldOptions.virtualClock = screenshot;
     Engine::World world(worldOptions);
     Engine::Random::Seed(options.seed);
     world.GetClock().SetTimeScale(1.5f);

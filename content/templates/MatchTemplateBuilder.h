@@ -13,7 +13,7 @@ inline constexpr int MATCH_PITCH_WIDTH = 60;
 /// linear and angular damping (per second) and its bounce.
 inline constexpr float MATCH_BALL_RADIUS = 0.11f;
 inline constexpr float MATCH_BALL_MASS = 0.43f;
-inline constexpr float MATCH_BALL_DRAG = 0.3f;
+inline constexpr float MATCH_BALL_DRAG = 0.15f;
 inline constexpr float MATCH_BALL_ANGULAR_DRAG = 0.6f;
 inline constexpr float MATCH_BALL_BOUNCINESS = 0.55f;
 

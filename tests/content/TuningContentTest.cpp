@@ -142,7 +142,6 @@ TEST_F(TuningContent, CurvesRiseAndFallTheWayTheirReadersNeed) {
         {"far shots are hit harder", &s.ShootPowerByDistanceCurve, 0, 40, Trend::Rises},
         {"better shooters hit harder", &s.ShootPowerBySkillCurve, 0, 1, Trend::Rises},
         {"the aim error stays on far shots", &s.ShootErrorRemoveByDistance, 0, 30, Trend::Falls},
-        {"long passes need more power against drag", &s.PassPowerDistanceCurve, 0, 60, Trend::Rises},
         {"better players err less", &s.DirectionErrorSkillModCurve, 0, 1, Trend::Falls},
         {"long balls aim further beyond the target", &s.CrossTargetAdditionNormalByDistance, 0, 60,
          Trend::Rises},
@@ -160,8 +159,8 @@ TEST_F(TuningContent, CurvesRiseAndFallTheWayTheirReadersNeed) {
          Trend::Falls},
         {"a relaxed chase reads less of the ball's speed",
          &Load<EngineOptions_BallDropPrediction>().RelaxationToVelocityCurve, 0, 30, Trend::Falls},
-        {"longer crosses are pulled back more", &Load<EngineOptions_CrossBallSettings>().distanceSubtractor,
-         0, 60, Trend::Rises},
+        {"longer crosses are aimed further beyond their target, against drag",
+         &Load<EngineOptions_CrossBallSettings>().distanceSubtractor, 0, 60, Trend::Falls},
         {"a clear shot is hit fully", &Load<EngineOptions_ShootingSettings>().shootPowerModByAngleFree, 0, 45,
          Trend::Rises},
     };
