@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/gui/EventSystem.h"
 #include "engine/input/InputControl.h"
 #include "engine/input/InputDevice.h"
 #include "engine/input/InputSystem.h"
@@ -263,6 +264,8 @@ int main(int argc, char** argv) {
     world.GetClock().SetTargetFrameRate(60);
     // Player 0 joins before any scene loads; the window's devices reach it once the run starts.
     Engine::InputSystem input(world);
+    // Pointers reach the UI (and the on-screen match controls) whatever map the players use.
+    Engine::Gui::EventSystem uiEvents(world, &input);
 
     Engine::RenderSystemOptions renderOptions;
     renderOptions.backend = Engine::RenderBackendKind::OpenGL;

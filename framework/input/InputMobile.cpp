@@ -3,6 +3,12 @@
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/gui/Canvas.h"
+#include "engine/gui/CanvasGroup.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/OnScreenControlInput.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/gui/Text.h"
 #include "engine/input/OnScreenButton.h"
 #include "engine/input/OnScreenStick.h"
 #include "engine/prefs/Prefs.h"
@@ -98,42 +104,114 @@ void InputMobile::TurnbtnTutStateON() {
     Show(mobile->HandIcon, false);
 }
 
+namespace {
+
+/// The look of the controls: the secondary button colour, white labels.
+constexpr Engine::Color CONTROL_COLOR{0x2B / 255.0f, 0x4A / 255.0f, 0x66 / 255.0f, 0.85f};
+constexpr Engine::Color KNOB_COLOR{0xF2 / 255.0f, 0xC2 / 255.0f, 0x30 / 255.0f, 1.0f};
+/// Above the match's other canvases: the controls must take the touches.
+constexpr int CONTROLS_SORT_ORDER = 100;
+
+Engine::Gui::RectTransform& Place(Engine::Object& object, Engine::Vector2 anchor, Engine::Vector2 position,
+                                  float size) {
+    auto* rect = object.GetComponent<Engine::Gui::RectTransform>();
+    if (rect == nullptr) {
+        rect = &object.AddComponent<Engine::Gui::RectTransform>();
+    }
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(Engine::Vector2(0.5f));
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(Engine::Vector2(size));
+    return *rect;
+}
+
+void Label(Engine::Object& parent, const char* text, float size) {
+    Engine::Object& label = Engine::Object::Create("Label", &parent);
+    label.AddComponent<Engine::Gui::RectTransform>().Stretch();
+    auto& t = label.AddComponent<Engine::Gui::Text>();
+    t.SetText(text);
+    t.SetFontStyle(Engine::FontStyle::SansBold);
+    t.SetFontSize(size);
+    t.SetAlignment(Engine::Gui::TextAnchor::MiddleCenter);
+    t.SetRaycastTarget(false);
+}
+
+/// A control: an image that takes the pointer, faded while idle.
+Engine::Object& Control(const char* name, Engine::Object& parent, Engine::Vector2 anchor, Engine::Vector2 position,
+                        float size) {
+    Engine::Object& object = Engine::Object::Create(name, &parent);
+    Place(object, anchor, position, size);
+    object.AddComponent<Engine::Gui::Image>().SetColor(CONTROL_COLOR);
+    auto& input = object.AddComponent<Engine::Gui::OnScreenControlInput>();
+    input.fade = Engine::Ref<Engine::Gui::CanvasGroup>(&object.AddComponent<Engine::Gui::CanvasGroup>());
+    return object;
+}
+
+} // namespace
+
 Engine::Object& InputMobile::BuildTemplate() {
     Engine::Object& root = Engine::Object::Create(TEMPLATE_PATH);
     InputMobile& mobile = root.AddComponent<InputMobile>();
+    root.AddComponent<Engine::Gui::Canvas>().SetSortOrder(CONTROLS_SORT_ORDER);
 
     Engine::Object& canvasObject = Engine::Object::Create("Canvas", &root);
+    canvasObject.AddComponent<Engine::Gui::RectTransform>().Stretch();
     canvasObject.SetActive(false);
     mobile.canvas = canvasObject.Self();
 
-    Engine::Object& stick = Engine::Object::Create("Stick", &canvasObject);
+    // Stick at the bottom-left corner, buttons at the bottom-right (reference units).
+    const Engine::Vector2 bottomLeft(0.0f, 0.0f);
+    const Engine::Vector2 bottomRight(1.0f, 0.0f);
+    const Engine::Vector2 topRight(1.0f, 1.0f);
+    Engine::Object& stick = Control("Stick", canvasObject, bottomLeft, Engine::Vector2(260.0f, 260.0f), 320.0f);
     stick.AddComponent<Engine::OnScreenStick>().SetControlPath("<XInputController>/leftStick");
+    Engine::Object& knob = Engine::Object::Create("Knob", &stick);
+    Engine::Gui::RectTransform& knobRect = Place(knob, Engine::Vector2(0.5f), Engine::Vector2(0.0f), 130.0f);
+    auto& knobImage = knob.AddComponent<Engine::Gui::Image>();
+    knobImage.SetColor(KNOB_COLOR);
+    knobImage.SetRaycastTarget(false);
+    stick.GetComponent<Engine::Gui::OnScreenControlInput>()->knob = Engine::Ref<Engine::Gui::RectTransform>(&knobRect);
 
     struct ButtonLayout {
         const char* name;
         const char* path;
         bool locked;
+        const char* label;
+        Engine::Vector2 anchor;
+        Engine::Vector2 position;
+        float size;
     };
-    for (const ButtonLayout& layout :
-         {ButtonLayout{"ChangePlayer", "<Keyboard>/q", true}, ButtonLayout{"Pass", "<Keyboard>/s", false},
-          ButtonLayout{"TackleCross", "<Keyboard>/a", true}, ButtonLayout{"Shoot", "<Keyboard>/d", true},
-          ButtonLayout{"Pause", "<Keyboard>/escape", true}, ButtonLayout{"TacticHigh", "<Keyboard>/x", true},
-          ButtonLayout{"TacticLow", "<Keyboard>/z", true},
-          ButtonLayout{"ThroughtPass", "<Keyboard>/w", true}}) {
-        Engine::Object& object = Engine::Object::Create(layout.name, &canvasObject);
+    for (const ButtonLayout& layout : {
+             ButtonLayout{"ChangePlayer", "<Keyboard>/q", true, "SWITCH", bottomRight, {-600.0f, 110.0f}, 140.0f},
+             ButtonLayout{"Pass", "<Keyboard>/s", false, "PASS", bottomRight, {-170.0f, 170.0f}, 190.0f},
+             ButtonLayout{"TackleCross", "<Keyboard>/a", true, "TACKLE", bottomRight, {-400.0f, 300.0f}, 150.0f},
+             ButtonLayout{"Shoot", "<Keyboard>/d", true, "SHOOT", bottomRight, {-400.0f, 120.0f}, 150.0f},
+             ButtonLayout{"Pause", "<Keyboard>/escape", true, "II", topRight, {-90.0f, -90.0f}, 110.0f},
+             ButtonLayout{"TacticHigh", "<Keyboard>/x", true, "T+", bottomRight, {-90.0f, 560.0f}, 110.0f},
+             ButtonLayout{"TacticLow", "<Keyboard>/z", true, "T-", bottomRight, {-230.0f, 560.0f}, 110.0f},
+             ButtonLayout{"ThroughtPass", "<Keyboard>/w", true, "THROUGH", bottomRight, {-170.0f, 400.0f}, 150.0f}}) {
+        Engine::Object& object = Control(layout.name, canvasObject, layout.anchor, layout.position, layout.size);
         auto& button = object.AddComponent<Engine::OnScreenButton>();
         button.SetControlPath(layout.path);
+        Label(object, layout.label, 36.0f);
         if (layout.locked) {
             mobile.noninteractbtn.push_back(Engine::Ref<Engine::OnScreenButton>(&button));
         }
     }
 
+    // The tutorial's hand points at the pass button; it takes no touches itself.
     Engine::Object& hand = Engine::Object::Create("HandIcon", &canvasObject);
+    Place(hand, bottomRight, Engine::Vector2(-300.0f, 260.0f), 96.0f);
+    auto& handImage = hand.AddComponent<Engine::Gui::Image>();
+    handImage.SetColor(KNOB_COLOR);
+    handImage.SetRaycastTarget(false);
+    Label(hand, "\u261E", 72.0f);
     hand.SetActive(false);
     mobile.HandIcon = hand.Self();
 
-    Engine::Object& cancel = Engine::Object::Create("CancelButton", &root);
+    Engine::Object& cancel = Control("CancelButton", root, Engine::Vector2(0.0f, 1.0f), Engine::Vector2(90.0f, -90.0f), 110.0f);
     cancel.AddComponent<Engine::OnScreenButton>().SetControlPath("<Keyboard>/escape");
+    Label(cancel, "BACK", 30.0f);
     cancel.SetActive(false);
     mobile.cancelButton = cancel.Self();
     return root;

@@ -62,10 +62,13 @@ public:
     /// Unlocks the buttons and hides the hand of the live controls; nothing without them.
     static void TurnbtnTutStateON();
 
-    /// The built-in layout: a canvas with the stick on "<XInputController>/leftStick" and the
-    /// buttons q (change player), s (pass), a (tackle and cross), d (shoot), escape (pause),
-    /// x and z (tactic up and down) and w (through pass); every button but pass is locked by the
-    /// tutorial; the hand under the canvas; the cancel button on escape.
+    /// The built-in layout: a screen-space canvas above the match's own, with the stick at the
+    /// bottom-left on "<XInputController>/leftStick" and the buttons at the bottom-right: q
+    /// (change player), s (pass), a (tackle and cross), d (shoot), x and z (tactic up and down),
+    /// w (through pass), and escape (pause) at the top-right; every button but pass is locked by
+    /// the tutorial; the hand under the canvas points at pass; the cancel button (escape) sits at
+    /// the top-left. Each control is an image that takes pointer presses through the UI event
+    /// system, so a touch or the mouse drives it whatever map is current.
     static Engine::Object& BuildTemplate();
 
 protected:
