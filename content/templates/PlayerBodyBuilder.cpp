@@ -47,12 +47,13 @@ constexpr const char* PLAYER_CONTROLLER = "Animation/PlayerController";
 constexpr const char* LABEL_CONTROLLER = "Animation/PlayerLabelController";
 
 /// Height of the label's centre above the ground, model units (the model is 1.8 tall).
-constexpr float LABEL_HEIGHT = 2.3f;
+constexpr float LABEL_HEIGHT = 2.5f;
 /// The name strip: width and height (the name texture is 4:1).
-constexpr float NAME_WIDTH = 1.6f;
+constexpr float NAME_WIDTH = 3.2f;
 constexpr float NAME_HEIGHT = NAME_WIDTH / 4.0f;
-/// The offside marker sits above the name.
-constexpr float OFFSIDE_HEIGHT = 0.45f;
+/// The offside marker sits above the name, drawn at this scale.
+constexpr float OFFSIDE_HEIGHT = 0.8f;
+constexpr float OFFSIDE_SCALE = 1.8f;
 
 /// Half the gap between the keeper's hands around the held ball, and how far they sit behind
 /// its centre, metres (the ball is 0.11 in radius).
@@ -187,6 +188,7 @@ PlayerUI& AddLabel(Object& root) {
     name.SetActive(false);
     Object& offside = Object::Create("Offside", &label);
     offside.GetTransform().SetLocalPosition(Vector3(0.0f, OFFSIDE_HEIGHT, 0.0f));
+    offside.GetTransform().SetLocalScale(Vector3(OFFSIDE_SCALE));
     Drawn(offside, extras.offsideMarker, extras.markerMaterial);
     offside.SetActive(false);
     auto& ui = label.AddComponent<PlayerUI>();
