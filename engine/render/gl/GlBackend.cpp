@@ -17,6 +17,7 @@
 #include "engine/render/TextTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlShaderSource.h"
+#include "engine/render/gl/GlUiRenderer.h"
 #include "engine/render/gl/TextRasterizer.h"
 
 #include <SDL.h>
@@ -266,8 +267,14 @@ private:
     void DrawSky(const FrameSetup& setup, const RenderView& view);
     void DrawShadowMap(const RenderView& view);
     void ApplyAnisotropy(int level);
+    /// Brings the frame's scene into the screen-sized buffer (once a frame, before the UI).
+    void ResolveScene();
+    static GLuint UiTexture(void* self, const UiDrawCommand& command);
 
     std::unique_ptr<Surface> surface_;
+    GlUiRenderer ui_;
+    bool resolved_ = false;
+    std::uint64_t frame_ = 0;
     std::unordered_map<GpuResourceId, GpuMesh> meshes_;
     std::unordered_map<GpuResourceId, GpuTexture> textures_;
     std::unordered_map<GpuResourceId, GpuTarget> targets_;
@@ -380,6 +387,13 @@ bool GlBackend::Start(std::string* error) {
         sp.viewProjection = glGetUniformLocation(sp.id, "hx_ViewProjection");
         sp.bones = glGetUniformLocation(sp.id, "hx_Bones");
     }
+    std::string log;
+    GLuint uiProgram = Link(GlUiRenderer::VertexSource(), GlUiRenderer::FragmentSource(), log);
+    if (uiProgram == 0) {
+        *error = "the UI program did not build: " + log;
+        return false;
+    }
+    ui_.Start(uiProgram);
     return true;
 }
 
@@ -974,6 +988,8 @@ void GlBackend::DrawShadowMap(const RenderView& view) {
 
 void GlBackend::BeginFrame(const FrameSetup& setup) {
     MakeCurrent();
+    resolved_ = false;
+    frame_ = setup.frame;
     if (setup.quality != nullptr) {
         EnsureSceneBuffers(setup.screenWidth, setup.screenHeight, *setup.quality);
         ApplyAnisotropy(setup.quality->anisotropy);
@@ -1121,13 +1137,23 @@ void GlBackend::DrawView(const FrameSetup& setup, const RenderView& view) {
     glEnable(GL_DEPTH_TEST);
 }
 
-void GlBackend::DrawUi(const FrameSetup& /*setup*/, const UiDrawList& /*list*/) {}
+GLuint GlBackend::UiTexture(void* self, const UiDrawCommand& command) {
+    auto* backend = static_cast<GlBackend*>(self);
+    if (const Texture* t = command.texture.AsTexture()) {
+        return backend->UploadTexture(*t);
+    }
+    if (const RenderTexture* rt = command.texture.AsRenderTexture()) {
+        return backend->TargetFor(*rt)->color;
+    }
+    // A texture asked for but gone (a released render target) draws nothing.
+    return command.wantsTexture ? 0 : backend->defaults_["white"];
+}
 
-void GlBackend::EndFrame(const FrameSetup& setup) {
-    MakeCurrent();
-    if (scene_.fbo == 0) {
+void GlBackend::ResolveScene() {
+    if (resolved_ || scene_.fbo == 0) {
         return;
     }
+    resolved_ = true;
     GLuint source = scene_.fbo;
     if (scene_.samples > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
@@ -1142,6 +1168,31 @@ void GlBackend::EndFrame(const FrameSetup& setup) {
     glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, scene_.finalWidth, scene_.finalHeight,
                       GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
     scene_.finalDrawn = true;
+}
+
+void GlBackend::DrawUi(const FrameSetup& /*setup*/, const UiDrawList& list) {
+    MakeCurrent();
+    if (scene_.fbo == 0) {
+        return;
+    }
+    // The UI is drawn at the screen's resolution, over the scaled and resolved scene.
+    ResolveScene();
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_.finalFbo);
+    ui_.Draw(list, scene_.finalWidth, scene_.finalHeight, frame_, &GlBackend::UiTexture, this);
+    // The 3D state cache no longer matches what the UI pass set.
+    blend_ = -1;
+    cull_ = -1;
+    depthWrite_ = -1;
+    boundTexturesOf_ = nullptr;
+}
+
+void GlBackend::EndFrame(const FrameSetup& setup) {
+    MakeCurrent();
+    if (scene_.fbo == 0) {
+        return;
+    }
+    ResolveScene();
+    ui_.Sweep(frame_);
     if (!surface_) {
         // In the window: the platform swaps the back buffer after the frame.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.finalFbo);
