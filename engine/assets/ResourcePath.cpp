@@ -22,18 +22,18 @@ bool IsValidResourcePath(std::string_view path) {
     return true;
 }
 
-std::filesystem::path FindResourceRootUpwards(const std::filesystem::path& start) {
-    std::error_code ec;
-    for (std::filesystem::path dir = start; !dir.empty(); dir = dir.parent_path()) {
-        std::filesystem::path candidate = dir / "content" / "resources";
-        if (std::filesystem::is_directory(candidate, ec)) {
-            return candidate;
-        }
-        if (dir == dir.parent_path()) {
-            break;
+std::filesystem::path ChooseResourceRoot(const char* fromEnvironment, const std::filesystem::path& executableDir) {
+    if (fromEnvironment != nullptr && fromEnvironment[0] != '\0') {
+        return fromEnvironment;
+    }
+    if (!executableDir.empty()) {
+        const std::filesystem::path installed = (executableDir / HALVEX_INSTALLED_RESOURCE_ROOT).lexically_normal();
+        std::error_code ec;
+        if (std::filesystem::is_directory(installed, ec)) {
+            return installed;
         }
     }
-    return {};
+    return HALVEX_CONFIGURED_RESOURCE_ROOT;
 }
 
 } // namespace Engine::Detail

@@ -9,7 +9,9 @@ namespace Engine::Detail {
 /// names a file under the resource root ("Singletons/EngineSettings").
 bool IsValidResourcePath(std::string_view path);
 
-/// The first "content/resources" folder in `start` or one of its parents; empty when none.
-std::filesystem::path FindResourceRootUpwards(const std::filesystem::path& start);
+/// The resource root: `fromEnvironment` when set and not empty; else the installed content
+/// beside the executable in `executableDir` ("../share/halvex/resources" of a `bin/`), when it
+/// exists; else the content folder the build was configured with.
+std::filesystem::path ChooseResourceRoot(const char* fromEnvironment, const std::filesystem::path& executableDir);
 
 } // namespace Engine::Detail

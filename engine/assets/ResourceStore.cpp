@@ -23,10 +23,39 @@ using AssetMap = std::map<std::string, std::shared_ptr<DataAsset>, std::less<>>;
 constexpr const char* ROOT_VARIABLE = "HALVEX_RESOURCE_ROOT";
 constexpr const char* EXTENSION = ".json";
 
+/// What a file looked like when it was read: a failed load is tried again only once one of
+/// its files changed.
+struct FileStamp {
+    std::filesystem::path file;
+    std::filesystem::file_time_type written{};
+    std::uintmax_t size = 0;
+    bool exists = false;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+FileStamp StampOf(const std::filesystem::path& file) {
+    FileStamp stamp;
+    stamp.file = file;
+    std::error_code ec;
+    stamp.written = std::filesystem::last_write_time(file, ec);
+    if (ec) {
+        return stamp;
+    }
+    stamp.size = std::filesystem::file_size(file, ec);
+    stamp.exists = !ec;
+    return stamp;
+}
+
+struct FailedLoad {
+    std::string message;
+    std::vector<FileStamp> files;
+};
+
 struct StoreState {
     std::filesystem::path root;
     bool rootKnown = false;
     AssetMap loaded;
+    std::map<std::string, FailedLoad, std::less<>> failed;
 };
 
 StoreState& State() {
@@ -35,18 +64,9 @@ StoreState& State() {
 }
 
 std::filesystem::path FindDefaultRoot() {
-    if (const char* env = std::getenv(ROOT_VARIABLE); env != nullptr && env[0] != '\0') {
-        return env;
-    }
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        if (std::filesystem::path found = Detail::FindResourceRootUpwards(exe.parent_path());
-            !found.empty()) {
-            return found;
-        }
-    }
-    return std::filesystem::path("content") / "resources";
+    return Detail::ChooseResourceRoot(std::getenv(ROOT_VARIABLE), ec ? std::filesystem::path() : exe.parent_path());
 }
 
 std::string FileLabel(const std::string& path) {
@@ -73,13 +93,30 @@ class LoadTransaction {
 public:
     explicit LoadTransaction(StoreState& state) : state_(state) {}
 
+    /// The asset, or null with Failure() saying why (empty when there is no such file).
     std::shared_ptr<DataAsset> Run(const std::string& path) {
         try {
             return RunUnguarded(path);
         } catch (const std::exception& e) {
-            Log::Error("{0}: {1}", FileLabel(current_.empty() ? path : current_), e.what());
+            failure_ = FileLabel(current_.empty() ? path : current_) + ": " + e.what();
             return nullptr;
         }
+    }
+
+    const std::string& Failure() const { return failure_; }
+
+    /// The files this load read, as they are now.
+    std::vector<FileStamp> Stamps(const std::string& path) const {
+        std::vector<FileStamp> stamps{StampOf(state_.root / FileLabel(path))};
+        for (const auto& [opened, asset] : opened_) {
+            if (opened != path) {
+                stamps.push_back(StampOf(state_.root / FileLabel(opened)));
+            }
+        }
+        if (!current_.empty() && opened_.find(current_) == opened_.end() && current_ != path) {
+            stamps.push_back(StampOf(state_.root / FileLabel(current_)));
+        }
+        return stamps;
     }
 
 private:
@@ -92,9 +129,7 @@ private:
     std::shared_ptr<DataAsset> RunUnguarded(const std::string& path) {
         std::shared_ptr<DataAsset> root = Open(path);
         if (!root) {
-            if (!error_.empty()) {
-                Log::Error("{0}", error_);
-            }
+            failure_ = error_;
             return nullptr;
         }
         std::vector<std::string> warnings;
@@ -111,7 +146,7 @@ private:
                                            });
             reader.ReadRecord(*item.asset);
             if (reader.Failed()) {
-                Log::Error("{0}", reader.Error());
+                failure_ = reader.Error();
                 return nullptr;
             }
             warnings.insert(warnings.end(), reader.Warnings().begin(), reader.Warnings().end());
@@ -188,6 +223,7 @@ private:
     std::deque<Pending> pending_;
     AssetMap opened_;
     std::string error_;
+    std::string failure_;
     std::string current_;
 };
 
@@ -213,7 +249,28 @@ std::shared_ptr<DataAsset> ResourceStore::GetAsset(std::string_view path) {
     if (auto it = state.loaded.find(path); it != state.loaded.end()) {
         return it->second;
     }
-    return LoadTransaction(state).Run(std::string(path));
+    // A broken file is reported once, not at every call that asks for it, and read again only
+    // once it (or a file it refers to) changed.
+    auto failed = state.failed.find(path);
+    if (failed != state.failed.end()) {
+        const std::vector<FileStamp>& files = failed->second.files;
+        if (std::all_of(files.begin(), files.end(), [](const FileStamp& f) { return StampOf(f.file) == f; })) {
+            return nullptr;
+        }
+    }
+    LoadTransaction load(state);
+    std::shared_ptr<DataAsset> asset = load.Run(std::string(path));
+    if (asset || load.Failure().empty()) {
+        if (failed != state.failed.end()) {
+            state.failed.erase(failed);
+        }
+        return asset;
+    }
+    if (failed == state.failed.end() || failed->second.message != load.Failure()) {
+        Log::Error("{0}", load.Failure());
+    }
+    state.failed.insert_or_assign(std::string(path), FailedLoad{load.Failure(), load.Stamps(std::string(path))});
+    return nullptr;
 }
 
 std::vector<std::shared_ptr<DataAsset>> ResourceStore::ListAssets(std::string_view folder) {
@@ -264,6 +321,7 @@ void ResourceStore::SetRoot(std::filesystem::path root) {
     state.root = std::move(root);
     state.rootKnown = true;
     state.loaded.clear();
+    state.failed.clear();
 }
 
 void ResourceStore::ReportTypeMismatch(const DataAsset& asset, const std::string& expected) {

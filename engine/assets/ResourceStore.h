@@ -70,9 +70,9 @@ public:
 
     /// The resource root: the one given to SetRoot(), else DefaultRoot().
     static std::filesystem::path Root();
-    /// The environment variable HALVEX_RESOURCE_ROOT when set, else the first
-    /// "content/resources" folder found from the executable's folder upwards, else
-    /// "content/resources" under the working directory.
+    /// The environment variable HALVEX_RESOURCE_ROOT when set; else the installed content
+    /// beside the executable (`bin/../share/halvex/resources`) when there is one; else the
+    /// content folder fixed when the build was configured (the source tree's).
     static std::filesystem::path DefaultRoot();
     /// Reads assets from `root` from now on and forgets the assets loaded so far (instances
     /// still held elsewhere stay valid). For start-up, tests and tools.

@@ -344,13 +344,23 @@ TEST_F(Assets, MissingAssetAnswersEmptyUntilItsFileAppears) {
     EXPECT_EQ(first, ResourceStore::Get<TeamEntry>("Database/Brazil"));
 }
 
-TEST_F(Assets, FailedAssetIsReadAgainOnceFixed) {
+TEST_F(Assets, AFailedAssetIsReportedOnceAndReadAgainOnceFixed) {
     root_.Write("Singletons/EngineSettings", R"({"$type": "EngineSettings", "PassCount": "x"})");
     {
         LogCapture capture;
+        for (int i = 0; i < 100; ++i) {
+            EXPECT_EQ(nullptr, ResourceStore::Singleton<EngineSettings>());
+        }
+        EXPECT_EQ(1, capture.CountContaining("PassCount", LogLevel::Error));
+        EXPECT_EQ(1, capture.CountContaining("Singletons/EngineSettings.json", LogLevel::Error));
+    }
+    {
+        // Broken another way: the new fault is reported.
+        LogCapture capture;
+        root_.Write("Singletons/EngineSettings", R"({"$type": "EngineSettings", "PassCount": )");
         EXPECT_EQ(nullptr, ResourceStore::Singleton<EngineSettings>());
         EXPECT_EQ(nullptr, ResourceStore::Singleton<EngineSettings>());
-        EXPECT_EQ(2, capture.CountContaining("PassCount", LogLevel::Error));
+        EXPECT_EQ(1, capture.CountContaining("Singletons/EngineSettings.json", LogLevel::Error)) << JoinLines(capture);
     }
     root_.Write("Singletons/EngineSettings", R"({"$type": "EngineSettings", "PassCount": 6})");
     auto settings = ResourceStore::Singleton<EngineSettings>();
@@ -478,23 +488,19 @@ TEST_F(Assets, WrittenTextReadsBackEqual) {
 
 namespace {
 
-TEST(ResourceRoot, FoundFromTheEnvironmentOrUpwardsFromTheExecutable) {
+TEST(ResourceRoot, TheEnvironmentThenTheInstalledContentBesideTheExecutableThenTheConfiguredOne) {
     Halvex::Tests::TempResourceRoot temp;
-    const std::filesystem::path bin = temp.Path() / "build" / "dev" / "tests";
+    const std::filesystem::path bin = temp.Path() / "bin";
     std::filesystem::create_directories(bin);
-    EXPECT_EQ(std::filesystem::path(), Engine::Detail::FindResourceRootUpwards(bin));
-    std::filesystem::create_directories(temp.Path() / "content" / "resources");
-    EXPECT_EQ(temp.Path() / "content" / "resources", Engine::Detail::FindResourceRootUpwards(bin));
+    const std::filesystem::path configured = Engine::Detail::ChooseResourceRoot(nullptr, bin);
+    EXPECT_TRUE(std::filesystem::is_directory(configured / "Database")) << configured;
+    EXPECT_EQ(configured, Engine::Detail::ChooseResourceRoot("", {}));
 
-    const char* saved = std::getenv("HALVEX_RESOURCE_ROOT");
-    const std::string savedValue = saved != nullptr ? saved : "";
-    ::setenv("HALVEX_RESOURCE_ROOT", "/srv/content", 1);
-    EXPECT_EQ(std::filesystem::path("/srv/content"), ResourceStore::DefaultRoot());
-    if (saved != nullptr) {
-        ::setenv("HALVEX_RESOURCE_ROOT", savedValue.c_str(), 1);
-    } else {
-        ::unsetenv("HALVEX_RESOURCE_ROOT");
-    }
+    const std::filesystem::path installed = temp.Path() / "share" / "halvex" / "resources";
+    std::filesystem::create_directories(installed);
+    EXPECT_EQ(installed, Engine::Detail::ChooseResourceRoot(nullptr, bin));
+    EXPECT_EQ(installed, Engine::Detail::ChooseResourceRoot("", bin));
+    EXPECT_EQ(std::filesystem::path("/srv/content"), Engine::Detail::ChooseResourceRoot("/srv/content", bin));
 }
 
 } // namespace
