@@ -2,6 +2,7 @@
 
 #include "content/scenes/ContentScenes.h"
 #include "content/scenes/StadiumScene.h"
+#include "engine/assets/ResourceStore.h"
 #include "engine/async/Task.h"
 #include "engine/audio/AudioClipFiles.h"
 #include "engine/audio/AudioSystem.h"
@@ -220,6 +221,15 @@ HeadlessMatchResult HeadlessMatch::Play(const HeadlessMatchOptions& options,
         result.wallSeconds = Seconds(WallClock::now() - started);
         return result;
     };
+    // A match played on a file the game could not read is not the match the content describes:
+    // its result is not reported. The file's own fault was logged when it was read.
+    auto damaged = [] {
+        std::string files;
+        for (const std::string& path : Engine::ResourceStore::BrokenAssets()) {
+            files += (files.empty() ? "" : ", ") + path + ".json";
+        }
+        return files.empty() ? files : "the game's content is damaged (" + files + ")";
+    };
 
     const std::shared_ptr<Database::TeamEntry> home = FindTeam(options.home);
     const std::shared_ptr<Database::TeamEntry> away = FindTeam(options.away);
@@ -270,6 +280,9 @@ HeadlessMatchResult HeadlessMatch::Play(const HeadlessMatchOptions& options,
         ++result.frames;
     }
     MatchManager* manager = MatchManager::Current();
+    if (std::string why = damaged(); !why.empty()) {
+        return fail(why);
+    }
     if (!load->Succeeded() || manager == nullptr) {
         return fail("the stadium scene did not load with its match");
     }
@@ -304,6 +317,9 @@ HeadlessMatchResult HeadlessMatch::Play(const HeadlessMatchOptions& options,
             } catch (const std::exception& e) {
                 return fail(std::string("the match could not be built: ") + e.what());
             }
+        }
+        if (std::string why = damaged(); !why.empty()) {
+            return fail(why);
         }
         if (reporter.finalWhistle) {
             result.finalWhistle = true;

@@ -127,7 +127,8 @@ struct HeadlessMatchResult {
     int soundClipsLoadedAfterClear = 0;
     /// Why the match was cut short, or why it could not be played; empty otherwise.
     std::string note;
-    /// The match could not be built (see `note`).
+    /// The match could not be built, or a file of the content it needed could not be read (see
+    /// `note`); no result is reported then.
     bool failed = false;
 };
 

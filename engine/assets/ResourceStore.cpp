@@ -232,6 +232,7 @@ StoreState& ReadyState() {
     if (!state.rootKnown) {
         state.root = FindDefaultRoot();
         state.rootKnown = true;
+        Log::Info("[Assets] Resources from {0}", state.root.string());
     }
     return state;
 }
@@ -306,6 +307,14 @@ std::vector<std::shared_ptr<DataAsset>> ResourceStore::ListAssets(std::string_vi
         }
     }
     return assets;
+}
+
+std::vector<std::string> ResourceStore::BrokenAssets() {
+    std::vector<std::string> broken;
+    for (const auto& [path, failure] : ReadyState().failed) {
+        broken.push_back(path);
+    }
+    return broken;
 }
 
 std::filesystem::path ResourceStore::Root() {

@@ -68,6 +68,11 @@ public:
     /// Every asset under `folder`, in bytewise order of path.
     static std::vector<std::shared_ptr<DataAsset>> ListAssets(std::string_view folder);
 
+    /// The paths of the assets asked for that could not be used (each one's fault was logged
+    /// once), in path order; an asset leaves the list once it loads. For a program that must
+    /// not report results computed on broken content.
+    static std::vector<std::string> BrokenAssets();
+
     /// The resource root: the one given to SetRoot(), else DefaultRoot().
     static std::filesystem::path Root();
     /// The environment variable HALVEX_RESOURCE_ROOT when set; else the installed content

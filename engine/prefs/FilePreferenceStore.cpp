@@ -258,9 +258,17 @@ bool FilePreferenceStore::Persist(const Values& values) {
     }
     if (ec) {
         files_->Remove(temp);
-        Log::Error("Preferences could not be saved to {0}: {1}", file_.string(), ec.message());
+        // The game plays on without saving (a read-only home, a full disk); saying so once per
+        // cause keeps every later save from repeating it.
+        const std::string failure = ec.message();
+        if (failure != lastFailure_) {
+            Log::Warning("Preferences could not be saved to {0} ({1}); the game goes on without saving them.",
+                         file_.string(), failure);
+            lastFailure_ = failure;
+        }
         return false;
     }
+    lastFailure_.clear();
     return true;
 }
 

@@ -14,7 +14,8 @@ namespace Engine {
 /// temporary file beside it, syncs it and renames it over the old one, so an interrupted save
 /// leaves the old file or the new one, never a mix. A file that exists but cannot be read
 /// (corrupt, truncated, values of the wrong type) is renamed aside to "<file>.bad-<n>", a
-/// warning names both files, and the store starts empty.
+/// warning names both files, and the store starts empty. A save that fails is reported as a
+/// warning, once for each cause, and the game goes on.
 class FilePreferenceStore : public PreferenceStore {
 public:
     /// `file` is the store's file (see DefaultPath()); `files` the file operations to use.
@@ -41,6 +42,8 @@ private:
 
     std::filesystem::path file_;
     std::shared_ptr<PrefsFileSystem> files_;
+    /// Why the last save failed; empty after a save that worked.
+    std::string lastFailure_;
 };
 
 } // namespace Engine

@@ -181,7 +181,10 @@ TEST_F(FilePrefs, FailedSaveIsReportedAndLeavesThePreviousFile) {
         files->failRename = c.failRename;
         LogCapture capture;
         EXPECT_FALSE(store->Save());
-        EXPECT_EQ(1, capture.CountContaining(File().string(), LogLevel::Error)) << JoinLines(capture);
+        EXPECT_FALSE(store->Save());
+        EXPECT_EQ(1, capture.CountContaining(File().string(), LogLevel::Warning))
+            << "said once for the same cause, however often the game saves\n"
+            << JoinLines(capture);
 
         EXPECT_EQ(before, ReadText(File()));
         auto reloaded = Open();
