@@ -1,6 +1,9 @@
 #include "framework/CameraTransition.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/TextureRef.h"
 #include "framework/animation/DynamicFloatAction.h"
 
 #include <utility>
@@ -24,29 +27,29 @@ void CameraTransition::StartTransition(std::function<void()> onCompleted) {
 }
 
 bool CameraTransition::TakePicture() {
-    ITransitionImage* image = rawImage.Get();
-    if (image == nullptr || !screenCapture) {
+    Engine::Gui::RawImage* image = rawImage.Get();
+    if (image == nullptr) {
         return false;
     }
-    std::unique_ptr<IScreenStill> still = screenCapture->CaptureMainCamera(
-        screenCapture->ScreenWidth(), screenCapture->ScreenHeight(), CAPTURE_DEPTH_BITS);
-    if (!still) {
+    Engine::Owned<Engine::RenderTexture> still = Engine::ScreenCapture::CaptureMainCamera(
+        Engine::Screen::Width(), Engine::Screen::Height(), CAPTURE_DEPTH_BITS, &GetObject());
+    if (!still.IsAlive()) {
         return false;
     }
-    std::unique_ptr<IScreenStill> previous = std::exchange(capture_, std::move(still));
-    image->SetTexture(capture_.get());
-    previous.reset();
+    Engine::Owned<Engine::RenderTexture> previous = std::exchange(capture_, still);
+    image->SetTexture(Engine::TextureRef(capture_));
+    previous.Release();
     return true;
 }
 
 float CameraTransition::GetFloat() {
-    ITransitionGroup* group = canvasGroup.Get();
-    return group != nullptr ? group->GetAlpha() : 0.0f;
+    Engine::Gui::CanvasGroup* group = canvasGroup.Get();
+    return group != nullptr ? group->Alpha() : 0.0f;
 }
 
 void CameraTransition::SetFloat(float value) {
     // A group destroyed mid-fade leaves nothing to fade; the fade still ends and completes.
-    if (ITransitionGroup* group = canvasGroup.Get()) {
+    if (Engine::Gui::CanvasGroup* group = canvasGroup.Get()) {
         group->SetAlpha(value);
     }
 }
@@ -56,10 +59,11 @@ void CameraTransition::OnDestroy() {
 }
 
 void CameraTransition::ReleaseCapture() {
-    if (ITransitionImage* image = rawImage.Get()) {
-        image->SetTexture(nullptr);
+    if (Engine::Gui::RawImage* image = rawImage.Get()) {
+        image->SetTexture(Engine::TextureRef());
     }
-    capture_.reset();
+    capture_.Release();
+    capture_ = Engine::Owned<Engine::RenderTexture>();
 }
 
 } // namespace Halvex

@@ -2,17 +2,21 @@
 /// The screen transition: hides an instant cut of the match view behind a still of the last
 /// frame that fades out. Callers start it and move players, ball or camera in the same frame.
 ///
-/// A transition that cannot run (its object inactive, no image or canvas group, no capture of
-/// the main camera) calls its completion at once, so a restart waiting on it never hangs.
+/// The still is the renderer's capture of the main camera, shown by a full-screen raw image
+/// whose canvas group's alpha fades from 1 to 0 on unscaled time. A transition that cannot run
+/// (its object inactive, no image or canvas group, no capture of the main camera) calls its
+/// completion at once, so a restart waiting on it never hangs.
 
 #include "engine/core/Handle.h"
 #include "engine/core/KeyframeCurve.h"
-#include "framework/ScreenTransitionParts.h"
+#include "engine/gui/CanvasGroup.h"
+#include "engine/gui/RawImage.h"
+#include "engine/render/Owned.h"
+#include "engine/render/RenderTexture.h"
 #include "framework/animation/IDynamicFloat.h"
 #include "framework/utilities/SceneObjectSingleton.h"
 
 #include <functional>
-#include <memory>
 
 namespace Halvex {
 
@@ -23,14 +27,12 @@ public:
     static constexpr int CAPTURE_DEPTH_BITS = 8;
 
     /// The full-screen image that shows the still, and the group whose alpha fades it.
-    Engine::Ref<ITransitionImage> rawImage;
-    Engine::Ref<ITransitionGroup> canvasGroup;
+    Engine::Ref<Engine::Gui::RawImage> rawImage;
+    Engine::Ref<Engine::Gui::CanvasGroup> canvasGroup;
     /// Shape of the fade over its progress (0 to 1); the alpha is 1 − curve.
     Engine::KeyframeCurve fadeOutCurve = Engine::KeyframeCurve::Linear({{0.0f, 0.0f}, {1.0f, 1.0f}});
     /// Progress of the fade per real second.
     float fadeOutSpeed = 2.0f;
-    /// The renderer's capture of the main camera; shared with whoever provides it.
-    std::shared_ptr<IScreenCapture> screenCapture;
 
     /// Captures the screen, covers it with the still (alpha 1) and fades the still out on
     /// unscaled time; `onCompleted` runs when the fade ends. A new transition during a fade
@@ -45,7 +47,7 @@ public:
     void SetFloat(float value) override;
 
     /// The still being shown, if any (tests and diagnostics).
-    const IScreenStill* CurrentStill() const { return capture_.get(); }
+    const Engine::Owned<Engine::RenderTexture>& CurrentStill() const { return capture_; }
 
 protected:
     /// Releases the still with its render target.
@@ -54,7 +56,7 @@ protected:
 private:
     void ReleaseCapture();
 
-    std::unique_ptr<IScreenStill> capture_;
+    Engine::Owned<Engine::RenderTexture> capture_;
 };
 
 } // namespace Halvex

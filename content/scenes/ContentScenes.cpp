@@ -6,6 +6,7 @@
 #include "content/templates/InputPointerBuilder.h"
 #include "content/templates/MatchTemplateBuilder.h"
 #include "content/templates/PlayerBodyBuilder.h"
+#include "content/ui/UITemplates.h"
 #include "engine/core/Scene.h"
 
 namespace Halvex::Content {
@@ -22,6 +23,7 @@ void RegisterContentScenes() {
     }
     RegisterPlayerBodyTemplate();
     RegisterMatchTemplate();
+    RegisterUITemplates();
     RegisterSounds();
     RegisterInputPointerTemplate();
 }

@@ -12,6 +12,7 @@
 #include "content/media/BallMedia.h"
 #include "content/media/MediaShaders.h"
 #include "content/templates/EventRenderersBuilder.h"
+#include "content/ui/UITemplates.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/ObjectTemplates.h"
@@ -386,6 +387,8 @@ Object& BuildMatchTemplate() {
     sounds.audioCollection = Engine::ResourceStore::Get<AudioCollection>(MATCH_SOUND_COLLECTION);
     auto& crowd = Object::Create("Crowd", &root).AddComponent<CrowdAmbience>();
     crowd.audioCollection = Engine::ResourceStore::Get<AudioCollection>(CrowdAmbience::COLLECTION);
+    // Restarts and the end of a goal celebration cut the view behind its still.
+    BuildScreenTransition(&root);
     return root;
 }
 

@@ -34,7 +34,9 @@ inline constexpr const char* MATCH_SOUND_COLLECTION = "Audio/Collections/MatchSo
 ///   - the "OutAction" triggers beyond both goal lines (beside, above and behind the goals) and
 ///     the "ThrowInAction" triggers beyond both touchlines, all kept clear of the goal triggers;
 ///   - "Ground": the pitch's solid floor;
-///   - "MatchAudio" with the match's sounds (MATCH_SOUND_COLLECTION) and "Crowd" with the crowd.
+///   - "MatchAudio" with the match's sounds (MATCH_SOUND_COLLECTION) and "Crowd" with the crowd;
+///   - "ScreenTransition": the screen transition that restarts and goal celebrations fade
+///     through (see BuildScreenTransition).
 /// Registering again replaces it.
 void RegisterMatchTemplate();
 

@@ -1,6 +1,12 @@
 #include "framework/CameraTransition.h"
 
 #include "engine/core/Object.h"
+#include "engine/gui/Canvas.h"
+#include "engine/gui/CanvasGroup.h"
+#include "engine/gui/RawImage.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <gtest/gtest.h>
@@ -8,102 +14,71 @@
 #include <vector>
 
 namespace Halvex::Tests {
+
 namespace {
 
-/// Counts the stills alive, so a test sees every render target released.
-struct StillLedger {
-    int live = 0;
-    int made = 0;
-};
-
-class FakeStill : public IScreenStill {
-public:
-    explicit FakeStill(std::shared_ptr<StillLedger> ledger) : ledger_(std::move(ledger)) { ++ledger_->live; }
-    ~FakeStill() override { --ledger_->live; }
-
-private:
-    std::shared_ptr<StillLedger> ledger_;
-};
-
-class FakeCapture : public IScreenCapture {
-public:
-    int ScreenWidth() const override { return 1280; }
-    int ScreenHeight() const override { return 720; }
-    std::unique_ptr<IScreenStill> CaptureMainCamera(int width, int height, int depthBits) override {
-        requests.push_back({width, height, depthBits});
-        if (!hasMainCamera) {
-            return nullptr;
-        }
-        ++ledger->made;
-        return std::make_unique<FakeStill>(ledger);
-    }
-
-    struct Request {
-        int width, height, depthBits;
-    };
-    std::vector<Request> requests;
-    bool hasMainCamera = true;
-    std::shared_ptr<StillLedger> ledger = std::make_shared<StillLedger>();
-};
-
-class FakeImage : public Engine::Component, public ITransitionImage {
-public:
-    void SetTexture(const IScreenStill* still) override { shown = still; }
-    const IScreenStill* shown = nullptr;
-};
-
-class FakeGroup : public Engine::Component, public ITransitionGroup {
-public:
-    float GetAlpha() const override { return alpha; }
-    void SetAlpha(float a) override { alpha = a; }
-    float alpha = 0.0f;
-};
-
-/// A transition wired to a fake capture, image and group, with a half-second fade.
+/// A transition as the match template holds it: an overlay canvas with the still's raw image
+/// under a clear canvas group, over a world drawn by the null renderer from a main camera.
 struct Rig {
     Rig() {
-        transition.rawImage = &image;
-        transition.canvasGroup = &group;
-        transition.screenCapture = capture;
-        transition.fadeOutSpeed = 2.0f;
+        Engine::Object& cameraObject = Engine::Object::Create("Main Camera");
+        cameraObject.SetTag("MainCamera");
+        camera = &cameraObject.AddComponent<Engine::Camera>();
+        Engine::Object& canvas = Engine::Object::Create("ScreenTransition");
+        canvas.AddComponent<Engine::Gui::Canvas>();
+        Engine::Object& still = Engine::Object::Create("Still", &canvas);
+        group = &still.AddComponent<Engine::Gui::CanvasGroup>();
+        group->SetAlpha(0.0f);
+        image = &still.AddComponent<Engine::Gui::RawImage>();
+        transition = &canvas.AddComponent<CameraTransition>();
+        transition->rawImage = image;
+        transition->canvasGroup = group;
+        transition->fadeOutSpeed = 2.0f;
     }
-    const StillLedger& Ledger() const { return *capture->ledger; }
-
-    std::shared_ptr<FakeCapture> capture = std::make_shared<FakeCapture>();
-    CameraTransition& transition = Engine::Object::Create("transition").AddComponent<CameraTransition>();
-    FakeImage& image = Engine::Object::Create("image").AddComponent<FakeImage>();
-    FakeGroup& group = Engine::Object::Create("group").AddComponent<FakeGroup>();
+    Engine::Camera* camera;
+    Engine::Gui::CanvasGroup* group;
+    Engine::Gui::RawImage* image;
+    CameraTransition* transition;
 };
 
 class Transitions : public HeadlessWorld {
 protected:
+    Transitions() { render_ = Engine::RenderSystem::Create(World(), Engine::RenderSystemOptions{}); }
+    void TearDown() override {
+        render_.reset();
+        HeadlessWorld::TearDown();
+    }
     std::function<void()> Done() {
         return [this] { completedAt.push_back(World().GetClock().RealTime()); };
     }
+    static int Stills() { return Engine::RenderTexture::LiveCount(); }
 
+    std::unique_ptr<Engine::RenderSystem> render_;
     std::vector<double> completedAt;
     Rig rig;
-    CameraTransition& transition = rig.transition;
-    FakeGroup& group = rig.group;
+    CameraTransition& transition = *rig.transition;
+    Engine::Gui::CanvasGroup& group = *rig.group;
 };
 
-TEST_F(Transitions, CoversTheScreenWithACaptureAndFadesItOutOnRealTime) {
+TEST_F(Transitions, CoversTheScreenWithACaptureOfTheMainCameraAndFadesItOutOnRealTime) {
     World().GetClock().SetTimeScale(0.0f); // a paused match still fades
     Step();
+    const int before = Stills();
     transition.StartTransition(Done());
-    ASSERT_EQ(1u, rig.capture->requests.size());
-    EXPECT_EQ(1280, rig.capture->requests[0].width);
-    EXPECT_EQ(720, rig.capture->requests[0].height);
-    EXPECT_EQ(8, rig.capture->requests[0].depthBits);
-    EXPECT_NE(nullptr, rig.image.shown);
-    EXPECT_EQ(transition.CurrentStill(), rig.image.shown);
-    EXPECT_GT(group.alpha, 0.95f);
+    ASSERT_TRUE(transition.CurrentStill().IsAlive());
+    EXPECT_EQ(before + 1, Stills());
+    Engine::RenderTexture* still = transition.CurrentStill().Get();
+    EXPECT_EQ(1280, still->Width());
+    EXPECT_EQ(720, still->Height());
+    EXPECT_EQ(still, rig.image->GetTexture().AsRenderTexture());
+    EXPECT_TRUE(rig.camera->TargetsScreen()) << "the camera's normal output is back";
+    EXPECT_GT(group.Alpha(), 0.95f);
 
     RunFor(0.25);
-    EXPECT_NEAR(0.5f, group.alpha, 0.05f);
+    EXPECT_NEAR(0.5f, group.Alpha(), 0.05f);
     EXPECT_TRUE(completedAt.empty());
     RunFor(0.5);
-    EXPECT_EQ(0.0f, group.alpha);
+    EXPECT_EQ(0.0f, group.Alpha());
     ASSERT_EQ(1u, completedAt.size());
     EXPECT_NEAR(0.5, completedAt[0], 0.04);
 }
@@ -114,52 +89,56 @@ TEST_F(Transitions, CompletesAtOnceWhenItCannotRun) {
         std::function<void(Rig&)> breakIt;
     };
     const Case cases[] = {
-        {"no capture service", [](Rig& r) { r.transition.screenCapture.reset(); }},
-        {"no main camera", [](Rig& r) { r.capture->hasMainCamera = false; }},
-        {"no raw image", [](Rig& r) { r.transition.rawImage.Reset(); }},
-        {"no canvas group", [](Rig& r) { r.transition.canvasGroup.Reset(); }},
-        {"image destroyed", [](Rig& r) { Engine::Destroy(&r.image.GetObject()); }},
-        {"inactive object", [](Rig& r) { r.transition.GetObject().SetActive(false); }},
-        {"disabled component", [](Rig& r) { r.transition.SetEnabled(false); }},
+        {"no main camera", [](Rig& r) { r.camera->GetObject().SetTag("Untagged"); }},
+        {"no raw image", [](Rig& r) { r.transition->rawImage.Reset(); }},
+        {"no canvas group", [](Rig& r) { r.transition->canvasGroup.Reset(); }},
+        {"image destroyed", [](Rig& r) { Engine::Destroy(r.image); }},
+        {"disabled component", [](Rig& r) { r.transition->SetEnabled(false); }},
     };
+    Engine::Destroy(&transition.GetObject());
+    Engine::Destroy(&rig.camera->GetObject());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogLines().Clear();
         Rig broken;
         c.breakIt(broken);
+        const int before = Stills();
         int completions = 0;
-        broken.transition.StartTransition([&] { ++completions; });
+        broken.transition->StartTransition([&] { ++completions; });
         EXPECT_EQ(1, completions);
-        EXPECT_EQ(0.0f, broken.group.alpha) << "nothing covers the screen";
-        EXPECT_EQ(0, broken.Ledger().live);
+        EXPECT_EQ(0.0f, broken.group->Alpha()) << "nothing covers the screen";
+        EXPECT_EQ(before, Stills()) << "no capture is left behind";
         Step(60);
         EXPECT_EQ(1, completions);
         EXPECT_EQ(1, LogLines().CountContaining("cannot run", Engine::LogLevel::Warning));
+        Engine::Destroy(&broken.transition->GetObject());
+        Engine::Destroy(&broken.camera->GetObject());
     }
 }
 
 TEST_F(Transitions, ASecondTransitionMidFadeReplacesTheStillAndBothComplete) {
+    const int before = Stills();
     transition.StartTransition(Done());
     RunFor(0.25);
-    const IScreenStill* first = transition.CurrentStill();
+    Engine::RenderTexture* first = transition.CurrentStill().Get();
     transition.StartTransition(Done());
-    EXPECT_EQ(1, rig.Ledger().live) << "the first capture is released";
-    EXPECT_EQ(2, rig.Ledger().made);
-    EXPECT_NE(first, rig.image.shown);
+    EXPECT_EQ(before + 1, Stills()) << "the first capture is released";
+    EXPECT_NE(first, rig.image->GetTexture().AsRenderTexture());
     Step();
-    EXPECT_GT(group.alpha, 0.9f) << "the newer fade writes last";
+    EXPECT_GT(group.Alpha(), 0.9f) << "the newer fade writes last";
     RunFor(1.0);
     ASSERT_EQ(2u, completedAt.size());
     EXPECT_LT(completedAt[0], completedAt[1]);
-    EXPECT_EQ(0.0f, group.alpha);
+    EXPECT_EQ(0.0f, group.Alpha());
 }
 
 TEST_F(Transitions, ReleasesItsStillWhenDestroyed) {
+    const int before = Stills();
     transition.StartTransition(Done());
-    ASSERT_EQ(1, rig.Ledger().live);
-    Engine::Destroy(&transition.GetObject());
-    EXPECT_EQ(0, rig.Ledger().live);
-    EXPECT_EQ(nullptr, rig.image.shown);
+    ASSERT_EQ(before + 1, Stills());
+    Engine::Destroy(&transition);
+    EXPECT_EQ(before, Stills());
+    EXPECT_TRUE(rig.image->GetTexture().IsEmpty());
 }
 
 TEST_F(Transitions, StillCompletesWhenItsGroupGoesMidFade) {

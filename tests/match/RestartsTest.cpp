@@ -2,6 +2,11 @@
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/gui/Canvas.h"
+#include "engine/gui/CanvasGroup.h"
+#include "engine/gui/RawImage.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "framework/CameraTransition.h"
 #include "framework/database/PlayerEntry.h"
 #include "framework/events/EventManager.h"
@@ -79,27 +84,6 @@ public:
     }
     void WentOut(const MatchEngine::Events::ShootWentOutEvent*) { lines.push_back("WentOut"); }
     std::vector<std::string> lines;
-};
-
-// A screen transition that fades, built from stand-ins for the capture and the screen parts.
-class FakeStill : public IScreenStill {};
-class FakeCapture : public IScreenCapture {
-public:
-    int ScreenWidth() const override { return 640; }
-    int ScreenHeight() const override { return 360; }
-    std::unique_ptr<IScreenStill> CaptureMainCamera(int, int, int) override {
-        return std::make_unique<FakeStill>();
-    }
-};
-class FakeImage : public Engine::Component, public ITransitionImage {
-public:
-    void SetTexture(const IScreenStill*) override {}
-};
-class FakeGroup : public Engine::Component, public ITransitionGroup {
-public:
-    float GetAlpha() const override { return alpha; }
-    void SetAlpha(float a) override { alpha = a; }
-    float alpha = 0.0f;
 };
 
 class RestartTest : public MatchFixture {
@@ -383,17 +367,24 @@ TEST_F(RestartTest, ATransitionThatCannotRunCompletesAtOnce) {
 
 TEST_F(RestartTest, TheRestartWaitsForTheFadeAndOneSecondMore) {
     TwoSides();
+    // A transition that fades: a capture of the main camera by the null renderer, shown by a
+    // raw image under a canvas group.
+    auto render = Engine::RenderSystem::Create(World(), Engine::RenderSystemOptions{});
+    Engine::Object& cameraObject = Make("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.AddComponent<Engine::Camera>();
     auto& host = Make("Transition");
+    host.AddComponent<Engine::Gui::Canvas>();
     auto& transition = host.AddComponent<CameraTransition>();
-    transition.rawImage = &host.AddComponent<FakeImage>();
-    transition.canvasGroup = &host.AddComponent<FakeGroup>();
-    transition.screenCapture = std::make_shared<FakeCapture>();
+    transition.rawImage = &host.AddComponent<Engine::Gui::RawImage>();
+    transition.canvasGroup = &host.AddComponent<Engine::Gui::CanvasGroup>();
     transition.fadeOutSpeed = 2.0f; // half a second
     ball->LastTouchedPlayer = homeSide[2];
     EventManager::Trigger(MatchEngine::Events::ThrowInEvent({30.0f, 0.2f, 60.0f}));
     EXPECT_NEAR(2.5, SecondsUntilWaiting(), 0.05);
     ASSERT_NE(nullptr, ball->HolderPlayer);
     EXPECT_EQ(away, ball->HolderPlayer->team);
+    Engine::Destroy(&host);
 }
 
 TEST_F(RestartTest, AMatchClearedDuringTheWaitsStopsTheRestart) {

@@ -1,0 +1,108 @@
+#include "content/ui/UITemplates.h"
+
+#include "content/ui/UIBuilders.h"
+#include "engine/assets/ObjectTemplates.h"
+#include "engine/assets/TemplateRef.h"
+#include "engine/gui/CanvasGroup.h"
+#include "engine/gui/RawImage.h"
+#include "framework/Boot.h"
+#include "framework/CameraTransition.h"
+#include "framework/utilities/DontDestroy.h"
+#include "ui/BigLoadingPanel.h"
+#include "ui/LoadingPanel.h"
+#include "ui/UILoader.h"
+
+namespace Halvex::Content {
+
+namespace {
+
+using namespace UIBuild;
+using Engine::Object;
+
+/// Interface canvases draw above the match's own boards; the transition above everything.
+constexpr int INTERFACE_SORT_ORDER = 10;
+constexpr int TRANSITION_SORT_ORDER = 100;
+
+void BuildLoadingPanel(Object& canvas) {
+    Object& host = Stretched("LoadingPanel", canvas);
+    auto& panel = host.AddComponent<UI::LoadingPanel>();
+    auto& group = PanelScreen(panel);
+    Object& dim = Stretched("Dim", group.GetObject());
+    Fill(dim, Engine::Color{0.0f, 0.0f, 0.0f, 0.45f});
+    Object& card = Centred("Card", group.GetObject(), {720.0f, 240.0f});
+    Fill(card, SURFACE);
+    Object& spinner = Centred("Spinner", card, {560.0f, 8.0f}, {0.0f, 72.0f});
+    Fill(spinner, ACCENT);
+    Object& info = Centred("Info", card, {656.0f, 120.0f}, {0.0f, -24.0f});
+    panel.loadingText = &Label(info, "", 36.0f, TEXT);
+    panel.infoPanel = &info;
+}
+
+void BuildBigLoadingPanel(Object& canvas) {
+    Object& host = Stretched("BigLoadingPanel", canvas);
+    auto& panel = host.AddComponent<UI::BigLoadingPanel>();
+    auto& group = PanelScreen(panel);
+    Fill(group.GetObject(), BACKGROUND);
+    Object& title = Centred("Title", group.GetObject(), {1200.0f, 96.0f}, {0.0f, 48.0f});
+    Label(title, "LOADING", 64.0f, TEXT);
+    Object& bar = Centred("Bar", group.GetObject(), {960.0f, 8.0f}, {0.0f, -48.0f});
+    Fill(bar, ACCENT);
+}
+
+Object& BuildGeneralUI() {
+    Object& canvas = Canvas("GeneralUI", INTERFACE_SORT_ORDER);
+    canvas.AddComponent<Utilities::DontDestroy>();
+    BuildLoadingPanel(canvas);
+    BuildBigLoadingPanel(canvas);
+    return canvas;
+}
+
+Object& BuildMatchUI() {
+    Object& canvas = Canvas("MatchUI", INTERFACE_SORT_ORDER);
+    canvas.AddComponent<Utilities::DontDestroy>();
+    BuildLoadingPanel(canvas);
+    BuildBigLoadingPanel(canvas);
+    return canvas;
+}
+
+Object& BuildFrameworkRoot() {
+    Object& root = Object::Create("FrameworkRoot");
+    root.AddComponent<Utilities::DontDestroy>();
+    auto& loader = root.AddComponent<UI::UILoader>();
+    loader.GeneralUILoader.reference = Engine::TemplateRef(GENERAL_UI_TEMPLATE);
+    loader.MatchUILoader.reference = Engine::TemplateRef(MATCH_UI_TEMPLATE);
+    Object& loadCanvas = Canvas("LoadCanvas", INTERFACE_SORT_ORDER + 1, &root);
+    Object& loadPanel = Stretched("LoadPanel", loadCanvas);
+    Fill(loadPanel, BACKGROUND);
+    Object& title = Centred("Title", loadPanel, {1200.0f, 96.0f});
+    Label(title, "LOADING", 64.0f, TEXT);
+    loadPanel.SetActive(false);
+    auto& boot = root.AddComponent<Boot>();
+    boot.LoadPanel = &loadPanel;
+    return root;
+}
+
+} // namespace
+
+Engine::Object& BuildScreenTransition(Engine::Object* parent) {
+    Object& canvas = Canvas("ScreenTransition", TRANSITION_SORT_ORDER, parent);
+    Object& still = Stretched("Still", canvas);
+    auto& group = still.AddComponent<Engine::Gui::CanvasGroup>();
+    group.SetAlpha(0.0f);
+    group.SetBlocksRaycasts(false);
+    group.SetInteractable(false);
+    auto& image = still.AddComponent<Engine::Gui::RawImage>();
+    image.SetRaycastTarget(false);
+    auto& transition = canvas.AddComponent<CameraTransition>();
+    transition.rawImage = &image;
+    transition.canvasGroup = &group;
+    return canvas;
+}
+
+void RegisterUITemplates() {
+    Engine::ObjectTemplates::Register(GENERAL_UI_TEMPLATE, "GeneralUI", &BuildGeneralUI);
+    Engine::ObjectTemplates::Register(MATCH_UI_TEMPLATE, "MatchUI", &BuildMatchUI);
+    Engine::ObjectTemplates::Register(FRAMEWORK_ROOT_TEMPLATE, "FrameworkRoot", &BuildFrameworkRoot);
+}
+
+} // namespace Halvex::Content

@@ -1,0 +1,22 @@
+#pragma once
+/// On-demand capture of the main camera into a render target of its own, as the screen
+/// transition's still. Headless, the null renderer records the render and the target keeps
+/// its size, so the transition runs the same way.
+
+#include "engine/render/Owned.h"
+#include "engine/render/RenderTexture.h"
+
+namespace Engine {
+
+class Object;
+
+class ScreenCapture {
+public:
+    /// Makes a render target of `width` × `height` pixels with a depth buffer of `depthBits`,
+    /// owned by `owner`, renders the main camera into it once, now, and gives the camera its
+    /// normal output back. Empty (nothing left allocated) when there is no main camera, no
+    /// render system or no valid size.
+    static Owned<RenderTexture> CaptureMainCamera(int width, int height, int depthBits, Object* owner);
+};
+
+} // namespace Engine
