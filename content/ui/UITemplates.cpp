@@ -3,12 +3,14 @@
 #include "content/ui/UIBuilders.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/assets/TemplateRef.h"
+#include "engine/gui/Button.h"
 #include "engine/gui/CanvasGroup.h"
 #include "engine/gui/RawImage.h"
 #include "framework/Boot.h"
 #include "framework/CameraTransition.h"
 #include "framework/utilities/DontDestroy.h"
 #include "ui/BigLoadingPanel.h"
+#include "ui/ErrorPanel.h"
 #include "ui/LoadingPanel.h"
 #include "ui/UILoader.h"
 
@@ -49,11 +51,35 @@ void BuildBigLoadingPanel(Object& canvas) {
     Fill(bar, ACCENT);
 }
 
+void BuildErrorPanel(Object& canvas) {
+    // The panel's references are authored before its creation hook runs (the template is
+    // built in one batch), so the close button is wired when the panel is created.
+    Object& host = Stretched("ErrorPanel", canvas);
+    auto& panel = host.AddComponent<UI::ErrorPanel>();
+    auto& group = PanelScreen(panel);
+    Object& dim = Stretched("Dim", group.GetObject());
+    Fill(dim, Engine::Color{0.0f, 0.0f, 0.0f, 0.55f});
+    Object& card = Centred("Card", group.GetObject(), {880.0f, 400.0f});
+    Fill(card, SURFACE);
+    Object& stripe = Centred("Stripe", card, {880.0f, 12.0f}, {0.0f, 194.0f});
+    Fill(stripe, BAD);
+    Object& message = Centred("Message", card, {800.0f, 200.0f}, {0.0f, 48.0f});
+    auto& text = Label(message, "", 30.0f, TEXT);
+    text.SetWrap(true);
+    panel.errorMessageText = &text;
+    Object& ok = Centred("CloseButton", card, {320.0f, 112.0f}, {0.0f, -120.0f});
+    Fill(ok, ACCENT);
+    panel.closeButton = &ok.AddComponent<Engine::Gui::Button>();
+    Object& okLabel = Stretched("Label", ok);
+    Label(okLabel, "OK", 36.0f, ON_ACCENT);
+}
+
 Object& BuildGeneralUI() {
     Object& canvas = Canvas("GeneralUI", INTERFACE_SORT_ORDER);
     canvas.AddComponent<Utilities::DontDestroy>();
     BuildLoadingPanel(canvas);
     BuildBigLoadingPanel(canvas);
+    BuildErrorPanel(canvas);
     return canvas;
 }
 

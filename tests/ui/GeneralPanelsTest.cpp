@@ -1,7 +1,9 @@
+#include "engine/gui/Button.h"
 #include "engine/gui/Text.h"
 #include "framework/events/EventManager.h"
 #include "tests/ui/PanelFixture.h"
 #include "ui/BigLoadingPanel.h"
+#include "ui/ErrorPanel.h"
 #include "ui/LoadingPanel.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +89,32 @@ TEST_F(GeneralPanels, ABigLoadingPanelDestroyedDuringItsDelayIsLeftAlone) {
     Engine::Destroy(&panel.GetObject().Root());
     RunFor(1.5);
     EXPECT_EQ(0, LogLines().CountContaining("", Engine::LogLevel::Error));
+}
+
+TEST_F(GeneralPanels, AnErrorRecordShowsItsMessageAndTheCloseButtonClosesIt) {
+    Engine::Object& buttonObject = Make("Close");
+    auto& button = buttonObject.AddComponent<Engine::Gui::Button>();
+    Engine::Object& canvas = Make("Canvas");
+    canvas.AddComponent<Engine::Gui::Canvas>();
+    Engine::Object& screen = Make("Screen", &canvas);
+    group = &screen.AddComponent<Engine::Gui::CanvasGroup>();
+    auto& text = Make("Message", &screen).AddComponent<Engine::Gui::Text>();
+    screen.SetActive(false);
+    // Authored references are set before the panel is created, as a template does.
+    World().BeginBatch();
+    auto& panel = Make("Panel", &canvas).AddComponent<UI::ErrorPanel>();
+    panel.canvasGroup = group;
+    panel.errorMessageText = &text;
+    panel.closeButton = &button;
+    World().EndBatch();
+
+    EventManager::Trigger(ErrorEvent("No connection"));
+    EXPECT_TRUE(panel.IsActive());
+    EXPECT_EQ("No connection", text.GetText());
+
+    button.Press();
+    EXPECT_FALSE(panel.IsActive());
+    EXPECT_FALSE(screen.IsActive());
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 
 #include "content/ui/UITemplates.h"
 #include "engine/assets/ObjectTemplates.h"
+#include "engine/gui/Button.h"
 #include "engine/gui/Text.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/UIEvents.h"
 #include "tests/support/HeadlessWorld.h"
 #include "ui/BigLoadingPanel.h"
+#include "ui/ErrorPanel.h"
 #include "ui/LoadingPanel.h"
 #include "ui/UILoader.h"
 
@@ -51,8 +53,10 @@ TEST_F(UITemplates, StartUpLoadsTheGeneralInterfaceWhosePanelsAnswerTheirRecords
 
     auto* loading = general->GetComponentInChildren<UI::LoadingPanel>();
     auto* bigLoading = general->GetComponentInChildren<UI::BigLoadingPanel>();
+    auto* error = general->GetComponentInChildren<UI::ErrorPanel>();
     ASSERT_NE(nullptr, loading);
     ASSERT_NE(nullptr, bigLoading);
+    ASSERT_NE(nullptr, error);
 
     EventManager::Trigger(UIEvents::LoadingEvent("PREPARING_MATCH"));
     EXPECT_TRUE(loading->IsActive());
@@ -68,6 +72,12 @@ TEST_F(UITemplates, StartUpLoadsTheGeneralInterfaceWhosePanelsAnswerTheirRecords
     EventManager::TriggerEmpty<UIEvents::CloseAllPanelsEvent>();
     EXPECT_FALSE(bigLoading->IsActive());
 
+    EventManager::Trigger(UIEvents::ErrorEvent("No connection"));
+    ASSERT_TRUE(error->IsActive());
+    EXPECT_EQ("No connection", error->errorMessageText->GetText());
+    RunFor(0.5);
+    error->closeButton->Press();
+    EXPECT_FALSE(error->IsActive());
 }
 
 TEST_F(UITemplates, TheMatchTemplateCarriesItsOwnLoadingPanels) {
