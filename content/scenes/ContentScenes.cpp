@@ -3,6 +3,7 @@
 #include "content/media/SoundMedia.h"
 #include "content/scenes/ShowcaseScene.h"
 #include "content/scenes/StadiumScene.h"
+#include "content/templates/InputMobileBuilder.h"
 #include "content/templates/InputPointerBuilder.h"
 #include "content/templates/MatchTemplateBuilder.h"
 #include "content/templates/PlayerBodyBuilder.h"
@@ -26,6 +27,7 @@ void RegisterContentScenes() {
     RegisterUITemplates();
     RegisterSounds();
     RegisterInputPointerTemplate();
+    RegisterInputMobileTemplate();
 }
 
 } // namespace Halvex::Content

@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeName.h"
+#include "engine/gui/Canvas.h"
+#include "engine/gui/RectTransform.h"
 #include "engine/input/InputAction.h"
 #include "engine/input/InputActionMap.h"
 #include "engine/input/InputActions.h"
@@ -614,8 +616,16 @@ void TeamInputListener::PlaceArrow() {
     const Vector3 b = ball != nullptr ? camera->ProjectToScreen(ball->Position()) : p;
     const auto [position, angle] = GetArrowIndicatorPositionAndAngle(
         p, b, static_cast<float>(camera->PixelWidth()), static_cast<float>(camera->PixelHeight()));
-    follower->GetTransform().SetPositionAndRotation(Vector3(position.x, position.y, 0.0f),
-                                                    Engine::AngleAxis(angle, Vector3(0.0f, 0.0f, 1.0f)));
+    const Engine::Quaternion turn = Engine::AngleAxis(angle, Vector3(0.0f, 0.0f, 1.0f));
+    if (auto* rect = follower->GetComponent<Engine::Gui::RectTransform>()) {
+        // A screen-space element: its canvas counts in units of ScaleFactor pixels.
+        const Engine::Gui::Canvas* canvas = rect->GetCanvas();
+        const float scale = canvas != nullptr && canvas->ScaleFactor() > 0.0f ? canvas->ScaleFactor() : 1.0f;
+        rect->SetAnchoredPosition(position / scale);
+        follower->GetTransform().SetLocalRotation(turn);
+        return;
+    }
+    follower->GetTransform().SetPositionAndRotation(Vector3(position.x, position.y, 0.0f), turn);
 }
 
 } // namespace Halvex::MatchEngine::UserInput

@@ -15,6 +15,12 @@
 #include "players/behaviours/chasing/BallChasingWithoutCondition.h"
 #include "players/behaviours/chasing/TryToTackleBehaviour.h"
 #include "players/playercontroller/CodeBasedController.h"
+#include "engine/gui/Canvas.h"
+#include "engine/gui/Image.h"
+#include "engine/render/Camera.h"
+#include "presentation/camera/UICamera.h"
+#include "presentation/camera/UICanvas.h"
+#include "presentation/input/OnScreenSprintButton.h"
 #include "presentation/input/SprintButtonUI.h"
 #include "presentation/input/TeamInputListener.h"
 #include "tests/players/behaviours/attacking/AttackFixture.h"
@@ -303,6 +309,50 @@ TEST_F(UserKeys, TacticKeysWorkWhilePausedAndChangePlayerIsIgnoredThen) {
     keys->Press("<Keyboard>/q");
     Frame();
     EXPECT_EQ(mates[3], listener->ActivePlayer()) << "playing: the next nearest to the ball";
+}
+
+} // namespace
+} // namespace Halvex::Tests
+
+namespace Halvex::Tests {
+namespace {
+
+class SprintButton : public HeadlessWorld {};
+
+TEST_F(SprintButton, HeldItSprintsAndTintsReleasedOrHiddenItLetsGo) {
+    using namespace Halvex::MatchEngine::UserInput;
+    auto& object = Make("Sprint");
+    auto& image = object.AddComponent<Engine::Gui::Image>();
+    auto& state = object.AddComponent<SprintButtonUI>();
+    auto& button = object.AddComponent<OnScreenSprintButton>();
+    button.sprintState = Engine::Ref<SprintButtonUI>(&state);
+    Step(1);
+    EXPECT_EQ(std::string(OnScreenSprintButton::DEFAULT_CONTROL_PATH), button.ControlPath());
+    button.OnPointerDown();
+    EXPECT_TRUE(SprintButtonUI::isSprinting);
+    EXPECT_EQ(button.pressedColor, image.GetColor());
+    button.OnPointerUp();
+    EXPECT_FALSE(SprintButtonUI::isSprinting);
+    EXPECT_EQ(button.normalColor, image.GetColor());
+
+    button.OnPointerDown();
+    object.SetActive(false); // the controls hide while it is held
+    EXPECT_FALSE(SprintButtonUI::isSprinting);
+    EXPECT_FALSE(button.IsHeld());
+}
+
+TEST_F(SprintButton, AUICanvasTakesTheUICameraWhenEnabled) {
+    auto& cameraObject = Make("UICamera");
+    auto& camera = cameraObject.AddComponent<Engine::Camera>();
+    cameraObject.AddComponent<Halvex::MatchEngine::Cameras::UICamera>();
+    auto& canvasObject = Make("Canvas");
+    canvasObject.SetActive(false);
+    auto& canvas = canvasObject.AddComponent<Engine::Gui::Canvas>();
+    canvas.SetRenderMode(Engine::Gui::RenderMode::ScreenSpaceCamera);
+    canvasObject.AddComponent<Halvex::MatchEngine::Cameras::UICanvas>();
+    EXPECT_EQ(nullptr, canvas.WorldCamera());
+    canvasObject.SetActive(true);
+    EXPECT_EQ(&camera, canvas.WorldCamera());
 }
 
 } // namespace

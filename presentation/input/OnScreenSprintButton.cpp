@@ -1,0 +1,49 @@
+#include "presentation/input/OnScreenSprintButton.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/input/InputValue.h"
+
+namespace Halvex::MatchEngine::UserInput {
+
+void OnScreenSprintButton::OnCreate() {
+    SetControlPath(DEFAULT_CONTROL_PATH);
+}
+
+void OnScreenSprintButton::Tint(const Engine::Color& color) {
+    if (!buttonImage) {
+        buttonImage = Engine::Ref<Engine::Gui::Image>(GetObject().GetComponent<Engine::Gui::Image>());
+    }
+    if (Engine::Gui::Image* image = buttonImage.Get()) {
+        image->SetColor(color);
+    }
+}
+
+void OnScreenSprintButton::OnSprintPress() {
+    held_ = true;
+    SendValue(Engine::InputValue::Float(1.0f));
+    Tint(pressedColor);
+    if (SprintButtonUI* state = sprintState.Get()) {
+        state->OnSprintButtonPressed();
+    }
+    Engine::Log::Info("[OnScreenSprintButton] Sprint ON");
+}
+
+void OnScreenSprintButton::OnSprintRelease() {
+    held_ = false;
+    SendValue(Engine::InputValue::Float(0.0f));
+    Tint(normalColor);
+    if (SprintButtonUI* state = sprintState.Get()) {
+        state->OnSprintButtonReleased();
+    }
+    Engine::Log::Info("[OnScreenSprintButton] Sprint OFF");
+}
+
+void OnScreenSprintButton::OnDisable() {
+    if (held_) {
+        OnSprintRelease();
+    }
+    OnScreenControl::OnDisable();
+}
+
+} // namespace Halvex::MatchEngine::UserInput

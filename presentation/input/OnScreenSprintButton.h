@@ -1,0 +1,43 @@
+#pragma once
+/// The on-screen sprint button's widget: pointer down drives its control to 1 and darkens its
+/// image, pointer up (and hiding it) drives 0 and restores the image. The sprint itself is the
+/// flag of the SprintButtonUI it is bound to, which the team input listener reads.
+
+#include "engine/core/Handle.h"
+#include "engine/gui/Image.h"
+#include "engine/input/OnScreenControl.h"
+#include "presentation/input/SprintButtonUI.h"
+
+namespace Halvex::MatchEngine::UserInput {
+
+class OnScreenSprintButton : public Engine::OnScreenControl {
+public:
+    /// A control no action of the match uses: the press must not pass or shoot as well.
+    static constexpr const char* DEFAULT_CONTROL_PATH = "<Keyboard>/e";
+
+    /// Looked up on the same object when left empty.
+    Engine::Ref<Engine::Gui::Image> buttonImage;
+    /// The press and release are handed to it.
+    Engine::Ref<SprintButtonUI> sprintState;
+    Engine::Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
+    Engine::Color pressedColor{0.8f, 0.8f, 0.8f, 1.0f};
+
+    void OnPointerDown() { OnSprintPress(); }
+    void OnPointerUp() { OnSprintRelease(); }
+    /// Logs "[OnScreenSprintButton] Sprint ON".
+    void OnSprintPress();
+    /// Logs "[OnScreenSprintButton] Sprint OFF".
+    void OnSprintRelease();
+    bool IsHeld() const { return held_; }
+
+protected:
+    void OnCreate() override;
+    void OnDisable() override;
+
+private:
+    void Tint(const Engine::Color& color);
+
+    bool held_ = false;
+};
+
+} // namespace Halvex::MatchEngine::UserInput
