@@ -3,6 +3,8 @@
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/Object.h"
 #include "engine/gui/Image.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/gui/Text.h"
 #include "framework/input/InputMobile.h"
 #include "presentation/input/OnScreenSprintButton.h"
 #include "presentation/input/SprintButtonUI.h"
@@ -11,15 +13,34 @@ namespace Halvex::Content {
 
 namespace {
 
+/// The on-screen controls' colour.
+constexpr Engine::Color SPRINT_COLOR{0x2B / 255.0f, 0x4A / 255.0f, 0x66 / 255.0f, 0.85f};
+
 Engine::Object& BuildInputMobile() {
     Engine::Object& root = Input::InputMobile::BuildTemplate();
     Input::InputMobile* mobile = root.GetComponent<Input::InputMobile>();
     Engine::Object* canvas = mobile != nullptr ? mobile->canvas.Get() : nullptr;
+    // Beside the pass button, in the controls' own look.
     Engine::Object& sprint = Engine::Object::Create("Sprint", canvas);
-    sprint.AddComponent<Engine::Gui::Image>();
+    auto& rect = sprint.AddComponent<Engine::Gui::RectTransform>();
+    rect.SetAnchors(Engine::Vector2(1.0f, 0.0f), Engine::Vector2(1.0f, 0.0f));
+    rect.SetPivot(Engine::Vector2(0.5f));
+    rect.SetAnchoredPosition(Engine::Vector2(-600.0f, 290.0f));
+    rect.SetSizeDelta(Engine::Vector2(140.0f));
+    sprint.AddComponent<Engine::Gui::Image>().SetColor(SPRINT_COLOR);
+    Engine::Object& label = Engine::Object::Create("Label", &sprint);
+    label.AddComponent<Engine::Gui::RectTransform>().Stretch();
+    auto& text = label.AddComponent<Engine::Gui::Text>();
+    text.SetText("SPRINT");
+    text.SetFontStyle(Engine::FontStyle::SansBold);
+    text.SetFontSize(32.0f);
+    text.SetAlignment(Engine::Gui::TextAnchor::MiddleCenter);
+    text.SetRaycastTarget(false);
     auto& state = sprint.AddComponent<MatchEngine::UserInput::SprintButtonUI>();
     auto& button = sprint.AddComponent<MatchEngine::UserInput::OnScreenSprintButton>();
     button.sprintState = Engine::Ref<MatchEngine::UserInput::SprintButtonUI>(&state);
+    button.normalColor = SPRINT_COLOR;
+    button.pressedColor = Engine::Color{SPRINT_COLOR.r * 0.8f, SPRINT_COLOR.g * 0.8f, SPRINT_COLOR.b * 0.8f, 1.0f};
     return root;
 }
 

@@ -4,13 +4,16 @@
 /// flag of the SprintButtonUI it is bound to, which the team input listener reads.
 
 #include "engine/core/Handle.h"
+#include "engine/gui/EventHandlers.h"
 #include "engine/gui/Image.h"
 #include "engine/input/OnScreenControl.h"
 #include "presentation/input/SprintButtonUI.h"
 
 namespace Halvex::MatchEngine::UserInput {
 
-class OnScreenSprintButton : public Engine::OnScreenControl {
+class OnScreenSprintButton : public Engine::OnScreenControl,
+                             public Engine::Gui::IPointerDownHandler,
+                             public Engine::Gui::IPointerUpHandler {
 public:
     /// A control no action of the match uses: the press must not pass or shoot as well.
     static constexpr const char* DEFAULT_CONTROL_PATH = "<Keyboard>/e";
@@ -22,8 +25,9 @@ public:
     Engine::Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
     Engine::Color pressedColor{0.8f, 0.8f, 0.8f, 1.0f};
 
-    void OnPointerDown() { OnSprintPress(); }
-    void OnPointerUp() { OnSprintRelease(); }
+    /// The UI event system's pointer on the button's graphic.
+    void OnPointerDown(Engine::Gui::PointerEvent& /*event*/) override { OnSprintPress(); }
+    void OnPointerUp(Engine::Gui::PointerEvent& /*event*/) override { OnSprintRelease(); }
     /// Logs "[OnScreenSprintButton] Sprint ON".
     void OnSprintPress();
     /// Logs "[OnScreenSprintButton] Sprint OFF".

@@ -328,14 +328,14 @@ TEST_F(SprintButton, HeldItSprintsAndTintsReleasedOrHiddenItLetsGo) {
     button.sprintState = Engine::Ref<SprintButtonUI>(&state);
     Step(1);
     EXPECT_EQ(std::string(OnScreenSprintButton::DEFAULT_CONTROL_PATH), button.ControlPath());
-    button.OnPointerDown();
+    button.OnSprintPress();
     EXPECT_TRUE(SprintButtonUI::isSprinting);
     EXPECT_EQ(button.pressedColor, image.GetColor());
-    button.OnPointerUp();
+    button.OnSprintRelease();
     EXPECT_FALSE(SprintButtonUI::isSprinting);
     EXPECT_EQ(button.normalColor, image.GetColor());
 
-    button.OnPointerDown();
+    button.OnSprintPress();
     object.SetActive(false); // the controls hide while it is held
     EXPECT_FALSE(SprintButtonUI::isSprinting);
     EXPECT_FALSE(button.IsHeld());
