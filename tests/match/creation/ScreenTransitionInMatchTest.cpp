@@ -43,9 +43,12 @@ TEST_F(ScreenTransitionInMatch, AThrowInIsSetUpBehindAStillThatFadesOut) {
     ASSERT_TRUE(transition->canvasGroup);
     ASSERT_TRUE(transition->rawImage);
 
+    // A restart of play before this one may have left its still; this throw-in takes a new one.
+    const Engine::Owned<Engine::RenderTexture> earlier = transition->CurrentStill();
     manager->ball->LastTouchedPlayer = manager->GameTeam2->GamePlayers()[5];
     Halvex::Events::EventManager::Trigger(MatchEngine::Events::ThrowInEvent(Engine::Vector3(40.0f, 0.3f, 60.5f)));
-    ASSERT_TRUE(RunUntil([&] { return transition->CurrentStill().IsAlive(); }, 300));
+    ASSERT_TRUE(RunUntil(
+        [&] { return transition->CurrentStill().IsAlive() && !(transition->CurrentStill() == earlier); }, 300));
     const double coveredAt = Now();
     EXPECT_EQ(transition->CurrentStill().Get(), transition->rawImage->GetTexture().AsRenderTexture());
     EXPECT_GT(transition->canvasGroup->Alpha(), 0.8f) << "the still covers the cut";
