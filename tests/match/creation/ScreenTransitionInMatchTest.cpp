@@ -23,9 +23,10 @@ using namespace Halvex::MatchEngine;
 class ScreenTransitionInMatch : public CreationFixture {
 protected:
     ScreenTransitionInMatch() { render_ = Engine::RenderSystem::Create(World(), Engine::RenderSystemOptions{}); }
+    // The render system goes before the world it hooks into.
     void TearDown() override {
-        CreationFixture::TearDown();
         render_.reset();
+        CreationFixture::TearDown();
     }
     std::unique_ptr<Engine::RenderSystem> render_;
 };
