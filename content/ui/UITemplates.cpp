@@ -1,5 +1,6 @@
 #include "content/ui/UITemplates.h"
 
+#include "content/templates/InterfaceSounds.h"
 #include "content/ui/UIBuilders.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/assets/TemplateRef.h"
@@ -56,6 +57,8 @@ void BuildErrorPanel(Object& canvas) {
     // built in one batch), so the close button is wired when the panel is created.
     Object& host = Stretched("ErrorPanel", canvas);
     auto& panel = host.AddComponent<UI::ErrorPanel>();
+    panel.appearSoundId = "PANEL_APPEAR";
+    panel.disappearSoundId = "PANEL_DISAPPEAR";
     auto& group = PanelScreen(panel);
     Object& dim = Stretched("Dim", group.GetObject());
     Fill(dim, Engine::Color{0.0f, 0.0f, 0.0f, 0.55f});
@@ -77,6 +80,7 @@ void BuildErrorPanel(Object& canvas) {
 Object& BuildGeneralUI() {
     Object& canvas = Canvas("GeneralUI", INTERFACE_SORT_ORDER);
     canvas.AddComponent<Utilities::DontDestroy>();
+    AddInterfaceSounds(canvas);
     BuildLoadingPanel(canvas);
     BuildBigLoadingPanel(canvas);
     BuildErrorPanel(canvas);
@@ -86,6 +90,7 @@ Object& BuildGeneralUI() {
 Object& BuildMatchUI() {
     Object& canvas = Canvas("MatchUI", INTERFACE_SORT_ORDER);
     canvas.AddComponent<Utilities::DontDestroy>();
+    AddInterfaceSounds(canvas);
     BuildLoadingPanel(canvas);
     BuildBigLoadingPanel(canvas);
     return canvas;

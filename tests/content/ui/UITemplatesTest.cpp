@@ -11,6 +11,7 @@
 #include "ui/BigLoadingPanel.h"
 #include "ui/ErrorPanel.h"
 #include "ui/LoadingPanel.h"
+#include "ui/PanelSounds.h"
 #include "ui/UILoader.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,8 @@ TEST_F(UITemplates, StartUpLoadsTheGeneralInterfaceWhosePanelsAnswerTheirRecords
     ASSERT_NE(nullptr, loading);
     ASSERT_NE(nullptr, bigLoading);
     ASSERT_NE(nullptr, error);
+    EXPECT_TRUE(UI::PanelSounds::HasPlayer()) << "the template carries the interface sound player";
+    EXPECT_EQ("PANEL_APPEAR", error->appearSoundId);
 
     EventManager::Trigger(UIEvents::LoadingEvent("PREPARING_MATCH"));
     EXPECT_TRUE(loading->IsActive());
