@@ -278,6 +278,11 @@ TEST_P(UserPlays, APersonPlaysHisSideOfARealMatch) {
         EXPECT_NEAR(-90.0f, ScreenAngle(arrow->GetTransform().LocalRotation()), 1e-2f);
     }
 
+    // The computer does not take the user's kick-off: it waits for him.
+    PlayerBase* taker = Controlled();
+    Step(120);
+    EXPECT_TRUE(passes_.empty() && Holds(taker)) << "nobody kicked off for the user";
+
     // 1. A pass to the teammate nearest the stick: the event names him, the receiver is the cone's.
     PlayerBase* passer = Controlled();
     PlayerBase* aimed = nullptr;
@@ -403,6 +408,7 @@ TEST_P(UserPlays, APersonPlaysHisSideOfARealMatch) {
     // 5. A corner for the user's side: the taker turns with the stick, then the pass plays it.
     ASSERT_TRUE(RunUntil([&] { return HasFlag(manager_->MatchFlags, MatchStatus::Playing); }, 60 * 30));
     manager_->Corner(2);
+    crosses_.clear();
     ASSERT_TRUE(RunUntil(
         [&] {
             PlayerBase* me = Controlled();
@@ -411,20 +417,20 @@ TEST_P(UserPlays, APersonPlaysHisSideOfARealMatch) {
         },
         60 * 10))
         << "the user's corner taker is on the ball and controlled";
-    PlayerBase* taker = Controlled();
-    const Vector3 aim = Engine::Normalized(Vector3(goal.x - 16.0f, 0.0f, goal.z) - taker->Position());
-    const float facingBefore = Engine::Dot(taker->PlayerController()->Forward(), aim);
+    PlayerBase* cornerTaker = Controlled();
+    const Vector3 aim = Engine::Normalized(Vector3(goal.x - 16.0f, 0.0f, goal.z) - cornerTaker->Position());
+    const float facingBefore = Engine::Dot(cornerTaker->PlayerController()->Forward(), aim);
     Steer(aim);
     Step(45);
     const Vector3 stickWorld = Engine::Normalized(listener_->Direction());
-    const float facingAfter = Engine::Dot(taker->PlayerController()->Forward(), stickWorld);
+    const float facingAfter = Engine::Dot(cornerTaker->PlayerController()->Forward(), stickWorld);
     EXPECT_GT(facingAfter, 0.95f) << "the taker faces where the stick points (before: " << facingBefore << ")";
     LetGoOfTheStick();
-    crosses_.clear();
+    EXPECT_TRUE(crosses_.empty()) << "the computer does not take the user's corner";
     keys_->Press(keys.pass);
     ASSERT_TRUE(RunUntil([&] { return !crosses_.empty(); }, 240)) << "the corner is crossed";
     keys_->Release(keys.pass);
-    EXPECT_EQ(taker, crosses_.front().player);
+    EXPECT_EQ(cornerTaker, crosses_.front().player);
 
     // 6. The pause stops the game clock and lets it go again.
     ASSERT_TRUE(RunUntil([&] { return HasFlag(manager_->MatchFlags, MatchStatus::Playing); }, 60 * 10));
