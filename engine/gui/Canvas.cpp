@@ -115,18 +115,7 @@ private:
             }
         }
         TextureRef texture = g.MainTexture();
-        bool wantsTexture = !texture.IsEmpty();
-        // A plain-colour graphic joins a run of glyphs through the atlas's white block.
-        bool useWhite = false;
-        if (!wantsTexture && !list_.commands.empty() && list_.commands.back().clip == clip) {
-            const Texture* last = list_.commands.back().texture.AsTexture();
-            if (last != nullptr && GlyphAtlas::IsAtlasTexture(*last)) {
-                texture = list_.commands.back().texture;
-                wantsTexture = true;
-                useWhite = true;
-            }
-        }
-        const Vector2 white = GlyphAtlas::WhiteUvOfAll();
+        const bool wantsTexture = !texture.IsEmpty();
         UiDrawElement element;
         element.kind = g.Kind();
         element.object = o.Name();
@@ -150,6 +139,8 @@ private:
         element.clip = clip;
 
         if (!mesh_.indices.empty()) {
+            // Plain colour keeps runs of its own: on a software rasteriser sampling a texture
+            // costs more per pixel than a draw call costs.
             bool join = !list_.commands.empty() && list_.commands.back().texture == texture &&
                         list_.commands.back().clip == clip && list_.commands.back().wantsTexture == wantsTexture;
             if (!join) {
@@ -157,6 +148,7 @@ private:
                 cmd.texture = texture;
                 cmd.clip = clip;
                 cmd.wantsTexture = wantsTexture;
+                cmd.opaque = !wantsTexture;
                 cmd.indexStart = static_cast<std::uint32_t>(list_.indices.size());
                 list_.commands.push_back(cmd);
             }
@@ -165,9 +157,7 @@ private:
             for (UiVertex v : mesh_.vertices) {
                 v.position = ToList(m, v.position);
                 v.a = static_cast<std::uint8_t>(std::lround(static_cast<float>(v.a) * std::clamp(alpha, 0.0f, 1.0f)));
-                if (useWhite) {
-                    v.uv = white;
-                }
+                list_.commands.back().opaque = list_.commands.back().opaque && v.a == 255;
                 list_.vertices.push_back(v);
             }
             for (std::uint32_t i : mesh_.indices) {

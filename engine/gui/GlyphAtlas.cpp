@@ -27,23 +27,8 @@ const char* StyleFile(FontStyle style) {
 }
 
 constexpr int PADDING = 1;
-constexpr int WHITE_SIZE = 4;
-
-std::vector<const Texture*>& AtlasTextures() {
-    static std::vector<const Texture*> textures;
-    return textures;
-}
 
 } // namespace
-
-Vector2 GlyphAtlas::WhiteUvOfAll() {
-    return Vector2((WHITE_SIZE * 0.5f) / SIZE, 1.0f - (WHITE_SIZE * 0.5f) / SIZE);
-}
-
-bool GlyphAtlas::IsAtlasTexture(const Texture& texture) {
-    const auto& all = AtlasTextures();
-    return std::find(all.begin(), all.end(), &texture) != all.end();
-}
 
 GlyphAtlas& GlyphAtlas::Get(FontStyle style, int pixelSize) {
     static std::map<std::pair<int, int>, std::unique_ptr<GlyphAtlas>> atlases;
@@ -79,15 +64,6 @@ GlyphAtlas::GlyphAtlas(FontStyle style, int pixelSize) : style_(style), pixelSiz
     }
     texture_ = Texture::Create(Image(SIZE, SIZE), TextureWrap::Clamp, TextureFilter::Bilinear,
                                Format("GlyphAtlas {0} {1}px", primary, pixelSize));
-    Image& px = texture_->EditPixels();
-    for (int y = 0; y < WHITE_SIZE; ++y) {
-        for (int x = 0; x < WHITE_SIZE; ++x) {
-            px.Set(x, y, Color32{255, 255, 255, 255});
-        }
-    }
-    AtlasTextures().push_back(texture_.get());
-    shelfX_ = WHITE_SIZE + PADDING;
-    shelfHeight_ = WHITE_SIZE;
 }
 
 bool GlyphAtlas::HasCharacter(char32_t c) {

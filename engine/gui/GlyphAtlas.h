@@ -4,7 +4,7 @@
 /// A glyph comes from the first face of the chain that has it: the asked-for DejaVu face, then
 /// DejaVu Sans, Sans Bold, Sans Mono, Serif and the maths face. A character no face has is drawn
 /// as the replacement mark (U+FFFD, or a hollow box if no face has that either), never an
-/// error. The texture keeps a white block for plain-colour quads so they batch with text.
+/// error.
 /// Atlases are shared per (style, size) and live until the process ends. Main thread only.
 
 #include "engine/render/FontFace.h"
@@ -53,11 +53,6 @@ public:
     bool HasCharacter(char32_t c);
 
     const std::shared_ptr<Texture>& GetTexture() const { return texture_; }
-    /// uv of the centre of the white block (the same in every atlas).
-    Vector2 WhiteUv() const { return WhiteUvOfAll(); }
-    static Vector2 WhiteUvOfAll();
-    /// Whether `texture` is the texture of a glyph atlas (so it has the white block).
-    static bool IsAtlasTexture(const Texture& texture);
 
     GlyphAtlas(FontStyle style, int pixelSize);
 

@@ -212,7 +212,12 @@ void Image::PopulateFilled(UiMesh& mesh, Color32 c) const {
             along[count++] = rel;
         }
     }
-    std::sort(along.begin() + 1, along.begin() + count);
+    // At most four corners: a plain insertion sort.
+    for (int i = 2; i < count; ++i) {
+        for (int j = i; j > 1 && along[j - 1] > along[j]; --j) {
+            std::swap(along[j - 1], along[j]);
+        }
+    }
     along[count++] = total;
     std::array<float, 6> angles{};
     for (int i = 0; i < count; ++i) {

@@ -49,6 +49,8 @@ struct UiDrawCommand {
     /// The graphic asked for a texture: if `texture` reads empty (a released render target)
     /// the run is skipped instead of drawn white.
     bool wantsTexture = false;
+    /// Plain colour at full alpha: drawn without blending.
+    bool opaque = false;
     std::uint32_t indexStart = 0;
     std::uint32_t indexCount = 0;
 };

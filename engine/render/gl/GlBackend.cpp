@@ -269,11 +269,14 @@ private:
     void ApplyAnisotropy(int level);
     /// Brings the frame's scene into the screen-sized buffer (once a frame, before the UI).
     void ResolveScene();
+    /// Clears the scene buffer once a frame, before the first screen view.
+    void ClearScene();
     static GLuint UiTexture(void* self, const UiDrawCommand& command);
 
     std::unique_ptr<Surface> surface_;
     GlUiRenderer ui_;
     bool resolved_ = false;
+    bool sceneCleared_ = false;
     std::uint64_t frame_ = 0;
     std::unordered_map<GpuResourceId, GpuMesh> meshes_;
     std::unordered_map<GpuResourceId, GpuTexture> textures_;
@@ -393,7 +396,12 @@ bool GlBackend::Start(std::string* error) {
         *error = "the UI program did not build: " + log;
         return false;
     }
-    ui_.Start(uiProgram);
+    GLuint solidProgram = Link(GlUiRenderer::VertexSource(), GlUiRenderer::SolidFragmentSource(), log);
+    if (solidProgram == 0) {
+        *error = "the plain UI program did not build: " + log;
+        return false;
+    }
+    ui_.Start(uiProgram, solidProgram);
     return true;
 }
 
@@ -994,6 +1002,16 @@ void GlBackend::BeginFrame(const FrameSetup& setup) {
         EnsureSceneBuffers(setup.screenWidth, setup.screenHeight, *setup.quality);
         ApplyAnisotropy(setup.quality->anisotropy);
     }
+    // The scene buffer is cleared when the first screen view comes: a frame of UI alone
+    // (a menu) then costs one clear of the screen buffer instead of a clear and a copy.
+    sceneCleared_ = false;
+}
+
+void GlBackend::ClearScene() {
+    if (sceneCleared_) {
+        return;
+    }
+    sceneCleared_ = true;
     glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
     glViewport(0, 0, scene_.width, scene_.height);
     glDepthMask(GL_TRUE);
@@ -1100,6 +1118,7 @@ void GlBackend::DrawView(const FrameSetup& setup, const RenderView& view) {
         glViewport(0, 0, view.target->Width(), view.target->Height());
         hasDepth = view.target->HasDepth();
     } else {
+        ClearScene();
         glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
         glViewport(0, 0, scene_.width, scene_.height);
     }
@@ -1146,7 +1165,11 @@ GLuint GlBackend::UiTexture(void* self, const UiDrawCommand& command) {
         return backend->TargetFor(*rt)->color;
     }
     // A texture asked for but gone (a released render target) draws nothing.
-    return command.wantsTexture ? 0 : backend->defaults_["white"];
+    if (command.wantsTexture) {
+        return 0;
+    }
+    auto white = backend->defaults_.find("white");
+    return white != backend->defaults_.end() ? white->second : 0;
 }
 
 void GlBackend::ResolveScene() {
@@ -1154,6 +1177,15 @@ void GlBackend::ResolveScene() {
         return;
     }
     resolved_ = true;
+    scene_.finalDrawn = true;
+    if (!sceneCleared_) {
+        // No camera drew on the screen this frame.
+        glBindFramebuffer(GL_FRAMEBUFFER, scene_.finalFbo);
+        glViewport(0, 0, scene_.finalWidth, scene_.finalHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
     GLuint source = scene_.fbo;
     if (scene_.samples > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);

@@ -36,19 +36,34 @@ void main() {
 )";
 }
 
+const char* GlUiRenderer::SolidFragmentSource() {
+    return R"(#version 330 core
+in vec2 v_Uv;
+in vec4 v_Color;
+out vec4 hx_FragColor;
+void main() {
+    hx_FragColor = v_Color;
+}
+)";
+}
+
 GlUiRenderer::~GlUiRenderer() {
     for (auto& [id, b] : buffers_) {
         Delete(b);
     }
-    if (program_ != 0) {
-        glDeleteProgram(program_);
+    for (GLuint p : {program_, solidProgram_}) {
+        if (p != 0) {
+            glDeleteProgram(p);
+        }
     }
 }
 
-void GlUiRenderer::Start(GLuint program) {
+void GlUiRenderer::Start(GLuint program, GLuint solidProgram) {
     program_ = program;
+    solidProgram_ = solidProgram;
     projection_ = glGetUniformLocation(program_, "hx_UiProjection");
     texture_ = glGetUniformLocation(program_, "hx_UiTexture");
+    solidProjection_ = glGetUniformLocation(solidProgram_, "hx_UiProjection");
 }
 
 void GlUiRenderer::Delete(Buffers& b) {
@@ -110,12 +125,16 @@ void GlUiRenderer::Draw(const UiDrawList& list, int width, int height, std::uint
     } else {
         glBindVertexArray(b.vao);
     }
-    glUseProgram(program_);
     Matrix4 projection = list.worldSpace ? list.viewProjection
                                          : glm::ortho(0.0f, static_cast<float>(width), 0.0f,
                                                       static_cast<float>(height), -1.0f, 1.0f);
+    glUseProgram(solidProgram_);
+    glUniformMatrix4fv(solidProjection_, 1, GL_FALSE, glm::value_ptr(projection));
+    glUseProgram(program_);
     glUniformMatrix4fv(projection_, 1, GL_FALSE, glm::value_ptr(projection));
     glUniform1i(texture_, 0);
+    GLuint current = program_;
+    bool blending = true;
     glActiveTexture(GL_TEXTURE0);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -129,9 +148,24 @@ void GlUiRenderer::Draw(const UiDrawList& list, int width, int height, std::uint
         if (cmd.indexCount == 0) {
             continue;
         }
-        GLuint tex = lookup(context, cmd);
-        if (tex == 0) {
+        // Plain colour needs no texture; blending only where it can show.
+        const bool solid = cmd.texture.IsEmpty() && !cmd.wantsTexture;
+        GLuint tex = solid ? 0 : lookup(context, cmd);
+        if (!solid && tex == 0) {
             continue;
+        }
+        GLuint wanted = solid ? solidProgram_ : program_;
+        if (wanted != current) {
+            glUseProgram(wanted);
+            current = wanted;
+        }
+        if (cmd.opaque == blending) {
+            blending = !cmd.opaque;
+            if (blending) {
+                glEnable(GL_BLEND);
+            } else {
+                glDisable(GL_BLEND);
+            }
         }
         if (cmd.clip.enabled && !list.worldSpace) {
             if (!scissor) {
@@ -147,7 +181,7 @@ void GlUiRenderer::Draw(const UiDrawList& list, int width, int height, std::uint
             glDisable(GL_SCISSOR_TEST);
             scissor = false;
         }
-        if (tex != bound) {
+        if (!solid && tex != bound) {
             glBindTexture(GL_TEXTURE_2D, tex);
             bound = tex;
         }
@@ -157,6 +191,7 @@ void GlUiRenderer::Draw(const UiDrawList& list, int width, int height, std::uint
     if (scissor) {
         glDisable(GL_SCISSOR_TEST);
     }
+    glEnable(GL_BLEND);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);

@@ -24,8 +24,10 @@ public:
 
     static const char* VertexSource();
     static const char* FragmentSource();
-    /// Takes the linked UI program.
-    void Start(GLuint program);
+    /// For plain-colour runs (no texture to sample).
+    static const char* SolidFragmentSource();
+    /// Takes the linked UI programs (textured, plain colour).
+    void Start(GLuint program, GLuint solidProgram);
     /// Draws `list` into the bound framebuffer of `width` × `height` pixels.
     void Draw(const UiDrawList& list, int width, int height, std::uint64_t frame, TextureLookup lookup,
               void* context);
@@ -46,7 +48,9 @@ private:
     static void Delete(Buffers& b);
 
     GLuint program_ = 0;
+    GLuint solidProgram_ = 0;
     GLint projection_ = -1;
+    GLint solidProjection_ = -1;
     GLint texture_ = -1;
     std::unordered_map<std::uint64_t, Buffers> buffers_;
 };

@@ -8,6 +8,8 @@
 #include "engine/gui/RawImage.h"
 #include "engine/gui/Shadow.h"
 #include "engine/gui/Text.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/gui/GuiFixture.h"
@@ -65,11 +67,9 @@ TEST_F(DrawList, RecordsEveryElementWhereItsRectSays) {
     EXPECT_FLOAT_EQ(440.0f, t.y);
     // Every glyph vertex lies inside the text's rect.
     const auto& cmd = list->commands[static_cast<size_t>(t.command)];
+    EXPECT_GT(cmd.indexCount, 6u * 9u);
     for (std::uint32_t i = cmd.indexStart; i < cmd.indexStart + cmd.indexCount; ++i) {
         const auto& v = list->vertices[list->indices[i]];
-        if (v.position.y < 400.0f) {
-            continue; // the panel's white quad shares the run
-        }
         EXPECT_GE(v.position.x, 116.0f - 1.0f);
         EXPECT_LE(v.position.x, 116.0f + 368.0f);
         EXPECT_GE(v.position.y, 440.0f - 1.0f);
@@ -80,10 +80,11 @@ TEST_F(DrawList, RecordsEveryElementWhereItsRectSays) {
 TEST_F(DrawList, OneCommandPerRunOfTextureAndClip) {
     auto tex = Engine::Texture::Solid(Engine::Color32{255, 0, 0, 255}, "Logo");
     auto sprite = Sprite::Create(tex);
-    // Plain images and texts share the glyph atlas's run; a sprite breaks it; a mask starts a
-    // clipped run.
+    // Neighbours of one texture share a run (texts of one size share their glyph atlas; plain
+    // colours share the untextured run); a mask starts a clipped run.
     MakeText("A", canvas->GetObject(), {0, 0}, {300, 40}, "ONE");
     MakeImage("B", canvas->GetObject(), {0, 50}, {300, 40});
+    MakeImage("B2", canvas->GetObject(), {0, 50}, {300, 40}).SetColor(Color{1, 1, 1, 0.5f});
     MakeText("C", canvas->GetObject(), {0, 100}, {300, 40}, "TWO");
     MakeImage("D", canvas->GetObject(), {0, 150}, {64, 64}).SetSprite(sprite);
     MakeImage("E", canvas->GetObject(), {100, 150}, {64, 64}).SetSprite(sprite);
@@ -96,13 +97,21 @@ TEST_F(DrawList, OneCommandPerRunOfTextureAndClip) {
     MakeText("Hidden", viewport.GetObject(), {0, 400}, {200, 40}, "HIDDEN");
     Step();
     const Engine::UiDrawList& list = canvas->DrawList();
-    ASSERT_EQ(3u, list.commands.size());
+    ASSERT_EQ(5u, list.commands.size());
+    const Engine::Texture* atlas = list.commands[0].texture.AsTexture();
+    ASSERT_NE(nullptr, atlas);
+    EXPECT_TRUE(list.commands[1].texture.IsEmpty());
+    EXPECT_EQ(12u, list.commands[1].indexCount);
+    // Half transparent: blended.
+    EXPECT_FALSE(list.commands[1].opaque);
+    EXPECT_EQ(atlas, list.commands[2].texture.AsTexture());
+    EXPECT_EQ(tex.get(), list.commands[3].texture.AsTexture());
+    EXPECT_EQ(12u, list.commands[3].indexCount);
     EXPECT_FALSE(list.commands[0].clip.enabled);
-    EXPECT_EQ(tex.get(), list.commands[1].texture.AsTexture());
-    EXPECT_TRUE(list.commands[2].clip.enabled);
-    EXPECT_FLOAT_EQ(400.0f, list.commands[2].clip.x);
-    EXPECT_FLOAT_EQ(200.0f, list.commands[2].clip.width);
-    EXPECT_EQ(8u, list.elements.size());
+    EXPECT_TRUE(list.commands[4].clip.enabled);
+    EXPECT_FLOAT_EQ(400.0f, list.commands[4].clip.x);
+    EXPECT_FLOAT_EQ(200.0f, list.commands[4].clip.width);
+    EXPECT_EQ(9u, list.elements.size());
     std::uint32_t total = 0;
     for (const auto& c : list.commands) {
         total += c.indexCount;
@@ -231,6 +240,52 @@ TEST_F(DrawList, EffectsDrawTintedCopiesUnderTheGraphic) {
     img.GetObject().AddComponent<Outline>();
     Step();
     EXPECT_EQ(plain * 5, canvas->DrawList().vertices.size());
+}
+
+TEST_F(DrawList, AnOwnedMaterialGoesWhenReplaced) {
+    auto& img = MakeImage("Logo", canvas->GetObject(), {0, 0}, {64, 64});
+    auto shared = Engine::Material::Create("Halvex/Lit", "Logo");
+    const int live = Engine::Owned<Engine::Material>::LiveCount();
+    // A picker stepping through teams sets a fresh copy each time: only the last one lives.
+    for (int i = 0; i < 3; ++i) {
+        img.SetOwnedMaterial(Engine::Material::Copy(*shared, &img.GetObject()));
+        EXPECT_EQ(live + 1, Engine::Owned<Engine::Material>::LiveCount());
+    }
+    Step();
+    EXPECT_EQ(img.GetMaterial(), canvas->DrawList().elements[0].material);
+    img.SetMaterial(shared);
+    EXPECT_EQ(live, Engine::Owned<Engine::Material>::LiveCount());
+    EXPECT_EQ(shared.get(), img.GetMaterial());
+}
+
+TEST_F(DrawList, AWorldSpaceCanvasDrawsThroughTheMainCamera) {
+    Engine::Object& camObject = Make("Main");
+    camObject.SetTag("MainCamera");
+    camObject.GetTransform().SetPosition({0, 0, -10});
+    auto& camera = camObject.AddComponent<Engine::Camera>();
+    Engine::Object& labelRoot = Make("Label");
+    auto& world = labelRoot.AddComponent<Canvas>();
+    world.SetRenderMode(RenderMode::WorldSpace);
+    labelRoot.GetTransform().SetPosition({2, 3, 0});
+    labelRoot.GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    world.GetRectTransform().SetSizeDelta({200, 50});
+    auto& name = MakeImage("Plate", labelRoot, {0, 0}, {20, 10});
+    (void)name;
+    Step();
+    const Engine::UiDrawList* list = Null().FindCanvas("Label");
+    ASSERT_NE(nullptr, list);
+    EXPECT_TRUE(list->worldSpace);
+    EXPECT_EQ(1.0f, world.ScaleFactor());
+    // Positions in the canvas's own units; the canvas's pose rides in the projection.
+    EXPECT_FLOAT_EQ(-100.0f, list->vertices[0].position.x);
+    Engine::Vector4 p = list->viewProjection * Engine::Vector4(-100.0f, -25.0f, 0.0f, 1.0f);
+    Engine::Vector4 expect = camera.ViewProjectionMatrix() * Engine::Vector4(1.0f, 2.75f, 0.0f, 1.0f);
+    EXPECT_NEAR(expect.x / expect.w, p.x / p.w, 1e-4f);
+    EXPECT_NEAR(expect.y / expect.w, p.y / p.w, 1e-4f);
+    // Without a camera it is not drawn.
+    camera.SetEnabled(false);
+    Step();
+    EXPECT_EQ(nullptr, Null().FindCanvas("Label"));
 }
 
 } // namespace
