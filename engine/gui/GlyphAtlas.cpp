@@ -31,9 +31,11 @@ constexpr int PADDING = 1;
 } // namespace
 
 GlyphAtlas& GlyphAtlas::Get(FontStyle style, int pixelSize) {
-    static std::map<std::pair<int, int>, std::unique_ptr<GlyphAtlas>> atlases;
+    // Never destroyed: an atlas's texture reports its GPU copy gone when it goes, and at exit
+    // the registry it reports to may already be gone.
+    static auto* atlases = new std::map<std::pair<int, int>, std::unique_ptr<GlyphAtlas>>();
     pixelSize = std::clamp(pixelSize, 4, 512);
-    auto& slot = atlases[{static_cast<int>(style), pixelSize}];
+    auto& slot = (*atlases)[{static_cast<int>(style), pixelSize}];
     if (!slot) {
         slot = std::make_unique<GlyphAtlas>(style, pixelSize);
     }

@@ -30,8 +30,9 @@ const char* StyleFile(FontStyle style) {
 }
 
 std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>>& Faces() {
-    static std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>> faces;
-    return faces;
+    // Never destroyed: the fonts stay open to the end of the process, past SDL_ttf's own end.
+    static auto* faces = new std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>>();
+    return *faces;
 }
 
 } // namespace
@@ -78,8 +79,6 @@ FontFace::FontFace(std::string fileName, int pixelSize, Handle* handle)
 }
 
 FontFace::~FontFace() {
-    // Faces live until exit; SDL_ttf may already be shut down then, so the font is left to
-    // the process's end rather than closed after TTF_Quit.
     if (TTF_WasInit() != 0) {
         TTF_CloseFont(handle_->font);
     }
