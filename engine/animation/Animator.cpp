@@ -556,13 +556,23 @@ void Animator::RunIK() {
         return;
     }
     ik_ = Detail::IKRequest();
-    // Handles, since a hook may destroy a receiver; the list keeps its room between frames.
-    ikReceivers_.clear();
+    // The receivers are found again only when the object's components changed (one added, or
+    // one gone); handles, since a hook may destroy a receiver.
     const Object& object = GetObject();
-    for (int i = 0; i < object.ComponentCount(); ++i) {
-        Component* c = object.ComponentAt(i);
-        if (c != nullptr && !c->IsDestroyed() && dynamic_cast<AnimatorIKReceiver*>(c) != nullptr) {
-            ikReceivers_.emplace_back(c);
+    bool stale = ikReceiversOf_ != object.ComponentCount();
+    for (const IKReceiverSlot& slot : ikReceivers_) {
+        stale = stale || !slot.component.IsAlive();
+    }
+    if (stale) {
+        ikReceivers_.clear();
+        ikReceiversOf_ = object.ComponentCount();
+        for (int i = 0; i < object.ComponentCount(); ++i) {
+            Component* c = object.ComponentAt(i);
+            auto* receiver =
+                c != nullptr && !c->IsDestroyed() ? dynamic_cast<AnimatorIKReceiver*>(c) : nullptr;
+            if (receiver != nullptr) {
+                ikReceivers_.push_back({Ref<Component>(c), receiver});
+            }
         }
     }
     inIKPass_ = true;
@@ -570,13 +580,13 @@ void Animator::RunIK() {
         if (!layers_[l].Def().ikPass || (l > 0 && layers_[l].weight <= 0.0f)) {
             continue;
         }
-        for (const Ref<Component>& ref : ikReceivers_) {
-            Component* c = ref.Get();
+        for (const IKReceiverSlot& slot : ikReceivers_) {
+            Component* c = slot.component.Get();
             if (c == nullptr || !c->IsEnabledInTree() || IsDestroyed()) {
                 continue;
             }
             try {
-                dynamic_cast<AnimatorIKReceiver&>(*c).OnIKPass(*this, static_cast<int>(l));
+                slot.receiver->OnIKPass(*this, static_cast<int>(l));
             } catch (const std::exception& e) {
                 Log::Error("[{0}] OnIKPass on {1} threw: {2}", ShortTypeName(typeid(*c)), c->Name(),
                            e.what());

@@ -194,7 +194,13 @@ private:
     std::unordered_map<const AnimationClip*, std::vector<int>> channels_;
 
     Detail::IKRequest ik_;
-    std::vector<Ref<Component>> ikReceivers_;
+    struct IKReceiverSlot {
+        Ref<Component> component;
+        AnimatorIKReceiver* receiver = nullptr;
+    };
+    std::vector<IKReceiverSlot> ikReceivers_;
+    /// The object's component count when the receivers were last found (−1: never).
+    int ikReceiversOf_ = -1;
     bool inIKPass_ = false;
     bool registered_ = false;
 };
