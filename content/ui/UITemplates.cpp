@@ -1,6 +1,7 @@
 #include "content/ui/UITemplates.h"
 
 #include "content/templates/InterfaceSounds.h"
+#include "content/ui/FocusBuilder.h"
 #include "content/ui/UIBuilders.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/assets/TemplateRef.h"
@@ -108,6 +109,8 @@ Object& BuildFrameworkRoot() {
     Object& title = Centred("Title", loadPanel, {1200.0f, 96.0f});
     Label(title, "LOADING", 64.0f, TEXT);
     loadPanel.SetActive(false);
+    BuildUICamera(&root);
+    BuildFocusSystem(&root);
     auto& boot = root.AddComponent<Boot>();
     boot.LoadPanel = &loadPanel;
     return root;
