@@ -111,7 +111,7 @@ void InputAction::Resolve(const std::vector<InputDevice*>& devices) {
 }
 
 bool InputAction::Applies(const std::vector<std::string>& groups, const InputControl& control) const {
-    if (groups.empty()) {
+    if (groups.empty() || map_.AppliesAllBindings()) {
         return true;
     }
     const PlayerInput& player = map_.Owner().Player();

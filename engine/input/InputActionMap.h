@@ -22,6 +22,9 @@ public:
     const std::string& Name() const { return definition_.name; }
     InputActions& Owner() const { return owner_; }
     bool IsEnabled() const { return enabled_; }
+    /// Whether every binding applies whatever the player's scheme (the input system's
+    /// always-on copies).
+    bool AppliesAllBindings() const { return allBindings_; }
     /// The action with exactly this name, or null.
     InputAction* FindAction(std::string_view name) const;
     /// In asset order.
@@ -35,6 +38,8 @@ private:
     const InputActionMapDefinition& definition_;
     std::vector<std::unique_ptr<InputAction>> actions_;
     bool enabled_ = false;
+    /// The always-on copy of the input system: every binding applies whatever the scheme.
+    bool allBindings_ = false;
 };
 
 } // namespace Engine

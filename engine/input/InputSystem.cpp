@@ -244,6 +244,7 @@ InputActionMap* InputSystem::AlwaysOnMap(std::string_view name) {
         return nullptr;
     }
     map->enabled_ = true;
+    map->allBindings_ = true;
     alwaysOn_.push_back(map);
     alwaysOnVersion_ = 0;
     ResolveAlwaysOn();

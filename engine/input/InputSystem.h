@@ -99,7 +99,8 @@ public:
     /// A copy of player 0's map `name` that stays enabled whatever map the players use: the UI
     /// pointer module reads "Point", "Click" and the rest from it, so pointers work while the
     /// match map is current. Its actions report after player 0's own for every change of player
-    /// 0's devices, through the same bindings and current scheme; subscribers to the players'
+    /// 0's devices, through every binding whatever the current scheme (so a finger lifted after
+    /// a key press switched the scheme still reports its release); subscribers to the players'
     /// actions never see these reports. Made on the first call; null when the asset lacks the map.
     InputActionMap* AlwaysOnMap(std::string_view name);
 

@@ -32,6 +32,23 @@ TEST_F(AlwaysOnMap, ReportsWhateverMapThePlayerUsesAndOnlyToItsOwnSubscribers) {
     EXPECT_EQ(2u, Take().size()) << "both copies report while the player's map holds the action";
 }
 
+TEST_F(AlwaysOnMap, AReleaseReportsAfterAnotherDeviceSwitchedTheScheme) {
+    Engine::InputActionMap* copy = Input().AlwaysOnMap("Game");
+    Record(*copy->FindAction("Move"));
+    Record(Action("Move"));
+    Keys().Set("<Gamepad>/leftStick", Vector2(1.0f, 0.0f));
+    Step();
+    EXPECT_EQ(2u, Take().size());
+    Keys().Press("<Keyboard>/c"); // bound to nothing that moves; switches to the keyboard's scheme
+    Step();
+    EXPECT_EQ("Keyboard&Mouse", Player().CurrentScheme());
+    Keys().Set("<Gamepad>/leftStick", Vector2(0.0f, 0.0f));
+    Step();
+    std::vector<Report> got = Take();
+    ASSERT_EQ(1u, got.size()) << "the player's binding of the pad is off under the keyboard's scheme";
+    EXPECT_EQ(Vector2(0.0f), got[0].Vec2());
+}
+
 TEST_F(AlwaysOnMap, FollowsDevicesAddedLater) {
     Engine::InputActionMap* copy = Input().AlwaysOnMap("Game");
     Record(*copy->FindAction("Point"));
