@@ -1,5 +1,7 @@
 #include "content/match/MatchDress.h"
 
+#include "content/match/DistinctKitColours.h"
+
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -25,6 +27,16 @@ using MatchEngine::MatchManager;
 /// The body material's tint of the shirt number and name (see MediaShaders::PLAYER_BODY).
 constexpr const char* LETTERING_COLOR = "_LetteringColor";
 
+/// The kit the side of `away` wears in the match being built (none before one is).
+const Database::KitEntry* WornKitOf(const MatchEngine::MatchDetails& details, bool away) {
+    const Database::TeamEntry* team = (away ? details.awayTeam : details.homeTeam).get();
+    if (team == nullptr) {
+        return nullptr;
+    }
+    const bool awayKit = away ? details.awayKitSelection : details.homeKitSelection;
+    return (awayKit ? team->AwayKit : team->HomeKit).get();
+}
+
 /// The kit material factory of one side. The side asks for its outfield kit and then its
 /// keeper's, each by pattern mask; the colours come from the kit the side wears. Two kits with
 /// the same mask are told apart by the order: the outfield kit is already made when the keeper's
@@ -43,6 +55,13 @@ std::function<std::shared_ptr<Engine::Material>(const std::string&)> KitFactory(
         }
         KitDesc desc = KitDescOf(*kit, keeper);
         desc.pattern = KitPatternFromMask(mask);
+        if (keeper) {
+            // Never the colour of the other side's shirts, nor of his own side's.
+            if (const Database::KitEntry* other = WornKitOf(MatchManager::CurrentMatchDetails, side.TeamId == 0)) {
+                desc.shirt = KeeperShirt(*kit, *other);
+                desc.socks = desc.shirt;
+            }
+        }
         const std::string name = (side.teamEntry ? side.teamEntry->TeamName : std::string("Side")) +
                                  (keeper ? " Keeper Kit" : " Kit");
         return MakeKitMaterial(desc, name);
@@ -106,9 +125,9 @@ KitDesc KitDescOf(const Database::KitEntry& kit, bool keeper) {
     return desc;
 }
 
-KitDesc RefereeKit() {
+KitDesc RefereeKit(const Engine::Color& shirt) {
     KitDesc desc;
-    desc.shirt = Engine::Color{0.07f, 0.07f, 0.08f, 1};
+    desc.shirt = shirt;
     desc.trim = Engine::Color{0.92f, 0.92f, 0.92f, 1};
     desc.shorts = desc.shirt;
     desc.socks = desc.shirt;
@@ -137,7 +156,11 @@ void DressMatches(MatchManager& manager) {
         manager.GetObject().AddComponent<MatchLettering>().manager = Engine::Ref<MatchManager>(&manager);
     }
     MatchManager::Hooks.refereeMaterial = []() -> Engine::Task<std::shared_ptr<Engine::Material>> {
-        co_return MakeKitMaterial(RefereeKit(), "Referee Kit");
+        const Database::KitEntry* home = WornKitOf(MatchManager::CurrentMatchDetails, false);
+        const Database::KitEntry* away = WornKitOf(MatchManager::CurrentMatchDetails, true);
+        co_return MakeKitMaterial(RefereeKit(home != nullptr && away != nullptr ? RefereeShirt(*home, *away)
+                                                                                : REFEREE_BLACK),
+                                  "Referee Kit");
     };
 }
 

@@ -35,14 +35,14 @@ void Ring(MeshBuilder& b, Vector3 centre, float radius, float w, float from, flo
 
 /// A rectangle of lines standing on the goal line at `x`, reaching `depth` into the pitch
 /// (direction `dir` = +1 or −1), `width` wide around z = `mid`.
-void Box(MeshBuilder& b, float x, float dir, float depth, float width, float mid, float w) {
+void Box(MeshBuilder& b, float x, float dir, float depth, float width, float mid, float w, float edgeOn) {
     float z0 = mid - width * 0.5f;
     float z1 = mid + width * 0.5f;
     float x1 = x + dir * depth;
     Vector3 in(dir, 0, 0);
     Line(b, Vector3(x1, LINE_HEIGHT, z0), Vector3(x1, LINE_HEIGHT, z1), w, -in);
-    Line(b, Vector3(x, LINE_HEIGHT, z0), Vector3(x1, LINE_HEIGHT, z0), w, Vector3(0, 0, 1));
-    Line(b, Vector3(x, LINE_HEIGHT, z1), Vector3(x1, LINE_HEIGHT, z1), w, Vector3(0, 0, -1));
+    Line(b, Vector3(x, LINE_HEIGHT, z0), Vector3(x1, LINE_HEIGHT, z0), edgeOn, Vector3(0, 0, 1));
+    Line(b, Vector3(x, LINE_HEIGHT, z1), Vector3(x1, LINE_HEIGHT, z1), edgeOn, Vector3(0, 0, -1));
 }
 
 } // namespace
@@ -86,31 +86,33 @@ Engine::Object& BuildPitch(const PitchDimensions& pitch, Engine::Object* parent)
 
     const PitchMarkings m = MarkingsFor(pitch);
     const float w = pitch.lineWidth;
+    const float along = std::max(w, pitch.edgeOnLineWidth);
+    const float curve = std::max(w, pitch.curveLineWidth);
     const float mid = W * 0.5f;
     MeshBuilder b("Markings");
     // Touchlines, goal lines, halfway line.
-    Line(b, Vector3(0, LINE_HEIGHT, 0), Vector3(L, LINE_HEIGHT, 0), w, Vector3(0, 0, 1));
-    Line(b, Vector3(0, LINE_HEIGHT, W), Vector3(L, LINE_HEIGHT, W), w, Vector3(0, 0, -1));
+    Line(b, Vector3(0, LINE_HEIGHT, 0), Vector3(L, LINE_HEIGHT, 0), along, Vector3(0, 0, 1));
+    Line(b, Vector3(0, LINE_HEIGHT, W), Vector3(L, LINE_HEIGHT, W), along, Vector3(0, 0, -1));
     Line(b, Vector3(0, LINE_HEIGHT, 0), Vector3(0, LINE_HEIGHT, W), w, Vector3(1, 0, 0));
     Line(b, Vector3(L, LINE_HEIGHT, 0), Vector3(L, LINE_HEIGHT, W), w, Vector3(-1, 0, 0));
     b.AddStrip(Vector3(L * 0.5f, LINE_HEIGHT, 0), Vector3(L * 0.5f, LINE_HEIGHT, W), w);
     // Centre circle and spot.
     Vector3 centre(L * 0.5f, LINE_HEIGHT, mid);
-    Ring(b, centre, m.circleRadius, w, 0.0f, 360.0f);
+    Ring(b, centre, m.circleRadius, curve, 0.0f, 360.0f);
     b.AddArc(centre, 0.0f, 0.15f * m.scale + w * 0.5f, 0.0f, 360.0f, 16);
     // Both ends: penalty and goal areas, spots, arcs outside the area.
     for (int end = 0; end < 2; ++end) {
         float x = end == 0 ? 0.0f : L;
         float dir = end == 0 ? 1.0f : -1.0f;
-        Box(b, x, dir, m.penaltyAreaDepth, m.penaltyAreaWidth, mid, w);
-        Box(b, x, dir, m.goalAreaDepth, m.goalAreaWidth, mid, w);
+        Box(b, x, dir, m.penaltyAreaDepth, m.penaltyAreaWidth, mid, w, along);
+        Box(b, x, dir, m.goalAreaDepth, m.goalAreaWidth, mid, w, along);
         Vector3 spot(x + dir * m.penaltySpotDistance, LINE_HEIGHT, mid);
         b.AddArc(spot, 0.0f, 0.11f * m.scale + w * 0.5f, 0.0f, 360.0f, 12);
         // The arc is the part of the circle round the spot beyond the area's edge.
         float reach = m.penaltyAreaDepth - m.penaltySpotDistance;
         float half = std::acos(Engine::Clamp(reach / m.circleRadius, -1.0f, 1.0f)) * Engine::RAD_TO_DEG;
         float facing = end == 0 ? 0.0f : 180.0f;
-        Ring(b, spot, m.circleRadius, w, facing - half, facing + half);
+        Ring(b, spot, m.circleRadius, curve, facing - half, facing + half);
     }
     // Corner arcs, each a quarter turned into the pitch.
     Ring(b, Vector3(0, LINE_HEIGHT, 0), m.cornerArcRadius, w, 0.0f, 90.0f);

@@ -22,6 +22,11 @@ struct PitchDimensions {
     /// Grass beyond the lines on every side.
     float runOff = 8.0f;
     float lineWidth = 0.12f;
+    /// Lines along the length and the curves are seen nearly edge-on from the cameras beside
+    /// the touchline: drawn this much wider, a far line still covers a row of pixels at the
+    /// default quality (no multisampling) instead of breaking into dashes.
+    float edgeOnLineWidth = 0.3f;
+    float curveLineWidth = 0.2f;
 };
 
 struct PitchMarkings {

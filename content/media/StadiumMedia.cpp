@@ -32,18 +32,20 @@ using Engine::Vector3;
 Image CrowdImage() {
     const int w = 512;
     const int h = 64;
-    Image img(w, h, Color32{46, 48, 56, 255});
-    // Muted shirts and coats, so the crowd reads as a crowd and not as either team.
-    const std::array<Color, 9> clothes{
-        Color{0.55f, 0.55f, 0.58f, 1}, Color{0.22f, 0.24f, 0.3f, 1},  Color{0.7f, 0.68f, 0.62f, 1},
-        Color{0.32f, 0.36f, 0.45f, 1}, Color{0.45f, 0.33f, 0.3f, 1},  Color{0.15f, 0.15f, 0.17f, 1},
-        Color{0.62f, 0.6f, 0.66f, 1},  Color{0.38f, 0.42f, 0.36f, 1}, Color{0.5f, 0.44f, 0.36f, 1}};
-    const std::array<Color, 4> skins{Color{0.86f, 0.7f, 0.58f, 1}, Color{0.68f, 0.5f, 0.38f, 1},
-                                     Color{0.45f, 0.31f, 0.22f, 1}, Color{0.93f, 0.8f, 0.7f, 1}};
+    Image img(w, h, Color32{28, 30, 36, 255});
+    // Shirts and coats of many colours, none of them strong: against the dark seats each place
+    // reads as a person (a light or dark body under a head), and no colour reads as a team's.
+    const std::array<Color, 12> clothes{
+        Color{0.85f, 0.85f, 0.82f, 1}, Color{0.2f, 0.22f, 0.3f, 1},   Color{0.62f, 0.55f, 0.45f, 1},
+        Color{0.45f, 0.55f, 0.7f, 1},  Color{0.6f, 0.38f, 0.38f, 1},  Color{0.35f, 0.45f, 0.32f, 1},
+        Color{0.12f, 0.12f, 0.14f, 1}, Color{0.68f, 0.6f, 0.42f, 1},  Color{0.5f, 0.5f, 0.52f, 1},
+        Color{0.55f, 0.42f, 0.55f, 1}, Color{0.75f, 0.7f, 0.6f, 1},   Color{0.35f, 0.28f, 0.22f, 1}};
+    const std::array<Color, 4> skins{Color{0.9f, 0.74f, 0.6f, 1}, Color{0.72f, 0.52f, 0.38f, 1},
+                                     Color{0.48f, 0.32f, 0.22f, 1}, Color{0.96f, 0.83f, 0.72f, 1}};
     // Seat backs.
     for (int x = 0; x < w; ++x) {
         for (int y = 50; y < 56; ++y) {
-            img.Set(x, y, Color32{70, 74, 86, 255});
+            img.Set(x, y, Color32{48, 52, 62, 255});
         }
     }
     for (int slot = 0; slot < w / 8; ++slot) {

@@ -8,6 +8,7 @@
 
 #include "content/templates/MatchTemplateBuilder.h"
 
+#include "content/match/BallOnScreen.h"
 #include "content/match/CrowdAmbience.h"
 #include "content/media/BallMedia.h"
 #include "content/media/MediaShaders.h"
@@ -276,6 +277,11 @@ void BuildMatchBall(MatchEngine::MatchManager& manager, Object& root) {
         shadow->SetParent(&root, false);
         ball.ballShadow = shadow;
     }
+    // After the ball, so it grows the shadow the ball has just sized.
+    auto& onScreen = ballObject.AddComponent<BallOnScreen>();
+    onScreen.radius = MATCH_BALL_RADIUS;
+    onScreen.drawn = &assetPoint;
+    onScreen.shadow = ball.ballShadow;
 
     RegisterMediaShaders();
     Object& indicator = Object::Create("CrossIndicator", &root);

@@ -1,0 +1,88 @@
+#include "content/match/DistinctKitColours.h"
+
+#include "framework/database/KitEntry.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace Halvex::Content {
+
+namespace {
+
+using Engine::Color;
+
+/// Keeper shirts in the order they are tried: strong colours few outfield kits wear.
+constexpr std::array<Color, 7> KEEPER_COLOURS{
+    Color{0.55f, 0.95f, 0.2f, 1}, // lime
+    Color{1.0f, 0.5f, 0.05f, 1},  // orange
+    Color{0.6f, 0.2f, 0.75f, 1},  // purple
+    Color{0.1f, 0.8f, 0.85f, 1},  // cyan
+    Color{0.95f, 0.9f, 0.1f, 1},  // yellow
+    Color{0.95f, 0.4f, 0.7f, 1},  // pink
+    Color{0.45f, 0.45f, 0.48f, 1}, // grey
+};
+
+/// Referee shirts in the order they are tried, black first as tradition has it.
+constexpr std::array<Color, 9> REFEREE_COLOURS{
+    Color{0.07f, 0.07f, 0.08f, 1}, // black
+    Color{0.95f, 0.9f, 0.1f, 1},   // yellow
+    Color{0.55f, 0.95f, 0.2f, 1},  // lime
+    Color{0.95f, 0.3f, 0.15f, 1},  // red
+    Color{0.15f, 0.3f, 0.85f, 1},  // blue
+    Color{0.95f, 0.4f, 0.7f, 1},   // pink
+    Color{0.1f, 0.8f, 0.85f, 1},   // cyan
+    Color{1.0f, 0.5f, 0.05f, 1},   // orange
+    Color{0.5f, 0.5f, 0.52f, 1},   // grey
+};
+
+float Nearest(const Color& c, std::span<const Color> against) {
+    float nearest = std::numeric_limits<float>::max();
+    for (const Color& a : against) {
+        nearest = std::min(nearest, ColourDifference(c, a));
+    }
+    return nearest;
+}
+
+} // namespace
+
+float ColourDifference(const Color& a, const Color& b) {
+    const float meanRed = (a.r + b.r) * 0.5f;
+    const float dr = a.r - b.r;
+    const float dg = a.g - b.g;
+    const float db = a.b - b.b;
+    return std::sqrt((2.0f + meanRed) * dr * dr + 4.0f * dg * dg + (3.0f - meanRed) * db * db) / 3.0f;
+}
+
+Color DistinctColour(const Color& preferred, std::span<const Color> against, std::span<const Color> candidates) {
+    if (Nearest(preferred, against) >= CONFUSABLE_COLOUR_DIFFERENCE) {
+        return preferred;
+    }
+    Color best = preferred;
+    float bestDistance = Nearest(preferred, against);
+    for (const Color& c : candidates) {
+        const float d = Nearest(c, against);
+        if (d >= CONFUSABLE_COLOUR_DIFFERENCE) {
+            return c;
+        }
+        if (d > bestDistance) {
+            best = c;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+Color KeeperShirt(const Database::KitEntry& own, const Database::KitEntry& other) {
+    // What a distant figure is told apart by is its shirt.
+    const std::array<Color, 2> against{own.Color1, other.Color1};
+    return DistinctColour(own.GKColor1, against, KEEPER_COLOURS);
+}
+
+Color RefereeShirt(const Database::KitEntry& home, const Database::KitEntry& away) {
+    const std::array<Color, 4> against{home.Color1, away.Color1, KeeperShirt(home, away), KeeperShirt(away, home)};
+    return DistinctColour(REFEREE_COLOURS[0], against, REFEREE_COLOURS);
+}
+
+} // namespace Halvex::Content
