@@ -32,10 +32,18 @@ using Halvex::MatchEngine::Players::PlayerController::PlayerWeight;
 class PlayerGraphicTest : public HeadlessWorld {
 protected:
     PlayerGraphicTest() {
+        // The shipped content, whatever root an earlier test left behind.
+        Engine::ResourceStore::SetRoot(Engine::ResourceStore::DefaultRoot());
+        Graphics::SkinColors::ForgetCurrentForTests();
         kit_ = std::make_shared<Engine::Material>(nullptr, "HomeKit");
         skin_ = std::make_shared<Engine::Material>(nullptr, "Skin");
         baseTextures_ = Engine::Owned<Engine::RenderTexture>::LiveCount();
         baseMaterials_ = Engine::Owned<Engine::Material>::LiveCount();
+    }
+
+    ~PlayerGraphicTest() override {
+        Engine::ResourceStore::SetRoot(Engine::ResourceStore::DefaultRoot());
+        Graphics::SkinColors::ForgetCurrentForTests();
     }
 
     PlayerGraphic& MakeBody(int hairCount = 6) {
@@ -149,8 +157,6 @@ TEST_F(PlayerGraphicTest, SkinTonesComeFromTheTableAndWithoutItTheModelKeepsItsS
     PlayerGraphic& graphic = MakeBody();
     graphic.SetNewPlayer(9, kit_, Entry(180, 80));
     EXPECT_EQ(renderer_->SharedMaterial(1)->GetColor(PlayerGraphic::SKIN_COLOR_MATERIAL_PROPERTY), modelSkin);
-    Engine::ResourceStore::SetRoot(Engine::ResourceStore::DefaultRoot());
-    Graphics::SkinColors::ForgetCurrentForTests();
 }
 
 TEST_F(PlayerGraphicTest, TexturesAndCopiesGoWithThePlayer) {
