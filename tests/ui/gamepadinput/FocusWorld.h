@@ -75,9 +75,9 @@ protected:
     }
     /// Makes the pad the current scheme (the manager runs from the next frame).
     void UsePad() {
-        Keys().Press("<Gamepad>/buttonWest");
+        Keys().Set("<Gamepad>/leftStick", Engine::Vector2(0.1f, 0.0f));
         Step();
-        Keys().Release("<Gamepad>/buttonWest");
+        Keys().Set("<Gamepad>/leftStick", Engine::Vector2(0.0f, 0.0f));
         Step();
     }
     void Push(Engine::Vector2 stick) {
