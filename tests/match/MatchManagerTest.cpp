@@ -166,8 +166,10 @@ TEST_F(Driver, OffsideLineIsTheNearestOfBallHalfwayAndSecondLastPlayer) {
         {"ball nearest", {1, 30, 40}, 20, 20},
         {"halfway nearest", {1, 60, 70}, 80, 50},
         {"player nearest", {1, 10, 70}, 30, 10},
-        {"ball ties halfway: ball", {1, 60, 70}, 50, 50},
-        {"player ties ball: player", {1, 20, 70}, 20, 20},
+        // A tie shows only between two marks at the same distance on either side of the goal
+        // line; the line, clamped to the pitch, tells which of them was taken.
+        {"ball ties halfway: ball", {1, 60, 70}, -50, 0},
+        {"player ties ball: player", {1, -20, 70}, 20, 0},
         {"second-last counted from the goal line", {40, 1, 15}, 30, 15},
         {"clamped below zero", {-5, -3, 70}, 30, 0},
     };

@@ -18,6 +18,7 @@
 #include "players/behaviours/setpieces/CornerBehaviour.h"
 #include "players/behaviours/setpieces/KickOffBehaviour.h"
 #include "players/behaviours/setpieces/ThrowInBehaviour.h"
+#include "tests/support/LogLines.h"
 #include "tests/match/MatchFixture.h"
 #include "tests/players/PlayerTestKit.h"
 
@@ -395,9 +396,12 @@ TEST_F(RestartTest, AMatchClearedDuringTheWaitsStopsTheRestart) {
     home->ClearPlayers();
     away->ClearPlayers();
     MatchManager::AllPlayers.clear();
-    Engine::Destroy(&manager->GetObject());
+    LogLines().Clear();
+    Engine::Destroy(&manager->GetObject()); // the match's whole tree, ball and goals with it
     RunFor(3.0);
-    SUCCEED();
+    // Nothing of the set-up ran: no side was placed, nothing reached for what is gone.
+    EXPECT_FALSE(LogLines().Contains("Reorder team")) << JoinLines(LogLines());
+    EXPECT_EQ(0, LogLines().CountContaining("", Engine::LogLevel::Error)) << JoinLines(LogLines());
 }
 
 TEST_F(RestartTest, AMatchResetDuringTheWaitsDropsTheRestart) {

@@ -13,6 +13,8 @@
 #include "players/roles/Midfielder.h"
 #include "players/roles/Scorer.h"
 #include "players/roles/Wing.h"
+#include "players/positions/GK.h"
+#include "tests/players/BehavioursNotBuiltYet.h"
 #include "tests/players/PlayerTestKit.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -366,23 +368,50 @@ public:
     StandIns& operator=(const StandIns&) = delete;
 };
 
-TEST_F(Roles, APlayerOwnsOneBehaviourPerEntryWhoseClassExistsInTheListsOrder) {
+TEST(RoleLists, EveryClassTheListsNameIsBuiltExceptTheOnesNamedNotBuiltYet) {
+    const std::pair<const char*, std::span<const BehaviourEntry>> lists[] = {
+        {"base", PlayerBase::BaseBehaviourEntries()},
+        {"Defender", Defender::PriorityList()},
+        {"Back", Back::PriorityList()},
+        {"DefensiveMidfielder", DefensiveMidfielder::PriorityList()},
+        {"Midfielder", Midfielder::PriorityList()},
+        {"AttackingMidfielder", AttackingMidfielder::PriorityList()},
+        {"Wing", Wing::PriorityList()},
+        {"AttackingWing", AttackingWing::PriorityList()},
+        {"Scorer", Scorer::PriorityList()},
+        {"GK", Halvex::MatchEngine::Players::Positions::GK::PriorityList()},
+    };
+    std::set<std::string, std::less<>> named;
+    for (const auto& [role, list] : lists) {
+        for (const BehaviourEntry& e : list) {
+            SCOPED_TRACE(std::string(role) + ": " + std::string(e.typeName));
+            EXPECT_EQ(IsBuilt(e.typeName), BehaviourFactory::Has(e.typeName))
+                << (IsBuilt(e.typeName) ? "lost its maker" : "is built now: take it off the not-built list");
+            named.emplace(e.typeName);
+        }
+    }
+    for (std::string_view absent : BEHAVIOURS_NOT_BUILT_YET) {
+        EXPECT_EQ(1u, named.count(absent)) << absent << " is named by no list";
+    }
+}
+
+TEST_F(Roles, APlayerOwnsOneBehaviourPerBuiltEntryInTheListsOrder) {
     StandIns standIns;
     std::unique_ptr<PlayerBase> left = side->CreateBasePlayer(PlayerAssets::Card(Positions::CB_L));
     std::unique_ptr<PlayerBase> right = side->CreateBasePlayer(PlayerAssets::Card(Positions::CB_R));
     ASSERT_TRUE(left && right);
 
-    // Every entry whose class exists, base list first; the stand-ins carry their entry, so
+    // Every entry but those of classes not built yet, base list first; the stand-ins carry their entry, so
     // their arguments can be compared too.
     std::vector<const BehaviourEntry*> expected;
     for (const BehaviourEntry& e : PlayerBase::BaseBehaviourEntries()) {
-        if (BehaviourFactory::Has(e.typeName)) {
+        if (IsBuilt(e.typeName)) {
             expected.push_back(&e);
         }
     }
     const std::size_t baseCount = expected.size();
     for (const BehaviourEntry& e : Defender::PriorityList()) {
-        if (BehaviourFactory::Has(e.typeName)) {
+        if (IsBuilt(e.typeName)) {
             expected.push_back(&e);
         }
     }

@@ -9,6 +9,7 @@
 #include "framework/input/InputListener.h"
 #include "match/GameTeam.h"
 #include "match/MatchManager.h"
+#include "tests/support/LogLines.h"
 #include "tests/framework/input/GameInputWorld.h"
 
 #include <gtest/gtest.h>
@@ -163,8 +164,20 @@ TEST_F(OnScreenControls, InitReusesTheLiveCopy) {
 }
 
 TEST_F(OnScreenControls, UnlockingWithoutControlsDoesNothing) {
-    ASSERT_EQ(nullptr, InputMobile::Instance());
-    InputMobile::TurnbtnTutStateON();
+    // Neither before any controls were made nor after they went does unlocking make some.
+    for (const char* when : {"never made", "gone"}) {
+        SCOPED_TRACE(when);
+        if (std::string(when) == "gone") {
+            Engine::Destroy(&Mobile().GetObject());
+        }
+        ASSERT_EQ(nullptr, InputMobile::Instance());
+        const int roots = World().ActiveScene().RootCount() + World().PersistentScene().RootCount();
+        LogLines().Clear();
+        InputMobile::TurnbtnTutStateON();
+        EXPECT_EQ(nullptr, InputMobile::Instance());
+        EXPECT_EQ(roots, World().ActiveScene().RootCount() + World().PersistentScene().RootCount());
+        EXPECT_TRUE(LogLines().Lines().empty()) << JoinLines(LogLines());
+    }
 }
 
 TEST_F(OnScreenControls, TheFirstTutorialStepLocksAllButPassAndPointsAtIt) {

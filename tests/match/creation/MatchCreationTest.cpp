@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "framework/data/Positions.h"
 #include "framework/input/InputListener.h"
+#include "framework/input/InputMobile.h"
 #include "match/GameTeam.h"
 #include "match/GoalNet.h"
 #include "match/ITeamInputListener.h"
@@ -329,11 +330,18 @@ TEST_F(MatchCreation, EveryCounterStartsTheOnScreenTutorialUntilItIsUnderWay) {
             Engine::Prefs::SetInt(c.stored, 1);
         }
         Create();
+        Input::InputMobile* controls = Input::InputMobile::Instance();
+        ASSERT_NE(nullptr, controls);
+        ASSERT_TRUE(controls->HandIcon.IsAlive());
         // The counter's 2 s of real time, then the tutorial's 2 s of game time at 1.5.
         RunFor(2.0 + 2.0 / 1.5 + 0.2);
+        // A tutorial that starts points the hand at the pass button and stores its first step;
+        // one that does not leaves the controls as they were.
+        EXPECT_EQ(c.starts, controls->HandIcon->IsActive());
         EXPECT_EQ(c.starts || std::string(c.stored != nullptr ? c.stored : "") == "FirstTutStep",
                   Engine::Prefs::HasKey("FirstTutStep"));
         manager->ClearMatch();
+        controls->HandIcon->SetActive(false);
     }
     Engine::Prefs::DeleteAll();
 }

@@ -4,6 +4,7 @@
 #include "players/playercontroller/PlayerAnimator.h"
 #include "players/roles/BehaviourFactory.h"
 #include "presentation/graphics/IKController.h"
+#include "tests/players/BehavioursNotBuiltYet.h"
 #include "tests/players/behaviours/goalkeeper/KeeperFixture.h"
 
 #include <algorithm>
@@ -51,7 +52,7 @@ TEST_F(Keeper, CarriesHisOwnNineInsteadOfTheSharedList) {
 
     std::vector<std::string> built;
     for (const BehaviourEntry& e : expected) {
-        if (Players::BehaviourFactory::Has(e.typeName)) {
+        if (IsBuilt(e.typeName)) {
             built.emplace_back(e.typeName);
         }
     }
