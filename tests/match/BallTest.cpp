@@ -236,7 +236,16 @@ TEST_F(BallLaunch, APassLeavesWithTheFormulaVelocityAndLandsOnTheTarget) {
     const Vector3 target(70.0f, 0.0f, 30.0f);
     const Vector3 expected =
         Ball::calcBallisticVelocityVector({50, 0, 30}, target, 30.0f) * 1.2f * 0.5f; // power x speedMod
+    for (Players::PlayerBase* p : MatchManager::AllPlayers) {
+        p->NextBehaviour = 9.0f;
+        // The reaction skill (0..100) is divided by 1000 in whole numbers: no delay at all.
+        p->ActualReaction = 90;
+    }
     ball->Pass(target, passer, 0.5f, false);
+    for (Players::PlayerBase* p : MatchManager::AllPlayers) {
+        EXPECT_EQ(Engine::Time::GameTime(), p->NextBehaviour)
+            << "every player chooses again at once";
+    }
 
     ExpectNear(expected, BallBody().Velocity(), 1e-4f);
     ExpectNear(expected, BallBody().AngularVelocity(), 1e-4f);

@@ -432,6 +432,26 @@ TEST_F(RestartTest, NobodyToTakeTheThrowInLeavesTheBallOnTheLine) {
     EXPECT_TRUE(LogLines().Contains("Nobody of the side can take the ThrowIn"));
 }
 
+TEST_F(RestartTest, APlacedPlayerFacesTheRestartFromWhereHeStoodBeforeTheMove) {
+    TwoSides();
+    PlacedPlayer& mover = *homeSide[2]; // of the side without the ball: placed, not the taker
+    const Vector3 before = mover.Position();
+    mover.spot = {80.0f, 0.0f, 50.0f};
+    const Vector3 restart{30.0f, 0.2f, 60.0f};
+    ball->LastTouchedPlayer = homeSide[3];
+    EventManager::Trigger(MatchEngine::Events::ThrowInEvent(restart));
+    RunFor(1.1);
+    ASSERT_NEAR(80.0f, mover.Position().x, 1e-3f);
+    ASSERT_NEAR(50.0f, mover.Position().z, 1e-3f);
+    // Turned first, then moved: he looks along the line from his old place to the restart,
+    // not from his new one.
+    Vector3 fromBefore = restart - before;
+    fromBefore.y = 0.0f;
+    Vector3 facing = mover.PlayerController()->Forward();
+    facing.y = 0.0f;
+    EXPECT_GT(Engine::Dot(Engine::Normalized(facing), Engine::Normalized(fromBefore)), 0.999f);
+}
+
 TEST_F(RestartTest, ThePlacementsTeleportsAreNotRunningDistance) {
     TwoSides();
     const std::vector<int> ids{0, 1, 2, 3, 11, 12, 13, 14};

@@ -183,6 +183,23 @@ INSTANTIATE_TEST_SUITE_P(
             "GroundHeader", PlayerAnimatorVariable::GroundHeader_L, false, {10, 0, 30}, {10, 0, 20}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(KickTest, TheReceiverChasesThePassFromTheMomentItLeavesTheFoot) {
+    auto passer = Named(home, "Passer");
+    // A defender: the chase of a pass is on his role's list.
+    std::unique_ptr<PlayerBase> receiver = home->CreateBasePlayer(PlayerAssets::Card(Data::Positions::CB));
+    ASSERT_TRUE(receiver);
+    passer->SetPosition({10.0f, 0.0f, 10.0f});
+    receiver->SetPosition({30.0f, 0.0f, 10.0f});
+    ball->Hold(passer.get());
+    ASSERT_TRUE(passer->Pass({30.0f, 0.0f, 10.0f}, 1.0f));
+    passer->PassingTarget = receiver.get();
+    ASSERT_EQ(nullptr, receiver->ActiveBehaviour);
+    passer->BallHitEvent();
+    ASSERT_NE(nullptr, receiver->ActiveBehaviour);
+    EXPECT_EQ("BallChasingWithoutCondition", std::string(receiver->ActiveBehaviour->TypeName()));
+    EXPECT_EQ(nullptr, passer->PassingTarget) << "one chase per pass";
+}
+
 TEST_F(KickTest, AHeaderShotIsSlowedAndAPassAfterLosingTheBallReleasesNothing) {
     auto p = Named(home, "P");
     auto thief = Named(away, "Thief");

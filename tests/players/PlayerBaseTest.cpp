@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace Halvex::Tests {
 namespace {
@@ -179,6 +180,17 @@ TEST_F(PlayerUpkeep, ThePositioningMistakeIsRerolledEveryThreeSecondsAndFrozenWi
         previous = m;
     }
     EXPECT_GT(changes, 50);
+    // At 99 the roll is 99 and each axis draws a whole number of tenths from [99 - 101, 100 - 99]:
+    // the range is lopsided, a tenth more to one side than to the other.
+    std::set<long> tenthsX;
+    std::set<long> tenthsZ;
+    for (int i = 200; i < 600; ++i) {
+        sharp->RandomizePositioningMistake(static_cast<float>(i) * 3.0f);
+        tenthsX.insert(std::lround(sharp->PositioningMistake.x * 10.0f));
+        tenthsZ.insert(std::lround(sharp->PositioningMistake.z * 10.0f));
+    }
+    EXPECT_EQ((std::set<long>{-2, -1, 0, 1}), tenthsX);
+    EXPECT_EQ((std::set<long>{-2, -1, 0, 1}), tenthsZ);
 
     auto sloppy = Player(Data::Positions::CB, 4, 50);
     float widest = 0.0f;

@@ -297,6 +297,14 @@ TEST_F(Sampling, PossessionCountsFixedStepsOfTheHoldersSide) {
     ball->HolderPlayer = stray.get();
     SampleSteps(10);
     EXPECT_NEAR(30 * Engine::Time::FixedDeltaTime(), stats->possesioning.teams[1], 1e-5f);
+
+    // 1 : 7 exactly is 12.5 % against 87.5 %: the halves go to the even neighbour, 12 and 88.
+    const float step = Engine::Time::FixedDeltaTime();
+    stats->possesioning.teams = {1.0f - step, 7.0f};
+    ASSERT_EQ(1.0f, (1.0f - step) + step);
+    ball->HolderPlayer = P(1);
+    SampleSteps(1);
+    EXPECT_THAT(stats->possesioning.TeamPositioning, ::testing::ElementsAre(12, 88));
 }
 
 TEST_F(Sampling, RunningAndDribblingDistancesLeaveTeleportsOut) {

@@ -185,6 +185,9 @@ TEST_F(PassSearch, OpponentsCloseTheShortAndTheLongPassByTheirOwnRules) {
          both,
          false,
          true},
+        // 30° off the pass line against the receiver's 45°: outside the 20° secure angle and
+        // farther from the point than the receiver, so only the angle rule closes the ground ball.
+        {"inside the angle only", {60, 0, 30}, {60, 0, 50}, {{47.7f, 0, 32.1f}}, both, false, true},
         {"nearer the lead point than the receiver",
          {60, 0, 30},
          {70, 0, 30},
