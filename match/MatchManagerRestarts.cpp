@@ -151,6 +151,14 @@ void MatchManager::GoalKick(int goalKickIndex) {
 void MatchManager::Foul(FoulType foulType, Vector3 position, GameTeam* gameTeam,
                         Data::Positions excludeKickerPosition, std::function<void()> onCameraTransition) {
     Engine::Log::Info("[Foul] {0}", Engine::EnumName(foulType));
+    // The statistics count the restarts awarded here, not their own reading of the events.
+    if (Statistics && gameTeam != nullptr) {
+        if (foulType == FoulType::ThrowIn) {
+            Statistics->setPieces.CountThrowIn(gameTeam->TeamId);
+        } else if (foulType == FoulType::GoalKick) {
+            Statistics->setPieces.CountGoalKick(gameTeam->TeamId);
+        }
+    }
     MatchFlags = static_cast<std::uint32_t>(MatchStatus::Freeze);
     if (foulType == FoulType::GoalKick) {
         SetOutColliders(true);

@@ -15,7 +15,7 @@ StatisticsManager::StatisticsManager() : StatisticsManager(std::span<const int>{
 
 StatisticsManager::StatisticsManager(std::span<const int> ids, Balls::Ball* ball)
     : dribbling(ids), runningDistance(ids), possesioning(ball), passing(ids), shooting(ids), corners(),
-      ballWinning(ids), ballLosing(ids), saves(ids), setPieces(ball), tackling(ids),
+      ballWinning(ids), ballLosing(ids), saves(ids), tackling(ids),
       ids_(ids.begin(), ids.end()) {
     HasInstance = true;
 }
@@ -49,7 +49,6 @@ void StatisticsManager::Dispose() {
     ballWinning.Dispose();
     ballLosing.Dispose();
     saves.Dispose();
-    setPieces.Dispose();
     tackling.Dispose();
     disposed_ = true;
     HasInstance = false;

@@ -219,17 +219,24 @@ TEST_F(SetPieceStats, CornersGoalKicksAndThrowInsGoToTheRightSide) {
     }
     EXPECT_THAT(stats->corners.CornerCount, ::testing::ElementsAre(3, 2));
 
+    // Throw-ins and goal kicks are the ones the match manager awards, however it decides them.
+    MatchManager::Statistics = std::make_unique<Statistics::StatisticsManager>(std::vector<int>{}, ball);
+    const auto& awarded = MatchManager::Statistics->setPieces;
     ball->LastTouchedPlayer = P(12); // an away attacker puts it over the home goal line
     EventManager::Trigger(Ev::OutEvent(0));
     EventManager::Trigger(Ev::OutEvent(2)); // over his own line: a corner, no goal kick
     ball->LastTouchedPlayer = P(1);
     EventManager::Trigger(Ev::OutEvent(3));
-    EXPECT_THAT(stats->setPieces.GoalKicks, ::testing::ElementsAre(1, 1));
+    EXPECT_THAT(awarded.GoalKicks, ::testing::ElementsAre(1, 1));
+    manager->GoalKick(1); // awarded without a ball over the line
+    EXPECT_THAT(awarded.GoalKicks, ::testing::ElementsAre(2, 1));
 
     EventManager::Trigger(Ev::ThrowInEvent({50.0f, 0.0f, 61.0f})); // last touched by home
     ball->LastTouchedPlayer = nullptr;
     EventManager::Trigger(Ev::ThrowInEvent({50.0f, 0.0f, -1.0f}));
-    EXPECT_THAT(stats->setPieces.ThrowIns, ::testing::ElementsAre(1, 1));
+    EXPECT_THAT(awarded.ThrowIns, ::testing::ElementsAre(1, 1));
+    EXPECT_THAT(stats->setPieces.ThrowIns, ::testing::ElementsAre(0, 0)) << "a manager the match does not use";
+    MatchManager::Statistics.reset();
 
     EventManager::Trigger(Ev::PlayerSlideTackleEvent(P(13)));
     EventManager::Trigger(Ev::PlayerWinTheBallEvent(P(13)));
