@@ -153,9 +153,13 @@ private:
                 list_.commands.push_back(cmd);
             }
             const Matrix4 m = g.GetTransform().LocalToWorldMatrix();
+            const bool snap = g.SnapsToPixels() && !worldSpace_;
             auto base = static_cast<std::uint32_t>(list_.vertices.size());
             for (UiVertex v : mesh_.vertices) {
                 v.position = ToList(m, v.position);
+                if (snap) {
+                    v.position = glm::floor(v.position + Vector2(0.5f));
+                }
                 v.a = static_cast<std::uint8_t>(std::lround(static_cast<float>(v.a) * std::clamp(alpha, 0.0f, 1.0f)));
                 list_.commands.back().opaque = list_.commands.back().opaque && v.a == 255;
                 list_.vertices.push_back(v);

@@ -64,7 +64,8 @@ GlyphAtlas::GlyphAtlas(FontStyle style, int pixelSize) : style_(style), pixelSiz
         descent_ = -pixelSize / 5;
         lineSkip_ = pixelSize + pixelSize / 6;
     }
-    texture_ = Texture::Create(Image(SIZE, SIZE), TextureWrap::Clamp, TextureFilter::Bilinear,
+    // Glyphs are drawn at their rasterised size on whole pixels: nearest texels are exact.
+    texture_ = Texture::Create(Image(SIZE, SIZE), TextureWrap::Clamp, TextureFilter::Point,
                                Format("GlyphAtlas {0} {1}px", primary, pixelSize));
 }
 

@@ -73,6 +73,9 @@ public:
     virtual TextureRef MainTexture() const { return TextureRef(); }
     /// "Image", "RawImage", "Text", ... (records and tests).
     virtual const char* Kind() const = 0;
+    /// Whether the canvas rounds the vertices to whole screen pixels (texts: their glyphs are
+    /// rasterised at the screen's size, so they then map texel to pixel).
+    virtual bool SnapsToPixels() const { return false; }
     /// What a text graphic shows ("" for others; records).
     virtual const std::string* RecordedText() const { return nullptr; }
 

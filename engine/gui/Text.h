@@ -50,6 +50,7 @@ public:
     void PopulateMesh(UiMesh& mesh) const override;
     TextureRef MainTexture() const override;
     const char* Kind() const override { return "Text"; }
+    bool SnapsToPixels() const override { return true; }
     const std::string* RecordedText() const override { return &text_; }
 
 private:
