@@ -1,6 +1,7 @@
 #include "ui/LoadingPanel.h"
 
 #include "engine/core/Log.h"
+#include "ui/gamepadinput/SnapManager.h"
 
 namespace Halvex::UI {
 
@@ -25,6 +26,16 @@ void LoadingPanel::OnEventCalled(const Events::LoadingEvent* e) {
     if (Engine::Gui::Text* text = loadingText.Get()) {
         text->SetText(e->Message);
     }
+}
+
+void LoadingPanel::OnAppearing() {
+    EventPanel<Events::LoadingEvent>::OnAppearing();
+    GamepadInput::SnapManager::Disable();
+}
+
+void LoadingPanel::OnDisappeared() {
+    EventPanel<Events::LoadingEvent>::OnDisappeared();
+    GamepadInput::SnapManager::Enable();
 }
 
 } // namespace Halvex::UI

@@ -1,6 +1,7 @@
 #pragma once
 /// The loading panel: a record opens it, with its message in the info text (an empty message
-/// hides the text); a trigger with no record closes it.
+/// hides the text); a trigger with no record closes it. While it shows, the focus system is
+/// forbidden.
 
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
@@ -17,6 +18,8 @@ public:
 
 protected:
     void OnEventCalled(const Events::LoadingEvent* e) override;
+    void OnAppearing() override;
+    void OnDisappeared() override;
 };
 
 } // namespace Halvex::UI
