@@ -38,6 +38,7 @@
 #include "match/Tags.h"
 #include "match/balls/Ball.h"
 #include "presentation/audio/MatchAudio.h"
+#include "ui/tournament/TournamentMatchReporter.h"
 #include "presentation/audiomanager/AudioCollection.h"
 #include "presentation/input/TeamInputListener.h"
 
@@ -393,6 +394,8 @@ Object& BuildMatchTemplate() {
     sounds.audioCollection = Engine::ResourceStore::Get<AudioCollection>(MATCH_SOUND_COLLECTION);
     auto& crowd = Object::Create("Crowd", &root).AddComponent<CrowdAmbience>();
     crowd.audioCollection = Engine::ResourceStore::Get<AudioCollection>(CrowdAmbience::COLLECTION);
+    // A bracket match's final score goes to the tournament.
+    Object::Create("TournamentMatchReporter", &root).AddComponent<UI::Tournament::TournamentMatchReporter>();
     // Restarts and the end of a goal celebration cut the view behind its still.
     BuildScreenTransition(&root);
     return root;

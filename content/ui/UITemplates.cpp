@@ -11,6 +11,7 @@
 #include "framework/Boot.h"
 #include "framework/CameraTransition.h"
 #include "framework/utilities/DontDestroy.h"
+#include "match/tournament/TournamentManager.h"
 #include "ui/BigLoadingPanel.h"
 #include "ui/ErrorPanel.h"
 #include "ui/LoadingPanel.h"
@@ -111,6 +112,8 @@ Object& BuildFrameworkRoot() {
     loadPanel.SetActive(false);
     BuildUICamera(&root);
     BuildFocusSystem(&root);
+    // The bracket outlives every scene; the root already survives scene loads.
+    root.AddComponent<MatchEngine::TournamentManager>();
     auto& boot = root.AddComponent<Boot>();
     boot.LoadPanel = &loadPanel;
     return root;

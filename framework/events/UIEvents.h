@@ -10,6 +10,10 @@
 #include <string>
 #include <utility>
 
+namespace Halvex::UI::Tournament {
+class TournamentData;
+}
+
 namespace Halvex::UI::Events {
 
 /// Opens the main menu.
@@ -51,6 +55,12 @@ struct MatchKitsEvent : Halvex::Events::IBaseEvent {
 
 /// Opens the tournament's team selection.
 struct TournamentSetupEvent : Halvex::Events::IBaseEvent {};
+
+/// Shows the tournament bracket; `Data` is the bracket in memory (null when none is loaded).
+struct TournamentPanelEvent : Halvex::Events::IBaseEvent {
+    explicit TournamentPanelEvent(std::shared_ptr<Tournament::TournamentData> data) : Data(std::move(data)) {}
+    std::shared_ptr<Tournament::TournamentData> Data;
+};
 
 /// Makes every enabled panel disappear.
 struct CloseAllPanelsEvent : Halvex::Events::IBaseEvent {};
