@@ -16,8 +16,10 @@ void ImageFiller::FillTo(float target) {
         return;
     }
     currentAnimation.emplace();
+    // An unauthored curve would hold the fill still: read it as linear.
+    Engine::KeyframeCurve curve = fillCurve.Empty() ? Engine::KeyframeCurve::Linear({{0.0f, 0.0f}, {1.0f, 1.0f}}) : fillCurve;
     currentAnimation->AddToQuery(
-        std::make_shared<Animation::DynamicFloatAction>(*this, GetFloat(), target, fillSpeed, fillCurve));
+        std::make_shared<Animation::DynamicFloatAction>(*this, GetFloat(), target, fillSpeed, std::move(curve)));
     Engine::Ref<ImageFiller> self(this);
     currentAnimation->Start(*this, [self] {
         if (ImageFiller* f = self.Get()) {

@@ -1,6 +1,6 @@
 #pragma once
 /// A filled image driven toward a target amount on the tween engine; its colour follows a
-/// gradient of the amount.
+/// gradient of the amount. An empty fill curve reads as linear.
 
 #include "engine/core/Component.h"
 #include "engine/core/Gradient.h"
