@@ -49,6 +49,8 @@ Engine::Object& BuildFocusSystem(Engine::Object* parent) {
     Edge(cursor, "Bottom", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, w});
     Edge(cursor, "Left", {0.0f, 0.0f}, {0.0f, 1.0f}, {w, 0.0f});
     Edge(cursor, "Right", {1.0f, 0.0f}, {1.0f, 1.0f}, {w, 0.0f});
+    // Shown by the manager once something has the focus.
+    cursor.SetActive(false);
     auto& manager = host.AddComponent<UI::GamepadInput::SnapManager>();
     manager.gamepadCursorPanel = &panel;
     manager.gamepadCursor = &rect;

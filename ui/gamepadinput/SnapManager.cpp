@@ -538,16 +538,26 @@ void SnapManager::Snap(float time, Engine::Camera* camera, ISnappable& target) {
 
 void SnapManager::FollowCursor(Engine::Camera* camera) {
     ISnappable* pointed = currentPointed.Get();
-    if (pointed == nullptr || pointed->gObject() == nullptr) {
+    Engine::Gui::RectTransform* cursor = gamepadCursor.Get();
+    // With nothing focused the ring would frame an empty corner of the screen: hide it, and
+    // let it appear on its first element instead of flying in from where it was.
+    const bool hasFocus = pointed != nullptr && pointed->gObject() != nullptr;
+    bool appearing = false;
+    if (cursor != nullptr && &cursor->GetObject() != gamepadCursorPanel.Get() &&
+        cursor->GetObject().IsActive() != hasFocus) {
+        cursor->GetObject().SetActive(hasFocus);
+        appearing = hasFocus;
+    }
+    if (!hasFocus) {
         return;
     }
     const Engine::Vector2 p = ScreenPoint(camera, *pointed);
     currentPointerPosition = p;
-    if (Engine::Gui::RectTransform* cursor = gamepadCursor.Get()) {
+    if (cursor != nullptr) {
         // The cursor's anchored position is in its canvas's units; the point is in pixels.
         Engine::Gui::Canvas* canvas = cursor->GetCanvas();
         const float scale = canvas != nullptr && canvas->ScaleFactor() > 0.0f ? canvas->ScaleFactor() : 1.0f;
-        const float k = std::clamp(Engine::Time::DeltaTime() * CURSOR_SNAP_SPEED, 0.0f, 1.0f);
+        const float k = appearing ? 1.0f : std::clamp(Engine::Time::DeltaTime() * CURSOR_SNAP_SPEED, 0.0f, 1.0f);
         const Engine::Vector2 from = cursor->AnchoredPosition();
         cursor->SetAnchoredPosition(from + (p / scale - from) * k);
         if (cursorRingWidth > 0.0f) {

@@ -4,6 +4,7 @@
 
 #include "content/ui/UITemplates.h"
 #include "engine/assets/ObjectTemplates.h"
+#include "engine/gui/RectTransform.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/UIEvents.h"
 #include "presentation/camera/UICamera.h"
@@ -38,6 +39,8 @@ TEST_F(ShippedFocus, TheFrameworkRootCarriesTheFocusManagerAndTheUICamera) {
     ASSERT_NE(nullptr, manager->gamepadCursor.Get());
     EXPECT_FALSE(manager->gamepadCursorPanel->IsActive()) << "hidden until the system runs";
     EXPECT_EQ(32u, SnapManager::Layers().size());
+    Step(2);
+    EXPECT_FALSE(manager->gamepadCursor->GetObject().IsActive()) << "no ring while nothing has the focus";
 
     // The general template's loading panel switches the focus off while it shows.
     UI::UILoader* loader = UI::UILoader::Current();
