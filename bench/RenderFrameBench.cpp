@@ -132,8 +132,8 @@ BENCHMARK(BM_RenderFrameAfternoon)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_RenderFrameNight)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-// A watched match at the default level and at the lowest.
-BENCHMARK(BM_RenderMatchFrame)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A watched match at the default level, then every other level from Very Low to Ultra.
+BENCHMARK(BM_RenderMatchFrame)->Arg(2)->Arg(0)->Arg(1)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

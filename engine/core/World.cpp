@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/FrameProbe.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -21,6 +22,15 @@ World*& ActiveSlot() {
     return active;
 }
 
+FrameProbe* installedProbe = nullptr;
+
+/// Tells the installed probe (if any) that `world`'s frame enters `phase`.
+inline void MarkPhase(const World& world, FramePhase phase) {
+    if (installedProbe != nullptr) {
+        installedProbe->OnPhase(world, phase);
+    }
+}
+
 /// Objects of a tree in hierarchy order, as handles, since hooks may destroy any of them.
 std::vector<Ref<Component>> ComponentsInOrder(const std::vector<Object*>& tree) {
     std::vector<Ref<Component>> out;
@@ -32,6 +42,16 @@ std::vector<Ref<Component>> ComponentsInOrder(const std::vector<Object*>& tree) 
     return out;
 }
 } // namespace
+
+FrameProbe* FrameProbe::Install(FrameProbe* probe) {
+    FrameProbe* previous = installedProbe;
+    installedProbe = probe;
+    return previous;
+}
+
+FrameProbe* FrameProbe::Installed() {
+    return installedProbe;
+}
 
 World::World() : World(Options{}) {}
 
@@ -79,12 +99,15 @@ void World::StepFrame() {
     ActiveSlot() = this;
 
     phase_ = FramePhase::Clocks;
+    MarkPhase(*this, phase_);
     int fixedSteps = clock_.BeginFrame();
 
     phase_ = FramePhase::Input;
+    MarkPhase(*this, phase_);
     RunStage(Stage::Input);
 
     phase_ = FramePhase::Fixed;
+    MarkPhase(*this, phase_);
     for (int i = 0; i < fixedSteps; ++i) {
         clock_.BeginFixedStep();
         RunStartPoint();
@@ -94,33 +117,41 @@ void World::StepFrame() {
     }
 
     phase_ = FramePhase::Update;
+    MarkPhase(*this, phase_);
     RunStartPoint();
     RunPhase(&Component::OnUpdate, "OnUpdate");
 
     phase_ = FramePhase::Routines;
+    MarkPhase(*this, phase_);
     scheduler_.RunPhase4();
 
     phase_ = FramePhase::Animation;
+    MarkPhase(*this, phase_);
     RunStartPoint();
     RunStage(Stage::Animation);
 
     phase_ = FramePhase::LateUpdate;
+    MarkPhase(*this, phase_);
     RunStartPoint();
     RunPhase(&Component::OnLateUpdate, "OnLateUpdate");
 
     phase_ = FramePhase::EngineLate;
+    MarkPhase(*this, phase_);
     RunStage(Stage::CameraRig);
     RunStage(Stage::UILayout);
     RunStage(Stage::AudioListener);
     RunStage(Stage::EngineLate);
 
     phase_ = FramePhase::Render;
+    MarkPhase(*this, phase_);
     RunStage(Stage::Render);
 
     phase_ = FramePhase::EndOfFrame;
+    MarkPhase(*this, phase_);
     scheduler_.RunEndOfFrame();
     Reclaim();
     phase_ = FramePhase::Idle;
+    MarkPhase(*this, phase_);
 
     ActiveSlot() = outer;
 }
@@ -167,6 +198,10 @@ void World::RunStage(Stage stage) {
     std::vector<std::shared_ptr<StageHook>>& hooks = stageRunning_ ? nested : stageScratch_;
     bool outermost = !stageRunning_;
     stageRunning_ = true;
+    FrameProbe* probe = installedProbe;
+    if (probe != nullptr) {
+        probe->OnStage(stage, true);
+    }
     hooks.clear();
     for (const auto& e : stageHooks_) {
         if (e.stage == stage) {
@@ -183,6 +218,9 @@ void World::RunStage(Stage stage) {
         }
     }
     hooks.clear();
+    if (probe != nullptr) {
+        probe->OnStage(stage, false);
+    }
     if (outermost) {
         stageRunning_ = false;
     }
@@ -223,6 +261,18 @@ void World::RunStartPoint() {
 void World::RunPhase(void (Component::*hook)(), const char* name) {
     // Components created during the phase wait for the next one.
     const size_t count = components_.size();
+    if (FrameProbe* probe = installedProbe; probe != nullptr) {
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = components_[i];
+            if (c->destroyed_ || !c->started_ || !c->IsEnabledInTree()) {
+                continue;
+            }
+            probe->OnComponentHook(*c, phase_, true);
+            InvokeHook(*c, name, [c, hook] { (c->*hook)(); });
+            probe->OnComponentHook(*c, phase_, false);
+        }
+        return;
+    }
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
         if (c->destroyed_ || !c->started_ || !c->IsEnabledInTree()) {

@@ -1,5 +1,6 @@
 #include "engine/async/Operation.h"
 #include "engine/async/Task.h"
+#include "engine/core/FrameProbe.h"
 #include "engine/core/Scene.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/HookRecorder.h"
@@ -185,6 +186,45 @@ TEST_F(FrameOrder, AnExceptionOfAnyTypeIsLoggedAndTheFrameGoesOn) {
         Step();
         EXPECT_THAT(journal, ElementsAre("frame ended"));
     }
+}
+
+/// Writes what the frame tells a probe into the journal, interleaved with the hooks' own lines.
+class JournalProbe final : public Engine::FrameProbe {
+public:
+    explicit JournalProbe(Journal& journal) : journal_(journal) {}
+    void OnPhase(const Engine::World&, Engine::FramePhase phase) override {
+        journal_.push_back("phase " + std::to_string(static_cast<int>(phase)));
+    }
+    void OnStage(Engine::World::Stage stage, bool begin) override {
+        if (stage == Engine::World::Stage::PhysicsStep) {
+            journal_.push_back(begin ? "physics{" : "}physics");
+        }
+    }
+    void OnComponentHook(const Engine::Component&, Engine::FramePhase phase, bool begin) override {
+        if (phase == Engine::FramePhase::LateUpdate) {
+            journal_.push_back(begin ? "late{" : "}late");
+        }
+    }
+
+private:
+    Journal& journal_;
+};
+
+TEST_F(FrameOrder, AnInstalledProbeSeesEveryPhaseAndBracketsStagesAndHooks) {
+    World().GetClock().SetTimeScale(1.5f); // one fixed step a frame
+    AddStage(Engine::World::Stage::PhysicsStep, "physics");
+    Engine::Object::Create("A").AddComponent<HookRecorder>(journal, "A");
+    Frame(); // A starts
+
+    JournalProbe probe(journal);
+    Engine::FrameProbe* previous = Engine::FrameProbe::Install(&probe);
+    const std::vector<std::string> seen = Frame();
+    EXPECT_EQ(Engine::FrameProbe::Install(previous), &probe);
+    EXPECT_THAT(seen, ElementsAre("phase 1", "phase 2", "phase 3", "A.OnFixedUpdate", "physics{", "physics",
+                                  "}physics", "phase 4", "A.OnUpdate", "phase 5", "phase 6", "phase 7", "late{",
+                                  "A.OnLateUpdate", "}late", "phase 8", "phase 9", "phase 10", "phase 0"));
+    // Removed again, it hears nothing more.
+    EXPECT_THAT(Frame(), ElementsAre("A.OnFixedUpdate", "physics", "A.OnUpdate", "A.OnLateUpdate"));
 }
 
 } // namespace
