@@ -66,6 +66,20 @@ Music:
   its octave) on every beat, a kick (falling sine) on beats 1 and 3, a clap of band-passed
   noise on 2 and 4 and closed hats of high-passed noise on the off-beats, and a pentatonic
   plucked melody. Mixed, wrapped into a seamless loop, normalised to -3 dBFS.
+- GamePlay_Music: the same recipe at 124 beats a minute, a whole tone higher (D major), quieter
+  in the mix of the match; a seamless loop at -3 dBFS.
+- Intro_Anthem_1 / Intro_Anthem_2: a stately brass-like fanfare for the walk-out: chords of
+  sines with their first five harmonics (a bright, horn-like tone, 120 ms attack) over I-IV-V-I
+  (C and G major), two bars each of 3 s, with a timpani roll of falling sines, 10 s.
+
+Named effects:
+- Goal_Chant: the crowd singing after a goal: the stadium crowd bed pulsed in a two-syllable
+  chant rhythm ("o-le", 2.2 pulses a second) over a sustained roar, 5 s.
+- Goal_Commentary: an excited commentator's call: a pitched voice (a sawtooth-like stack of
+  harmonics rising 170 -> 260 Hz) through two vocal formants (700 and 1150 Hz), in syllables
+  of 6 a second that end in a long held vowel, 2.6 s.
+- Spin_Tick: the wheel's pointer on a peg: a 25 ms tick of high-passed noise and a 2.4 kHz ping.
+- Intro_Walkout: the crowd rising as the teams walk out: a long swell of the crowd, 6 s.
 """
 
 import array
@@ -446,15 +460,14 @@ def note_hz(semitones_from_a4):
     return 440.0 * 2.0 ** (semitones_from_a4 / 12.0)
 
 
-def menu_music(rng):
-    bpm = 112.0
+def menu_music(rng, bpm=112.0, transpose=0):
     beat = 60.0 / bpm
     bars = 8
     length = bars * 4 * beat
     out = zeros(length)
     # C, G, Am, F (semitones from A4 of the chord roots an octave below middle C).
-    roots = [-21, -14, -24, -16]
-    chords = {-21: (0, 4, 7), -14: (0, 4, 7), -24: (0, 3, 7), -16: (0, 4, 7)}
+    roots = [r + transpose for r in (-21, -14, -24, -16)]
+    chords = {r + transpose: c for r, c in ((-21, (0, 4, 7)), (-14, (0, 4, 7)), (-24, (0, 3, 7)), (-16, (0, 4, 7)))}
     for bar in range(bars):
         root = roots[bar % 4]
         start = bar * 4 * beat
@@ -484,13 +497,84 @@ def menu_music(rng):
     for bar in range(bars):
         for half in range(2):
             if rng.random() < 0.8:
-                f = note_hz(scale[rng.randrange(len(scale))])
+                f = note_hz(scale[rng.randrange(len(scale))] + transpose)
                 t = (bar * 4 + half * 2 + rng.choice((0, 1))) * beat
                 dur = beat * 1.5
                 n = int(dur * RATE)
                 tone = [a + 0.3 * c for a, c in zip(sine(dur, f), sine(dur, 2 * f))]
                 mix_into(out, times(tone, decay_env(n, 0.25, 0.004)), at=t, gain=0.12, wrap=True)
     return out
+
+
+def anthem(rng, key):
+    length = 10.0
+    out = zeros(length)
+    bar = 3.0
+    # I, IV, V, I of the key (semitones from A4 of the roots, an octave below middle C).
+    for i, step in enumerate((0, 5, 7, 0)):
+        root = -21 + key + step
+        n = int(bar * RATE)
+        env = adsr(n, 0.12, bar - 0.9, 0.7)
+        for interval in (0, 4, 7, 12):
+            f = note_hz(root + 12 + interval)
+            tone = zeros(bar)
+            for h in range(1, 6):
+                mix_into(tone, sine(bar, f * h * rng.uniform(0.998, 1.002)), gain=0.5 / h)
+            mix_into(out, times(tone, env), at=i * bar * 0.8, gain=0.08)
+    for k in range(10):
+        t = length - 3.0 + k * 0.12
+        hit = falling_sine(0.5, 110, 70, 0.1)
+        mix_into(out, times(hit, decay_env(len(hit), 0.18)), at=t, gain=0.3 + 0.05 * k)
+    return out
+
+
+def chant(rng):
+    x = crowd(rng, 5.0, 500, 1.3, False)
+    n = len(x)
+    pulse = []
+    for i in range(n):
+        phase = (i / RATE * 2.2) % 1.0
+        pulse.append(0.35 + 0.65 * math.sin(math.pi * min(1.0, phase / 0.45)) ** 2)
+    roar = bandpass(lowpass(noise(n, rng), 3000), 800, 0.5)
+    x = [a * p + 0.6 * b for a, p, b in zip(x, pulse, roar)]
+    return times(x, adsr(n, 0.2, 3.3, 1.5))
+
+
+def commentary(rng):
+    seconds = 2.6
+    n = int(seconds * RATE)
+    phase = 0.0
+    src = []
+    for i in range(n):
+        t = i / n
+        f = 170 + 90 * min(1.0, t * 1.6)
+        phase += 2 * math.pi * f / RATE
+        src.append(sum(math.sin(h * phase) / h for h in range(1, 12)))
+    v = [a + 0.7 * b for a, b in zip(bandpass(src, 700, 5.0), bandpass(src, 1150, 6.0))]
+    breath = bandpass(noise(n, rng), 1500, 1.0)
+    v = [a + 0.05 * b for a, b in zip(v, breath)]
+    syllables = []
+    for i in range(n):
+        t = i / RATE
+        if t < 1.4:
+            syllables.append(0.25 + 0.75 * abs(math.sin(math.pi * t * 6.0)))
+        else:
+            syllables.append(1.0)
+    return times(times(v, syllables), adsr(n, 0.03, seconds - 0.8, 0.7))
+
+
+def spin_tick(rng):
+    n = int(0.025 * RATE)
+    tick = highpass(noise(n, rng), 3000)
+    out = times(tick, decay_env(n, 0.004, 0.0003))
+    ping = times(sine(0.025, 2400), decay_env(n, 0.008, 0.0005))
+    mix_into(out, ping, gain=0.5)
+    return out
+
+
+def walkout(rng):
+    x = crowd(rng, 6.0, 380, 1.2, False)
+    return times(x, adsr(len(x), 2.5, 1.5, 2.0))
 
 
 def main():
@@ -527,6 +611,15 @@ def main():
         write(name, finish(make()))
     write("Match/Crowd_Ambience", finish(ambience(rng), peak=0.7, loop=True))
     write("Music/Menu_Music", finish(menu_music(rng), peak=0.7, loop=True))
+    # The named sounds draw from their own generator, so the clips above stay as they were.
+    named = random.Random(23)
+    write("Music/GamePlay_Music", finish(menu_music(named, bpm=124.0, transpose=2), peak=0.7, loop=True))
+    write("Music/Intro_Anthem_1", finish(anthem(named, 0)))
+    write("Music/Intro_Anthem_2", finish(anthem(named, 7)))
+    write("Match/Goal_Chant", finish(chant(named)))
+    write("Match/Goal_Commentary", finish(commentary(named)))
+    write("Match/Intro_Walkout", finish(walkout(named)))
+    write("UI/Spin_Tick", finish(spin_tick(named)))
 
 
 if __name__ == "__main__":

@@ -38,6 +38,7 @@
 #include "match/Tags.h"
 #include "match/balls/Ball.h"
 #include "presentation/audio/MatchAudio.h"
+#include "shell/NewAudioManager.h"
 #include "ui/tournament/TournamentMatchReporter.h"
 #include "presentation/audiomanager/AudioCollection.h"
 #include "presentation/input/TeamInputListener.h"
@@ -260,6 +261,17 @@ void BuildMatchBall(MatchEngine::MatchManager& manager, Object& root) {
     ball.Collider = &sphere;
     ball.followSpeedCurve = Engine::KeyframeCurve::Linear({{0.0f, 0.0f}, {1.0f, 1.0f}});
     ball.holdedBallFollowSpeed = HELD_BALL_FOLLOW_SPEED;
+    // A goal stops the match music and plays the chant and the commentary by name.
+    ball.sounds.StopBG = [](const std::string& name) {
+        if (Shell::NewAudioManager* player = Shell::NewAudioManager::instance()) {
+            player->StopBG(name);
+        }
+    };
+    ball.sounds.PlaySFX = [](const std::string& name) {
+        if (Shell::NewAudioManager* player = Shell::NewAudioManager::instance()) {
+            player->PlaySFX(name);
+        }
+    };
 
     // The drawn ball, scaled to the collider and centred on it so it spins in place.
     Object& assetPoint = Object::Create("BallAssetPoint", &ballObject);

@@ -1,6 +1,7 @@
 #include "content/ui/UITemplates.h"
 
 #include "content/templates/InterfaceSounds.h"
+#include "content/templates/NamedSoundPlayer.h"
 #include "content/ui/FocusBuilder.h"
 #include "content/ui/UIBuilders.h"
 #include "engine/assets/ObjectTemplates.h"
@@ -114,6 +115,7 @@ Object& BuildFrameworkRoot() {
     BuildFocusSystem(&root);
     // The bracket outlives every scene; the root already survives scene loads.
     root.AddComponent<MatchEngine::TournamentManager>();
+    AddNamedSoundPlayer(root);
     auto& boot = root.AddComponent<Boot>();
     boot.LoadPanel = &loadPanel;
     return root;
