@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <string>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
 #include <unordered_map>
@@ -300,6 +301,8 @@ private:
     bool anisotropySupported_ = false;
     int anisotropy_ = 1;
     int maxSamples_ = 0;
+    /// The context draws on the CPU (Mesa's llvmpipe, softpipe and the like).
+    bool softwareRasterizer_ = false;
     const Program* boundTexturesOf_ = nullptr;
     const Material* boundTexturesMaterial_ = nullptr;
 
@@ -362,6 +365,22 @@ bool GlBackend::Start(std::string* error) {
     anisotropySupported_ = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
                            epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic") ||
                            epoxy_gl_version() >= 46;
+    // A rasteriser on the CPU shades and filters every sample in software: multisampling of
+    // any count, and anisotropic filtering of any degree, each cost several times a whole frame
+    // there (the levels that asked for them drew at a tenth of the rate of the one below).
+    // Such a context draws every level without both; the higher levels keep what still
+    // costs little there (larger, softer shadows reaching further).
+    if (const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
+        const std::string name(renderer);
+        softwareRasterizer_ = name.find("llvmpipe") != std::string::npos ||
+                              name.find("softpipe") != std::string::npos ||
+                              name.find("Software Rasterizer") != std::string::npos;
+    }
+    if (softwareRasterizer_) {
+        Log::Info("[Render] Drawing on a software rasteriser: no multisampling or anisotropic filtering");
+        maxSamples_ = 0;
+        anisotropySupported_ = false;
+    }
     glGenVertexArrays(1, &emptyVao_);
 
     auto solid = [this](const char* name, Color32 c) {
