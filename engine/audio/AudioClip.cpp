@@ -36,17 +36,17 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::stri
         return nullptr;
     };
     // SDL's reader parses the RIFF container; it needs no audio device.
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes) == nullptr) {
+    if (SDL_LoadWAV(path.c_str(), &wavFormat, &buffer, &bytes) == nullptr) {
         return fail(SDL_GetError());
     }
     auto pcm = std::make_shared<ClipSamples>();
-    pcm->sampleRate = spec.freq;
-    pcm->channels = spec.channels;
+    pcm->sampleRate = wavFormat.freq;
+    pcm->channels = wavFormat.channels;
     bool known = true;
-    switch (spec.format) {
+    switch (wavFormat.format) {
     case AUDIO_S16LSB: {
         const size_t n = bytes / 2;
         pcm->data.resize(n);
