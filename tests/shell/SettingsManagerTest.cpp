@@ -81,24 +81,28 @@ TEST_F(Settings, AFirstOpeningStoresTheDefaultsAndAppliesThem) {
 
 TEST_F(Settings, SwitchingMusicAndEffectsSetsTheMixerAndTheStore) {
     panelObject->SetActive(true);
-    struct Step {
-        void (SettingsManager::*toggle)();
+    struct Toggle {
+        bool music;
         const char* key;
         const char* parameter;
         int stored;
         float db;
         const char* line;
     };
-    const Step steps[] = {
-        {&SettingsManager::SwithcMusic, "Music", "MusicVolume", 0, -80.0f, "Music: False"},
-        {&SettingsManager::SwithcMusic, "Music", "MusicVolume", 1, 0.0f, "Music: True"},
-        {&SettingsManager::SwithcSFX, "Sfx", "SfxVolume", 0, -80.0f, "SFX: False"},
-        {&SettingsManager::SwithcSFX, "Sfx", "SfxVolume", 1, 0.0f, "SFX: True"},
+    const Toggle toggles[] = {
+        {true, "Music", "MusicVolume", 0, -80.0f, "Music: False"},
+        {true, "Music", "MusicVolume", 1, 0.0f, "Music: True"},
+        {false, "Sfx", "SfxVolume", 0, -80.0f, "SFX: False"},
+        {false, "Sfx", "SfxVolume", 1, 0.0f, "SFX: True"},
     };
-    for (const Step& s : steps) {
+    for (const Toggle& s : toggles) {
         SCOPED_TRACE(s.line);
         LogLines().Clear();
-        (panel->*s.toggle)();
+        if (s.music) {
+            panel->SwithcMusic();
+        } else {
+            panel->SwithcSFX();
+        }
         EXPECT_EQ(s.stored, Engine::Prefs::GetInt(s.key, -1));
         EXPECT_FLOAT_EQ(s.db, Param(s.parameter));
         EXPECT_EQ(1, LogLines().Count(s.line));
