@@ -5,6 +5,7 @@
 #include "engine/assets/ObjectTemplates.h"
 #include "framework/events/MatchEvents.h"
 #include "match/MatchManager.h"
+#include "shell/NewAudioManager.h"
 #include "tests/support/LogLines.h"
 #include "ui/tournament/TournamentMatchReporter.h"
 
@@ -101,6 +102,12 @@ TEST_F(ReporterTest, TheShippedTemplatesCarryTheReporterAndThePersistentManager)
     ASSERT_NE(nullptr, shipped);
     EXPECT_EQ(shipped, Manager::Current());
     EXPECT_EQ(&World().PersistentScene(), root->GetScene());
+    // The named sounds live on the same root, and the match's calls by name reach them.
+    auto* sounds = root->GetComponent<Halvex::Shell::NewAudioManager>();
+    ASSERT_NE(nullptr, sounds);
+    EXPECT_EQ(sounds, Halvex::Shell::NewAudioManager::instance());
+    EXPECT_NE(nullptr, root->FindChild("BG_MainBg"));
+    EXPECT_TRUE(Halvex::MatchEngine::MatchManager::Hooks.playBG);
 }
 
 } // namespace
