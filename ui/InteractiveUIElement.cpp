@@ -111,33 +111,22 @@ void InteractiveUIElement::OnPointerClick(Engine::Gui::PointerEvent& data) {
         return;
     }
     blockAnimations = true;
-    const std::uint64_t sequence = ++sequence_;
-    auto countdown = std::make_shared<int>(static_cast<int>(pointerClickAnimation.size()));
-    auto completeOne = [self, countdown, sequence] {
-        if (*countdown <= 0 || --*countdown > 0) {
-            return;
-        }
-        InteractiveUIElement* e = self.Get();
-        if (e == nullptr || e->sequence_ != sequence) {
-            return;
-        }
-        e->blockAnimations = false;
-        e->onLateClick.Invoke();
+    PlaySequence(pointerClickAnimation, [](InteractiveUIElement& e) {
+        Engine::Ref<InteractiveUIElement> self(&e);
+        e.blockAnimations = false;
+        e.onLateClick.Invoke();
         if (self.Get() == nullptr) {
             return;
         }
         Engine::Gui::PointerEvent fresh = FreshPointer();
-        if (e->isHovered) {
-            if (e->IsInteractable()) {
-                e->Hover(false, fresh);
+        if (e.isHovered) {
+            if (e.IsInteractable()) {
+                e.Hover(false, fresh);
             }
-        } else if (e->IsInteractable()) {
-            e->Exit(false, fresh);
+        } else if (e.IsInteractable()) {
+            e.Exit(false, fresh);
         }
-    };
-    for (size_t i = 0; i < pointerClickAnimation.size(); ++i) {
-        pointerClickAnimation[i].Play(*this, completeOne);
-    }
+    });
 }
 
 Engine::Vector3 InteractiveUIElement::position() const {
@@ -192,23 +181,10 @@ void InteractiveUIElement::Appear() {
     if (dontWaitAnimationToEnableInteraction || appearAnimation.empty()) {
         _isInteractable = true;
     }
-    const std::uint64_t sequence = ++sequence_;
-    auto countdown = std::make_shared<int>(static_cast<int>(appearAnimation.size()));
-    Engine::Ref<InteractiveUIElement> self(this);
-    auto completeOne = [self, countdown, sequence] {
-        if (*countdown <= 0 || --*countdown > 0) {
-            return;
-        }
-        InteractiveUIElement* e = self.Get();
-        if (e == nullptr || e->sequence_ != sequence) {
-            return;
-        }
-        e->_isInteractable = true;
-        e->onAppeared.Invoke();
-    };
-    for (size_t i = 0; i < appearAnimation.size(); ++i) {
-        appearAnimation[i].Play(*this, completeOne);
-    }
+    PlaySequence(appearAnimation, [](InteractiveUIElement& e) {
+        e._isInteractable = true;
+        e.onAppeared.Invoke();
+    });
 }
 
 void InteractiveUIElement::Disappear() {
@@ -225,10 +201,19 @@ void InteractiveUIElement::Disappear() {
     _isInteractable = false;
     StopAll(false);
     PlayAll(pointerExitAnimation);
+    PlaySequence(disappearAnimation, [](InteractiveUIElement& e) {
+        if (!e.keepObjectActiveWhenDisappeared) {
+            e.GetObject().SetActive(false);
+        }
+    });
+}
+
+void InteractiveUIElement::PlaySequence(std::vector<Animators::UIAnimation>& list,
+                                        std::function<void(InteractiveUIElement&)> done) {
     const std::uint64_t sequence = ++sequence_;
-    auto countdown = std::make_shared<int>(static_cast<int>(disappearAnimation.size()));
+    auto countdown = std::make_shared<int>(static_cast<int>(list.size()));
     Engine::Ref<InteractiveUIElement> self(this);
-    auto completeOne = [self, countdown, sequence] {
+    auto completeOne = [self, countdown, sequence, done = std::move(done)] {
         if (*countdown <= 0 || --*countdown > 0) {
             return;
         }
@@ -236,12 +221,10 @@ void InteractiveUIElement::Disappear() {
         if (e == nullptr || e->sequence_ != sequence) {
             return;
         }
-        if (!e->keepObjectActiveWhenDisappeared) {
-            e->GetObject().SetActive(false);
-        }
+        done(*e);
     };
-    for (size_t i = 0; i < disappearAnimation.size(); ++i) {
-        disappearAnimation[i].Play(*this, completeOne);
+    for (size_t i = 0; i < list.size(); ++i) {
+        list[i].Play(*this, completeOne);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "ui/gamepadinput/ISnappable.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Halvex::UI {
@@ -70,6 +71,10 @@ protected:
     /// Plays every entry of `list` with no completion.
     void PlayAll(std::vector<Animators::UIAnimation>& list);
     static void StopList(std::vector<Animators::UIAnimation>& list);
+    /// Plays every entry of `list` as one sequence and calls `done` with this element once all of
+    /// them have completed, unless the element died or a newer sequence started meanwhile.
+    void PlaySequence(std::vector<Animators::UIAnimation>& list,
+                      std::function<void(InteractiveUIElement&)> done);
     /// The entry and exit looks; `announce` adds the bus event.
     void Hover(bool announce, Engine::Gui::PointerEvent& data);
     void Exit(bool announce, Engine::Gui::PointerEvent& data);
