@@ -1,5 +1,6 @@
 #include "content/scenes/ContentScenes.h"
 
+#include "content/media/LogoMedia.h"
 #include "content/media/SoundMedia.h"
 #include "content/scenes/ShowcaseScene.h"
 #include "content/scenes/StadiumScene.h"
@@ -26,6 +27,7 @@ void RegisterContentScenes() {
     RegisterMatchTemplate();
     RegisterUITemplates();
     RegisterSounds();
+    RegisterLogoMedia();
     RegisterInputPointerTemplate();
     RegisterInputMobileTemplate();
 }
