@@ -3,6 +3,7 @@
 #include "content/templates/InterfaceSounds.h"
 #include "content/templates/NamedSoundPlayer.h"
 #include "content/ui/FocusBuilder.h"
+#include "content/ui/MatchScreensBuilder.h"
 #include "content/ui/UIBuilders.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/assets/TemplateRef.h"
@@ -94,6 +95,7 @@ Object& BuildMatchUI() {
     Object& canvas = Canvas("MatchUI", INTERFACE_SORT_ORDER);
     canvas.AddComponent<Utilities::DontDestroy>();
     AddInterfaceSounds(canvas);
+    BuildMatchScreens(canvas);
     BuildLoadingPanel(canvas);
     BuildBigLoadingPanel(canvas);
     return canvas;
