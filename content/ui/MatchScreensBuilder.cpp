@@ -35,19 +35,38 @@ using MatchEngine::UI::TeamTacticsUI;
 constexpr Engine::Color SECONDARY_BUTTON{0.169f, 0.290f, 0.400f, 1.0f}; // #2B4A66
 constexpr Engine::Color RAISED{0.122f, 0.227f, 0.322f, 1.0f};           // #1F3A52
 constexpr Engine::Color DEFENSIVE_BLUE{0.235f, 0.553f, 0.796f, 1.0f};
+/// Units between a button's face and its focus ring.
+constexpr float FOCUS_GAP = 8.0f;
 
 Engine::KeyframeCurve EaseOut() {
     return Engine::KeyframeCurve({Engine::Keyframe{0.0f, 0.0f, 2.0f, 2.0f}, Engine::Keyframe{1.0f, 1.0f, 0.0f, 0.0f}});
 }
 
-/// A focusable button with its label; the caller adds what a click does.
+/// A focusable button with its label; the caller adds what a click does. The face sits inset
+/// in the focusable rect, so the focus ring keeps a gap from it (and shows on accent buttons).
 UI::InteractiveUIElement& Button(const std::string& name, Object& parent, const std::string& text, Vector2 size,
                                  Vector2 offset, const Engine::Color& fill, const Engine::Color& textColor) {
-    Object& o = Centred(name, parent, size, offset);
-    Fill(o, fill);
-    Object& label = Stretched("Label", o);
+    Object& o = Centred(name, parent, size + Vector2(2.0f * FOCUS_GAP), offset);
+    // Invisible, but it takes the pointer over the whole focusable rect.
+    Fill(o, Engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
+    Object& face = Centred("Face", o, size);
+    Fill(face, fill);
+    face.GetComponent<Engine::Gui::Image>()->SetRaycastTarget(false);
+    Object& label = Stretched("Label", face);
     Label(label, text, 36.0f, textColor);
     return o.AddComponent<UI::InteractiveUIElement>();
+}
+
+/// The device hints, bottom right.
+void Hints(Object& screen, const std::string& text) {
+    Object& hints = Object::Create("Hints", &screen);
+    auto& rect = hints.AddComponent<Engine::Gui::RectTransform>();
+    rect.SetAnchors({1.0f, 0.0f}, {1.0f, 0.0f});
+    rect.SetPivot({1.0f, 0.0f});
+    rect.SetSizeDelta({720.0f, 40.0f});
+    rect.SetAnchoredPosition({-48.0f, 48.0f});
+    auto& label = Label(hints, text, 24.0f, SECONDARY_TEXT);
+    label.SetAlignment(Engine::Gui::TextAnchor::MiddleRight);
 }
 
 /// A selector row: its caption above, "<" and ">" buttons around the value text.
@@ -102,6 +121,7 @@ void BuildPausePanel(Object& canvas) {
     panel.cameraText = cameraText;
     auto& leave = Button("LeaveButton", card, "LEAVE MATCH", {640.0f, 112.0f}, {0.0f, -320.0f}, SECONDARY_BUTTON, TEXT);
     leave.onClick.AddListener(Engine::Callback<void()>(&panel, &MatchPausePanel::LeaveMatch));
+    Hints(screen, "ENTER / A  SELECT");
     auto& layer = host.AddComponent<UI::GamepadInput::SnapLayer>();
     layer.targetPanel = &panel;
     layer.layer = PAUSE_FOCUS_LAYER;
@@ -110,14 +130,14 @@ void BuildPausePanel(Object& canvas) {
 }
 
 MatchStatisticsTeam& BuildTeamHeader(const std::string& name, Object& parent, float x) {
-    Object& header = Centred(name, parent, {640.0f, 320.0f}, {x, 240.0f});
+    Object& header = Centred(name, parent, {720.0f, 240.0f}, {x, 300.0f});
     auto& team = header.AddComponent<MatchStatisticsTeam>();
-    Object& logo = Centred("Logo", header, {144.0f, 144.0f}, {0.0f, 80.0f});
+    Object& logo = Centred("Logo", header, {112.0f, 112.0f}, {0.0f, 64.0f});
     Fill(logo, TEXT);
     team.teamLogoImages = {logo.GetComponent<Engine::Gui::Image>()};
-    Object& teamName = Centred("TeamName", header, {640.0f, 64.0f}, {0.0f, -36.0f});
-    team.teamNameTexts = {&Label(teamName, "", 48.0f, TEXT)};
-    Object& rating = Centred("Rating", header, {400.0f, 40.0f}, {-40.0f, -104.0f});
+    Object& teamName = Centred("TeamName", header, {720.0f, 56.0f}, {0.0f, -24.0f});
+    team.teamNameTexts = {&Label(teamName, "", 40.0f, TEXT)};
+    Object& rating = Centred("Rating", header, {400.0f, 24.0f}, {-40.0f, -88.0f});
     Fill(rating, RAISED);
     Object& fill = Stretched("Fill", rating);
     Fill(fill, ACCENT);
@@ -131,7 +151,7 @@ MatchStatisticsTeam& BuildTeamHeader(const std::string& name, Object& parent, fl
     filler.fillCurve = EaseOut();
     filler.fillAmountGradient = Engine::Gradient({{ACCENT, 0.0f}, {ACCENT, 1.0f}}, {});
     team.overallFiller = &filler;
-    Object& overall = Centred("Overall", header, {96.0f, 40.0f}, {224.0f, -104.0f});
+    Object& overall = Centred("Overall", header, {96.0f, 40.0f}, {224.0f, -88.0f});
     team.overallText = &Label(overall, "", 30.0f, TEXT);
     return team;
 }
@@ -144,7 +164,7 @@ void BuildStatisticsPanel(Object& canvas) {
     auto& group = PanelScreen(panel);
     Object& screen = group.GetObject();
     Fill(screen, BACKGROUND);
-    Object& title = Centred("Title", screen, {1200.0f, 80.0f}, {0.0f, 440.0f});
+    Object& title = Centred("Title", screen, {1200.0f, 80.0f}, {0.0f, 448.0f});
     Label(title, "FULL TIME", 64.0f, TEXT);
     MatchStatisticsTeam& home = BuildTeamHeader("HomeTeam", screen, -560.0f);
     MatchStatisticsTeam& away = BuildTeamHeader("AwayTeam", screen, 560.0f);
@@ -152,11 +172,11 @@ void BuildStatisticsPanel(Object& canvas) {
     panel.awayTeam = &away;
     for (int side = 0; side < 2; ++side) {
         Object& score = Centred(side == 0 ? "HomeScore" : "AwayScore", screen, {160.0f, 120.0f},
-                                {side == 0 ? -120.0f : 120.0f, 280.0f});
+                                {side == 0 ? -120.0f : 120.0f, 300.0f});
         auto& text = Label(score, "0", 96.0f, TEXT);
         (side == 0 ? home : away).scoreTexts = {&text};
     }
-    Object& dash = Centred("ScoreDash", screen, {80.0f, 120.0f}, {0.0f, 280.0f});
+    Object& dash = Centred("ScoreDash", screen, {80.0f, 120.0f}, {0.0f, 300.0f});
     Label(dash, "-", 96.0f, SECONDARY_TEXT);
 
     const std::array<std::pair<const char*, MatchStatistics::SideTexts*>, 9> rows{{
@@ -171,7 +191,7 @@ void BuildStatisticsPanel(Object& canvas) {
         {"BALL WINNING", &panel.ballWinningCountText},
     }};
     for (size_t i = 0; i < rows.size(); ++i) {
-        const float y = 88.0f - 52.0f * static_cast<float>(i);
+        const float y = 136.0f - 52.0f * static_cast<float>(i);
         Object& row = Centred(std::string("Row") + std::to_string(i), screen, {1200.0f, 48.0f}, {0.0f, y});
         if (i % 2 == 0) {
             Fill(row, SURFACE);
@@ -185,11 +205,12 @@ void BuildStatisticsPanel(Object& canvas) {
         }
     }
 
-    auto& quit = Button("QuitMatchButton", screen, "QUIT", {480.0f, 112.0f}, {0.0f, -428.0f}, ACCENT, ON_ACCENT);
+    auto& quit = Button("QuitMatchButton", screen, "QUIT", {480.0f, 112.0f}, {0.0f, -400.0f}, ACCENT, ON_ACCENT);
     quit.onClick.AddListener(Engine::Callback<void()>(&panel, &MatchStatistics::QuitMatch));
     panel.quitMatchButton = &quit.GetObject();
     // Shown from the final whistle on.
     quit.GetObject().SetActive(false);
+    Hints(screen, "ENTER / A  SELECT");
     auto& layer = host.AddComponent<UI::GamepadInput::SnapLayer>();
     layer.targetPanel = &panel;
     layer.layer = STATISTICS_FOCUS_LAYER;

@@ -2,6 +2,7 @@
 /// The shipped match interface template in a headless world with the game's input and the focus
 /// system, plus a journal of the interface and match records the screens raise.
 
+#include "content/media/LogoMedia.h"
 #include "content/ui/UITemplates.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/Time.h"
@@ -80,6 +81,8 @@ protected:
     MatchScreensWorld() {
         World().GetClock().SetTimeScale(MatchEngine::MatchPause::NORMAL_TIME_SCALE);
         Content::RegisterUITemplates();
+        // The crest shapes of the team logos, as the game registers them with its scenes.
+        Content::RegisterLogoMedia();
         Engine::Object& probe = Make("Journal");
         probe.AddComponent<EventJournal>().journal = &journal;
         ads = &Make("Ads").AddComponent<AdRecorder>();

@@ -1,0 +1,125 @@
+// The pause menu and the statistics screen drawn by OpenGL (under Xvfb) at 1280 × 720 and
+// 1920 × 1080: the first focus carries the accent ring, and every label fits its rect and the
+// screen. HALVEX_SCREENSHOT_DIR keeps the pictures. Without a display nothing is drawn and the
+// test is skipped.
+
+#include "engine/gui/RectTransform.h"
+#include "engine/gui/Text.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "framework/database/DatabaseService.h"
+#include "tests/ui/matchui/MatchScreensWorld.h"
+#include "ui/matchui/MatchStatistics.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace Halvex::Tests {
+namespace {
+
+using Halvex::Events::EventManager;
+using MatchEngine::MatchManager;
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+class MatchScreensLook : public MatchScreensWorld, public ::testing::WithParamInterface<ScreenSize> {
+protected:
+    void SetUp() override {
+        Engine::RenderSystemOptions options;
+        options.backend = Engine::RenderBackendKind::OpenGL;
+        options.offscreen = true;
+        options.width = GetParam().width;
+        options.height = GetParam().height;
+        std::string error;
+        render_ = Engine::RenderSystem::Create(World(), options, &error);
+        if (!render_) {
+            GTEST_SKIP() << "no display: " << error;
+        }
+        Engine::Object& cam = Make("Background");
+        auto& c = cam.AddComponent<Engine::Camera>();
+        c.SetClearMode(Engine::CameraClear::SolidColor);
+        c.SetBackgroundColor(Engine::Color{0.15f, 0.45f, 0.2f, 1.0f}); // a pitch behind the menus
+    }
+    void TearDown() override {
+        render_.reset();
+        MatchScreensWorld::TearDown();
+    }
+
+    /// Captures the screen; checks the accent ring just above `focused`'s middle and that every
+    /// active label lies inside the screen and draws within its rect.
+    void Check(const std::string& shotName, const std::string& focused) {
+        Step(2);
+        Engine::Image shot = render_->CaptureScreen();
+        if (const char* dir = std::getenv("HALVEX_SCREENSHOT_DIR")) {
+            shot.SavePng(std::string(dir) + "/" + shotName + "_" + std::to_string(GetParam().width) + ".png");
+        }
+        ASSERT_NE(nullptr, manager->CurrentPointed());
+        ASSERT_EQ(focused, manager->CurrentPointed()->gObject()->Name());
+        const auto corners = Child(*matchUI, focused)->GetComponent<Engine::Gui::RectTransform>()->WorldCorners();
+        const int x = static_cast<int>((corners[0].x + corners[2].x) * 0.5f);
+        const int y = static_cast<int>(corners[2].y + 2.0f);
+        const Engine::Color32 ring = shot.At(x, GetParam().height - 1 - y);
+        EXPECT_NEAR(242, ring.r, 16) << shotName;
+        EXPECT_NEAR(194, ring.g, 16) << shotName;
+        EXPECT_NEAR(48, ring.b, 16) << shotName;
+        // Between the ring and the button's face a gap of the background shows.
+        const Engine::Color32 gap = shot.At(x, GetParam().height - 1 - (y - 5));
+        EXPECT_GT(std::abs(242 - gap.r) + std::abs(194 - gap.g), 60) << shotName << ": the ring stands apart";
+        for (Engine::Gui::Text* text : matchUI->GetComponentsInChildren<Engine::Gui::Text>()) {
+            if (text->GetText().empty() || !text->GetObject().IsActiveInTree()) {
+                continue;
+            }
+            auto* rect = text->GetObject().GetComponent<Engine::Gui::RectTransform>();
+            const auto c = rect->WorldCorners();
+            const float scale = static_cast<float>(GetParam().height) / 1080.0f;
+            EXPECT_GE(c[0].x, 0.0f) << text->GetText();
+            EXPECT_GE(c[0].y, 0.0f) << text->GetText();
+            EXPECT_LE(c[2].x, static_cast<float>(GetParam().width)) << text->GetText();
+            EXPECT_LE(c[2].y, static_cast<float>(GetParam().height)) << text->GetText();
+            EXPECT_LE(text->PreferredWidth() * scale, (c[2].x - c[0].x) + 1.0f) << text->GetText();
+        }
+    }
+
+    std::unique_ptr<Engine::RenderSystem> render_;
+};
+
+TEST_P(MatchScreensLook, PauseMenuAndStatistics) {
+    Database::DatabaseService::ForgetTeamsForTests();
+    const auto& teams = Database::DatabaseService::LoadTeams();
+    MatchManager::CurrentMatchDetails.homeTeam = teams.at(0);
+    MatchManager::CurrentMatchDetails.awayTeam = teams.at(1);
+    MatchManager::Statistics = std::make_unique<MatchEngine::Statistics::StatisticsManager>();
+    auto& s = *MatchManager::Statistics;
+    s.possesioning.TeamPositioning = {53, 47};
+    s.passing.Passes = {212, 198};
+    s.passing.SuccesfulPasses = {180, 151};
+    s.passing.PassingPercentage = {85, 76};
+    s.shooting.Attempts = {9, 4};
+    s.shooting.AttemptsOnTarget = {5, 1};
+    s.runningDistance.TeamDistances = {1123.4f, 98.7f};
+    s.corners.CornerCount = {6, 2};
+    s.ballWinning.Winnings = {31, 27};
+    LoadMatchUI();
+    UsePad();
+
+    MatchEngine::MatchPause::Pause();
+    RunFor(0.6);
+    Check("pause_menu", "ResumeButton");
+    EventManager::TriggerEmpty<UI::Events::CloseAllPanelsEvent>();
+    RunFor(0.5);
+
+    EventManager::Trigger(MatchEngine::Events::FinalWhistleEvent(teams.at(0), teams.at(1)));
+    RunFor(5.0);
+    Check("match_statistics", "QuitMatchButton");
+    MatchManager::Statistics->Dispose();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MatchScreensLook, ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1920, 1080}),
+                         [](const auto& info) { return std::to_string(info.param.width); });
+
+} // namespace
+} // namespace Halvex::Tests
