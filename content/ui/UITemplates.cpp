@@ -4,6 +4,7 @@
 #include "content/templates/NamedSoundPlayer.h"
 #include "content/ui/FocusBuilder.h"
 #include "content/ui/MatchScreensBuilder.h"
+#include "content/ui/SettingsScreenBuilder.h"
 #include "content/ui/UIBuilders.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/assets/TemplateRef.h"
@@ -88,6 +89,7 @@ Object& BuildGeneralUI() {
     BuildLoadingPanel(canvas);
     BuildBigLoadingPanel(canvas);
     BuildErrorPanel(canvas);
+    BuildSettingsScreen(canvas);
     return canvas;
 }
 

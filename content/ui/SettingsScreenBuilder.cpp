@@ -1,0 +1,148 @@
+#include "content/ui/SettingsScreenBuilder.h"
+
+#include "content/ui/ScreenButton.h"
+#include "content/ui/UIBuilders.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/Sprite.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+#include "shell/SettingsManager.h"
+#include "shell/SettingsPanel.h"
+#include "ui/gamepadinput/SnapLayer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+
+namespace Halvex::Content {
+
+namespace {
+
+using namespace UIBuild;
+using Engine::Object;
+using ImageRef = Engine::Ref<Engine::Gui::Image>;
+
+/// Above the menus, below nothing else of the general interface.
+constexpr std::uint8_t SETTINGS_FOCUS_LAYER = 5;
+constexpr float BUTTON_HEIGHT = 96.0f;
+constexpr float ROW_GAP = 168.0f;
+/// The buttons' sprites are tinted by this grey, so a hovered or focused one can light up.
+constexpr Engine::Color BUTTON_TINT{0.85f, 0.85f, 0.85f, 1.0f};
+
+/// A 16-pixel sprite: `body`, with the bottom `bar` rows in `barColor` (a sliced border that
+/// stays 12 units high however wide the button).
+std::shared_ptr<Engine::Gui::Sprite> ButtonSprite(const char* name, Engine::Color32 body, Engine::Color32 barColor,
+                                                  int bar) {
+    constexpr int SIZE = 16;
+    Engine::Image pixels(SIZE, SIZE, body);
+    for (int y = 0; y < bar; ++y) {
+        for (int x = 0; x < SIZE; ++x) {
+            pixels.Set(x, y, barColor);
+        }
+    }
+    auto texture = Engine::Texture::Create(std::move(pixels), Engine::TextureWrap::Clamp,
+                                           Engine::TextureFilter::Point, name);
+    return Engine::Gui::Sprite::Create(std::move(texture), Engine::Vector4(0.0f, static_cast<float>(bar), 0.0f, 0.0f),
+                                       0.5f);
+}
+
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+/// One option button of a row; its image is the one the settings highlight.
+ImageRef Option(Object& row, const std::string& name, const std::string& label, float width, float x,
+                Shell::SettingsManager& settings, std::function<void(Shell::SettingsManager&)> choose) {
+    UI::InteractiveUIElement& button = ScreenButton(name, row, {width, BUTTON_HEIGHT}, {x, -40.0f}, label);
+    auto* image = button.GetObject().GetComponent<Engine::Gui::Image>();
+    image->SetColor(BUTTON_TINT);
+    image->SetSprite(settings._OffBtnSprite);
+    image->SetType(Engine::Gui::ImageType::Sliced);
+    button.onClick.AddListener(Engine::CallbackList<>::Listener::FromCallable(
+        &settings, [&settings, choose = std::move(choose)] { choose(settings); }));
+    return ImageRef(image);
+}
+
+Object& Row(Object& card, const std::string& name, const std::string& title, float y) {
+    Object& row = Centred(name, card, {1480.0f, 160.0f}, {0.0f, y});
+    Object& caption = Centred("Caption", row, {1480.0f, 40.0f}, {0.0f, 56.0f});
+    auto& text = Label(caption, title, 28.0f, SECONDARY_TEXT);
+    text.SetAlignment(Engine::Gui::TextAnchor::MiddleLeft);
+    return row;
+}
+
+/// Places `count` buttons of `width` centred in a row, 16 units apart: the x of button `i`.
+float Column(int i, int count, float width) {
+    const float step = width + 16.0f;
+    return (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * step;
+}
+
+} // namespace
+
+Engine::Object& BuildSettingsScreen(Engine::Object& canvas) {
+    Object& host = Stretched("SettingsPanel", canvas);
+    // The focus layer comes first: enabling the screen makes the panel appear at once, and the
+    // layer must be listening by then.
+    auto& layer = host.AddComponent<UI::GamepadInput::SnapLayer>();
+    auto& panel = host.AddComponent<Shell::SettingsPanel>();
+    panel.appearSoundId = "PANEL_APPEAR";
+    panel.disappearSoundId = "PANEL_DISAPPEAR";
+    auto& settings = host.AddComponent<Shell::SettingsManager>();
+    settings._OnBtnSprite = ButtonSprite("SettingOn", {43, 74, 102, 255}, {242, 194, 48, 255}, 6);
+    settings._OffBtnSprite = ButtonSprite("SettingOff", {31, 58, 82, 255}, {31, 58, 82, 255}, 6);
+
+    auto& group = PanelScreen(panel);
+    Object& screen = group.GetObject();
+    Object& dim = Stretched("Dim", screen);
+    Fill(dim, Engine::Color{0.0f, 0.0f, 0.0f, 0.6f});
+    Object& card = Centred("Card", screen, {1600.0f, 820.0f});
+    Fill(card, SURFACE);
+    Object& title = Centred("Title", card, {1000.0f, 96.0f}, {0.0f, 330.0f});
+    Label(title, "SETTINGS", 64.0f, TEXT);
+
+    const int levels = Engine::Graphics::Quality().Count();
+    Object& quality = Row(card, "Quality", "GRAPHICS QUALITY", 140.0f);
+    for (int q = 0; q < levels; ++q) {
+        settings.QualityImage.push_back(Option(quality, "Quality" + std::to_string(q),
+                                               Upper(Engine::Graphics::Quality().Name(q)), 232.0f,
+                                               Column(q, levels, 232.0f), settings,
+                                               [q](Shell::SettingsManager& s) { s.SetQuality(q); }));
+    }
+    Object& sfx = Row(card, "Sfx", "SOUND EFFECTS", 140.0f - ROW_GAP);
+    settings.sfxImage = {Option(sfx, "SfxOn", "ON", 232.0f, Column(0, 6, 232.0f), settings,
+                                [](Shell::SettingsManager& s) { s.SetSFX(true); }),
+                         Option(sfx, "SfxOff", "OFF", 232.0f, Column(1, 6, 232.0f), settings,
+                                [](Shell::SettingsManager& s) { s.SetSFX(false); })};
+    Object& music = Row(card, "Music", "MUSIC", 140.0f - 2.0f * ROW_GAP);
+    settings.musicImage = {Option(music, "MusicOn", "ON", 232.0f, Column(0, 6, 232.0f), settings,
+                                  [](Shell::SettingsManager& s) { s.SetMusic(true); }),
+                           Option(music, "MusicOff", "OFF", 232.0f, Column(1, 6, 232.0f), settings,
+                                  [](Shell::SettingsManager& s) { s.SetMusic(false); })};
+
+    UI::InteractiveUIElement& back = ScreenButton("BackButton", card, {240.0f, 112.0f}, {-616.0f, 330.0f}, "BACK");
+    back.onClick.AddListener(
+        Engine::CallbackList<>::Listener::FromCallable(&panel, [&panel] { panel.Close(); }));
+
+    auto& click = Object::Create("Click", &host).AddComponent<Engine::Audio::AudioSource>();
+    click.SetOutputGroup(Engine::Audio::MixerGroup::SFX);
+    try {
+        click.SetClip(Engine::AssetCatalogue::Acquire<Engine::Audio::AudioClip>(SETTINGS_CLICK_CLIP));
+    } catch (const std::exception& e) {
+        Engine::Log::Warning("[Settings] The click sound is missing: {0}", e.what());
+    }
+    settings._ac = Engine::Ref<Engine::Audio::AudioSource>(&click);
+    settings._cg = Engine::Ref<Engine::Gui::CanvasGroup>(&group);
+
+    layer.targetPanel = &panel;
+    layer.layer = SETTINGS_FOCUS_LAYER;
+    layer.snapAtAppears = {Engine::Ref<Engine::Object>(&back.GetObject())};
+
+    host.SetActive(false);
+    return host;
+}
+
+} // namespace Halvex::Content

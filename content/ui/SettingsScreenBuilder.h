@@ -1,0 +1,16 @@
+#pragma once
+/// The settings screen of the general interface.
+
+#include "engine/core/Object.h"
+
+namespace Halvex::Content {
+
+/// Resource key of the settings' click.
+inline constexpr const char* SETTINGS_CLICK_CLIP = "Audio/UI/UI_Click";
+
+/// Builds "SettingsPanel" on `canvas`, switched off: a centred card with a button per quality
+/// level of the engine and on and off buttons for effects and for music, each bound to the
+/// `SettingsManager` beside the screen's `SettingsPanel`, and a back button.
+Engine::Object& BuildSettingsScreen(Engine::Object& canvas);
+
+} // namespace Halvex::Content
