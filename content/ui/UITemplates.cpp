@@ -5,6 +5,7 @@
 #include "content/ui/FocusBuilder.h"
 #include "content/ui/MatchScreensBuilder.h"
 #include "content/ui/SettingsScreenBuilder.h"
+#include "content/ui/TournamentScreensBuilder.h"
 #include "content/ui/UIBuilders.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/assets/TemplateRef.h"
@@ -90,6 +91,7 @@ Object& BuildGeneralUI() {
     BuildBigLoadingPanel(canvas);
     BuildErrorPanel(canvas);
     BuildSettingsScreen(canvas);
+    BuildTournamentScreens(canvas);
     return canvas;
 }
 
