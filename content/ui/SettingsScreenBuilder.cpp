@@ -25,8 +25,6 @@ using namespace UIBuild;
 using Engine::Object;
 using ImageRef = Engine::Ref<Engine::Gui::Image>;
 
-/// Above the menus, below nothing else of the general interface.
-constexpr std::uint8_t SETTINGS_FOCUS_LAYER = 5;
 constexpr float BUTTON_HEIGHT = 96.0f;
 constexpr float ROW_GAP = 168.0f;
 /// The buttons' sprites are tinted by this grey, so a hovered or focused one can light up.
@@ -138,7 +136,7 @@ Engine::Object& BuildSettingsScreen(Engine::Object& canvas) {
     settings._cg = Engine::Ref<Engine::Gui::CanvasGroup>(&group);
 
     layer.targetPanel = &panel;
-    layer.layer = SETTINGS_FOCUS_LAYER;
+    layer.layer = static_cast<std::uint8_t>(SETTINGS_FOCUS_LAYER);
     layer.snapAtAppears = {Engine::Ref<Engine::Object>(&back.GetObject())};
 
     host.SetActive(false);

@@ -5,6 +5,8 @@
 
 namespace Halvex::Content {
 
+/// Focus layer of the settings screen: above the menu's screens and the tournament's.
+inline constexpr int SETTINGS_FOCUS_LAYER = 8;
 /// Resource key of the settings' click.
 inline constexpr const char* SETTINGS_CLICK_CLIP = "Audio/UI/UI_Click";
 

@@ -12,7 +12,7 @@ class TournamentSetupPanel;
 namespace Halvex::Content {
 
 /// Focus layer of both tournament screens: above the menu, below the settings.
-inline constexpr int TOURNAMENT_FOCUS_LAYER = 3;
+inline constexpr int TOURNAMENT_FOCUS_LAYER = 7;
 
 struct TournamentScreens {
     /// "TournamentPanel": the bracket's scene object, carrying its `TournamentPanel`.

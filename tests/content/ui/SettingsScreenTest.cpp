@@ -3,6 +3,7 @@
 // stored choices hold from the next start-up on; the focus reaches it by keyboard and pad and
 // leaves with it.
 
+#include "content/ui/SettingsScreenBuilder.h"
 #include "engine/audio/AudioSource.h"
 #include "shell/SettingsManager.h"
 #include "shell/SettingsPanel.h"
@@ -137,7 +138,7 @@ TEST_F(SettingsScreen, TheKeyboardAndThePadReachItsButtonsAndBackLeavesWithTheFo
     Step(30);
     EXPECT_FALSE(screen->IsActive());
     EXPECT_FALSE(panel->IsActive());
-    const auto* layer = UI::GamepadInput::SnapManager::FindLayer(5);
+    const auto* layer = UI::GamepadInput::SnapManager::FindLayer(Content::SETTINGS_FOCUS_LAYER);
     ASSERT_NE(nullptr, layer);
     EXPECT_TRUE(layer->List.empty());
     EXPECT_FALSE(layer->IsEnabled);
