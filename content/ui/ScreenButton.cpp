@@ -3,6 +3,7 @@
 #include "content/ui/UIBuilders.h"
 #include "engine/core/Handle.h"
 #include "engine/gui/Image.h"
+#include "engine/gui/RectTransform.h"
 
 #include <algorithm>
 
@@ -21,12 +22,16 @@ UI::InteractiveUIElement& ScreenButton(const std::string& name, Engine::Object& 
                                        const Engine::Vector2& offset, const std::string& label, ButtonKind kind) {
     const bool primary = kind == ButtonKind::Primary;
     const Engine::Color fill = primary ? ACCENT : SECONDARY_BUTTON;
-    Engine::Object& object = Centred(name, parent, size, offset);
-    Fill(object, fill);
-    Engine::Object& text = Stretched("Label", object);
+    Engine::Object& object = Centred(name, parent, size + Engine::Vector2(2.0f * FOCUS_GAP), offset);
+    // Clear, but it takes the pointer over the whole focusable rect.
+    Fill(object, Engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
+    Engine::Object& face = Centred("Face", object, size);
+    Fill(face, fill);
+    face.GetComponent<Engine::Gui::Image>()->SetRaycastTarget(false);
+    Engine::Object& text = Stretched("Label", face);
     Label(text, label, 36.0f, primary ? ON_ACCENT : TEXT);
     auto& element = object.AddComponent<UI::InteractiveUIElement>();
-    Engine::Ref<Engine::Gui::Image> image(object.GetComponent<Engine::Gui::Image>());
+    Engine::Ref<Engine::Gui::Image> image(face.GetComponent<Engine::Gui::Image>());
     // Lit while hovered or focused. The colour it goes back to is the one it had when lit, so
     // a screen that recolours its buttons keeps its colours.
     struct Look {
@@ -50,6 +55,20 @@ UI::InteractiveUIElement& ScreenButton(const std::string& name, Engine::Object& 
         }
     }));
     return element;
+}
+
+Engine::Gui::Image& FaceOf(UI::InteractiveUIElement& button) {
+    return *button.GetObject().FindChild("Face")->GetComponent<Engine::Gui::Image>();
+}
+
+void Hints(Engine::Object& screen, const std::string& text) {
+    Engine::Object& hints = Engine::Object::Create("Hints", &screen);
+    auto& rect = hints.AddComponent<Engine::Gui::RectTransform>();
+    rect.SetAnchors({1.0f, 0.0f}, {1.0f, 0.0f});
+    rect.SetPivot({1.0f, 0.0f});
+    rect.SetSizeDelta({720.0f, 40.0f});
+    rect.SetAnchoredPosition({-48.0f, 48.0f});
+    Label(hints, text, 24.0f, SECONDARY_TEXT).SetAlignment(Engine::Gui::TextAnchor::MiddleRight);
 }
 
 } // namespace Halvex::Content::UIBuild

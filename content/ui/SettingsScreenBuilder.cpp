@@ -26,25 +26,22 @@ using Engine::Object;
 using ImageRef = Engine::Ref<Engine::Gui::Image>;
 
 constexpr float BUTTON_HEIGHT = 96.0f;
-constexpr float ROW_GAP = 168.0f;
+constexpr float ROW_GAP = 200.0f;
 /// The buttons' sprites are tinted by this grey, so a hovered or focused one can light up.
 constexpr Engine::Color BUTTON_TINT{0.85f, 0.85f, 0.85f, 1.0f};
 
-/// A 16-pixel sprite: `body`, with the bottom `bar` rows in `barColor` (a sliced border that
-/// stays 12 units high however wide the button).
+/// A column of 16 pixels stretched over the button: `body`, with the first `bar` of them in
+/// `barColor` (a strip along the button's top edge, an eighth of its height).
 std::shared_ptr<Engine::Gui::Sprite> ButtonSprite(const char* name, Engine::Color32 body, Engine::Color32 barColor,
                                                   int bar) {
     constexpr int SIZE = 16;
-    Engine::Image pixels(SIZE, SIZE, body);
+    Engine::Image pixels(1, SIZE, body);
     for (int y = 0; y < bar; ++y) {
-        for (int x = 0; x < SIZE; ++x) {
-            pixels.Set(x, y, barColor);
-        }
+        pixels.Set(0, y, barColor);
     }
     auto texture = Engine::Texture::Create(std::move(pixels), Engine::TextureWrap::Clamp,
                                            Engine::TextureFilter::Point, name);
-    return Engine::Gui::Sprite::Create(std::move(texture), Engine::Vector4(0.0f, static_cast<float>(bar), 0.0f, 0.0f),
-                                       0.5f);
+    return Engine::Gui::Sprite::Create(std::move(texture));
 }
 
 std::string Upper(std::string text) {
@@ -56,10 +53,9 @@ std::string Upper(std::string text) {
 ImageRef Option(Object& row, const std::string& name, const std::string& label, float width, float x,
                 Shell::SettingsManager& settings, std::function<void(Shell::SettingsManager&)> choose) {
     UI::InteractiveUIElement& button = ScreenButton(name, row, {width, BUTTON_HEIGHT}, {x, -40.0f}, label);
-    auto* image = button.GetObject().GetComponent<Engine::Gui::Image>();
+    Engine::Gui::Image* image = &FaceOf(button);
     image->SetColor(BUTTON_TINT);
     image->SetSprite(settings._OffBtnSprite);
-    image->SetType(Engine::Gui::ImageType::Sliced);
     button.onClick.AddListener(Engine::CallbackList<>::Listener::FromCallable(
         &settings, [&settings, choose = std::move(choose)] { choose(settings); }));
     return ImageRef(image);
@@ -90,8 +86,8 @@ Engine::Object& BuildSettingsScreen(Engine::Object& canvas) {
     panel.appearSoundId = "PANEL_APPEAR";
     panel.disappearSoundId = "PANEL_DISAPPEAR";
     auto& settings = host.AddComponent<Shell::SettingsManager>();
-    settings._OnBtnSprite = ButtonSprite("SettingOn", {43, 74, 102, 255}, {242, 194, 48, 255}, 6);
-    settings._OffBtnSprite = ButtonSprite("SettingOff", {31, 58, 82, 255}, {31, 58, 82, 255}, 6);
+    settings._OnBtnSprite = ButtonSprite("SettingOn", {43, 74, 102, 255}, {242, 194, 48, 255}, 2);
+    settings._OffBtnSprite = ButtonSprite("SettingOff", {31, 58, 82, 255}, {31, 58, 82, 255}, 2);
 
     auto& group = PanelScreen(panel);
     Object& screen = group.GetObject();
@@ -103,19 +99,19 @@ Engine::Object& BuildSettingsScreen(Engine::Object& canvas) {
     Label(title, "SETTINGS", 64.0f, TEXT);
 
     const int levels = Engine::Graphics::Quality().Count();
-    Object& quality = Row(card, "Quality", "GRAPHICS QUALITY", 140.0f);
+    Object& quality = Row(card, "Quality", "GRAPHICS QUALITY", 170.0f);
     for (int q = 0; q < levels; ++q) {
         settings.QualityImage.push_back(Option(quality, "Quality" + std::to_string(q),
                                                Upper(Engine::Graphics::Quality().Name(q)), 232.0f,
                                                Column(q, levels, 232.0f), settings,
                                                [q](Shell::SettingsManager& s) { s.SetQuality(q); }));
     }
-    Object& sfx = Row(card, "Sfx", "SOUND EFFECTS", 140.0f - ROW_GAP);
+    Object& sfx = Row(card, "Sfx", "SOUND EFFECTS", 170.0f - ROW_GAP);
     settings.sfxImage = {Option(sfx, "SfxOn", "ON", 232.0f, Column(0, 6, 232.0f), settings,
                                 [](Shell::SettingsManager& s) { s.SetSFX(true); }),
                          Option(sfx, "SfxOff", "OFF", 232.0f, Column(1, 6, 232.0f), settings,
                                 [](Shell::SettingsManager& s) { s.SetSFX(false); })};
-    Object& music = Row(card, "Music", "MUSIC", 140.0f - 2.0f * ROW_GAP);
+    Object& music = Row(card, "Music", "MUSIC", 170.0f - 2.0f * ROW_GAP);
     settings.musicImage = {Option(music, "MusicOn", "ON", 232.0f, Column(0, 6, 232.0f), settings,
                                   [](Shell::SettingsManager& s) { s.SetMusic(true); }),
                            Option(music, "MusicOff", "OFF", 232.0f, Column(1, 6, 232.0f), settings,
@@ -124,6 +120,8 @@ Engine::Object& BuildSettingsScreen(Engine::Object& canvas) {
     UI::InteractiveUIElement& back = ScreenButton("BackButton", card, {240.0f, 112.0f}, {-616.0f, 330.0f}, "BACK");
     back.onClick.AddListener(
         Engine::CallbackList<>::Listener::FromCallable(&panel, [&panel] { panel.Close(); }));
+
+    Hints(screen, "ENTER / A  SELECT");
 
     auto& click = Object::Create("Click", &host).AddComponent<Engine::Audio::AudioSource>();
     click.SetOutputGroup(Engine::Audio::MixerGroup::SFX);

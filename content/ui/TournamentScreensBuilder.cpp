@@ -5,6 +5,7 @@
 #include "engine/gui/Image.h"
 #include "engine/gui/RectTransform.h"
 #include "ui/gamepadinput/SnapLayer.h"
+#include "ui/Selector.h"
 #include "ui/panels/TournamentPanel.h"
 
 #include <algorithm>
@@ -20,13 +21,14 @@ using Engine::Object;
 using Engine::Vector2;
 using UI::Panels::TournamentPanel;
 
-constexpr Vector2 PLATE_SIZE{400.0f, 72.0f};
+constexpr Vector2 PLATE_SIZE{420.0f, 72.0f};
 constexpr float LOGO_SIZE = 56.0f;
 /// Columns of the bracket, left to right, and the rows of the first-round pairs.
-constexpr float QUARTER_X = -660.0f;
-constexpr float SEMI_X = -200.0f;
-constexpr float FINAL_X = 260.0f;
-constexpr float CHAMPION_X = 690.0f;
+constexpr float QUARTER_X = -650.0f;
+constexpr float SEMI_X = -190.0f;
+constexpr float FINAL_X = 270.0f;
+constexpr float CHAMPION_X = 700.0f;
+constexpr float CHAMPION_WIDTH = 360.0f;
 constexpr float PAIR_STEP = 184.0f;
 constexpr float PAIR_HALF = 40.0f;
 constexpr float LINE = 4.0f;
@@ -49,7 +51,7 @@ void Plate(Object& parent, const std::string& name, Vector2 at, TournamentPanel:
     logo = &img;
     Object& text = Centred("Name", plate, {PLATE_SIZE.x - LOGO_SIZE - 40.0f, PLATE_SIZE.y},
                            {(LOGO_SIZE + 24.0f) * 0.5f, 0.0f});
-    auto& t = Label(text, TournamentPanel::UNKNOWN_SLOT_TEXT, 28.0f, TEXT);
+    auto& t = Label(text, TournamentPanel::UNKNOWN_SLOT_TEXT, 26.0f, TEXT);
     t.SetAlignment(Engine::Gui::TextAnchor::MiddleLeft);
     t.SetWrap(false);
     label = &t;
@@ -128,18 +130,18 @@ Engine::Object& BuildTournamentBracket(Engine::Object& canvas) {
     const float finalB = (PairY(2) + PairY(3)) * 0.5f;
     Plate(bracket, "FinalA", {FINAL_X, finalA}, panel.finalNameA, panel.finalLogoA);
     Plate(bracket, "FinalB", {FINAL_X, finalB}, panel.finalNameB, panel.finalLogoB);
-    Join(bracket, "FinalLine", FINAL_X, finalA, finalB, CHAMPION_X - 380.0f * 0.5f + PLATE_SIZE.x * 0.5f);
+    Join(bracket, "FinalLine", FINAL_X, finalA, finalB, CHAMPION_X - CHAMPION_WIDTH * 0.5f + PLATE_SIZE.x * 0.5f);
 
-    Object& winner = Centred("WinnerPanel", bracket, {380.0f, 440.0f}, {CHAMPION_X, 0.0f});
+    Object& winner = Centred("WinnerPanel", bracket, {CHAMPION_WIDTH, 440.0f}, {CHAMPION_X, 0.0f});
     Fill(winner, SURFACE);
-    Object& stripe = Centred("Stripe", winner, {380.0f, 12.0f}, {0.0f, 214.0f});
+    Object& stripe = Centred("Stripe", winner, {CHAMPION_WIDTH, 12.0f}, {0.0f, 214.0f});
     Fill(stripe, ACCENT);
     Object& winnerLogo = Centred("Logo", winner, {200.0f, 200.0f}, {0.0f, 60.0f});
     auto& logo = winnerLogo.AddComponent<Engine::Gui::Image>();
     logo.SetColor(Engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
     logo.SetRaycastTarget(false);
     panel.winnerLogo = &logo;
-    Object& winnerName = Centred("Name", winner, {348.0f, 140.0f}, {0.0f, -130.0f});
+    Object& winnerName = Centred("Name", winner, {CHAMPION_WIDTH - 32.0f, 140.0f}, {0.0f, -130.0f});
     auto& name = Label(winnerName, "", 36.0f, ACCENT);
     name.SetWrap(true);
     panel.winnerText = &name;
@@ -156,6 +158,7 @@ Engine::Object& BuildTournamentBracket(Engine::Object& canvas) {
     panel.backToMenuButton = &back.GetObject();
     panel.playButton = &play.GetObject();
 
+    Hints(screen, "ENTER / A  SELECT");
     FocusLayer(host, panel, {&play.GetObject(), &back.GetObject()});
     host.SetActive(false);
     return host;

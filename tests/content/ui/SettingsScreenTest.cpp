@@ -38,7 +38,7 @@ protected:
     }
     bool Lit(const std::string& name) {
         Engine::Object* o = Find(*screen, name);
-        return o != nullptr && o->GetComponent<Engine::Gui::Image>()->GetSprite() == settings->_OnBtnSprite;
+        return o != nullptr && o->FindChild("Face")->GetComponent<Engine::Gui::Image>()->GetSprite() == settings->_OnBtnSprite;
     }
 
     Engine::Object* screen = nullptr;

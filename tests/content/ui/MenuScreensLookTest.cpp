@@ -1,0 +1,117 @@
+// The settings and tournament screens drawn by OpenGL (under Xvfb) at 1280 × 720 and
+// 1920 × 1080: the first focus carries the accent ring apart from the button's face, and every
+// label fits its rect and the screen. HALVEX_SCREENSHOT_DIR keeps the pictures. Without a
+// display nothing is drawn and the test is skipped.
+
+#include "engine/core/Random.h"
+#include "engine/gui/Text.h"
+#include "engine/render/Camera.h"
+#include "framework/database/DatabaseService.h"
+#include "framework/events/EventManager.h"
+#include "match/tournament/TournamentManager.h"
+#include "shell/SettingsPanel.h"
+#include "tests/content/ui/ShippedScreens.h"
+#include "ui/panels/TournamentPanel.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace Halvex::Tests {
+namespace {
+
+using MatchEngine::TournamentManager;
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+class MenuScreensLook : public ShippedScreens, public ::testing::WithParamInterface<ScreenSize> {
+protected:
+    void SetUp() override {
+        Engine::RenderSystemOptions options;
+        options.backend = Engine::RenderBackendKind::OpenGL;
+        options.offscreen = true;
+        options.width = GetParam().width;
+        options.height = GetParam().height;
+        std::string error;
+        render_ = Engine::RenderSystem::Create(World(), options, &error);
+        if (!render_) {
+            GTEST_SKIP() << "no display: " << error;
+        }
+        Engine::Object& cam = Make("Background");
+        auto& c = cam.AddComponent<Engine::Camera>();
+        c.SetClearMode(Engine::CameraClear::SolidColor);
+        c.SetBackgroundColor(Engine::Color{0.15f, 0.45f, 0.2f, 1.0f});
+        TournamentManager::ForgetForTests();
+        TournamentManager::Hooks = {};
+    }
+    void TearDown() override {
+        render_.reset();
+        TournamentManager::ForgetForTests();
+        ShippedScreens::TearDown();
+    }
+
+    /// Captures the screen; checks the ring just above `focused`'s middle and that every
+    /// active label of `screen` lies inside the screen and draws within its rect.
+    void Check(Engine::Object& screen, const std::string& shotName, const std::string& focused) {
+        Step(2);
+        Engine::Image shot = render_->CaptureScreen();
+        if (const char* dir = std::getenv("HALVEX_SCREENSHOT_DIR")) {
+            shot.SavePng(std::string(dir) + "/" + shotName + "_" + std::to_string(GetParam().width) + ".png");
+        }
+        ASSERT_TRUE(Focused(focused)) << FocusName();
+        const auto corners = Find(screen, focused)->GetComponent<Engine::Gui::RectTransform>()->WorldCorners();
+        const int x = static_cast<int>((corners[0].x + corners[2].x) * 0.5f);
+        const int y = static_cast<int>(corners[2].y + 2.0f);
+        const Engine::Color32 ring = shot.At(x, GetParam().height - 1 - y);
+        EXPECT_NEAR(242, ring.r, 16) << shotName;
+        EXPECT_NEAR(194, ring.g, 16) << shotName;
+        EXPECT_NEAR(48, ring.b, 16) << shotName;
+        const Engine::Color32 gap = shot.At(x, GetParam().height - 1 - (y - 5));
+        EXPECT_GT(std::abs(242 - gap.r) + std::abs(194 - gap.g), 60) << shotName << ": the ring stands apart";
+        const float scale = static_cast<float>(GetParam().height) / 1080.0f;
+        for (Engine::Gui::Text* text : screen.GetComponentsInChildren<Engine::Gui::Text>()) {
+            if (text->GetText().empty() || !text->GetObject().IsActiveInTree()) {
+                continue;
+            }
+            const auto c = text->GetObject().GetComponent<Engine::Gui::RectTransform>()->WorldCorners();
+            EXPECT_GE(c[0].x, 0.0f) << text->GetText();
+            EXPECT_GE(c[0].y, 0.0f) << text->GetText();
+            EXPECT_LE(c[2].x, static_cast<float>(GetParam().width)) << text->GetText();
+            EXPECT_LE(c[2].y, static_cast<float>(GetParam().height)) << text->GetText();
+            EXPECT_LE(text->PreferredWidth() * scale, (c[2].x - c[0].x) + 1.0f) << text->GetText();
+        }
+    }
+
+    std::unique_ptr<Engine::RenderSystem> render_;
+};
+
+TEST_P(MenuScreensLook, SettingsAndBracket) {
+    ASSERT_TRUE(StartUp());
+    UsePad();
+    ASSERT_TRUE(Shell::SettingsPanel::Open());
+    RunFor(0.6);
+    Engine::Object* settings = Shell::SettingsPanel::Find();
+    Check(*settings, "settings", "BackButton");
+    settings->SetActive(false);
+    Step(5);
+
+    // The longest names of the database in a decided bracket with a champion.
+    auto* bracket = General()->GetComponentInChildren<UI::Panels::TournamentPanel>(true);
+    ASSERT_NE(nullptr, bracket);
+    TournamentManager::Current()->tournamentPanel = &bracket->GetObject();
+    Engine::Random::Seed(11);
+    ASSERT_TRUE(TournamentManager::StartNewTournament(Database::DatabaseService::LoadTeams().at(0)));
+    TournamentManager::ReportMatchResult(3, 1);
+    TournamentManager::Current()->ShowTournamentScreen();
+    RunFor(0.6);
+    Check(bracket->GetObject(), "tournament_bracket", "PlayButton");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MenuScreensLook, ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1920, 1080}),
+                         [](const auto& info) { return std::to_string(info.param.width); });
+
+} // namespace
+} // namespace Halvex::Tests
