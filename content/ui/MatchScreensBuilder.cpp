@@ -37,6 +37,7 @@ constexpr Engine::Color RAISED{0.122f, 0.227f, 0.322f, 1.0f};           // #1F3A
 constexpr Engine::Color DEFENSIVE_BLUE{0.235f, 0.553f, 0.796f, 1.0f};
 /// Units between a button's face and its focus ring.
 constexpr float FOCUS_GAP = 8.0f;
+constexpr float FRAME_WIDTH = 4.0f;
 
 Engine::KeyframeCurve EaseOut() {
     return Engine::KeyframeCurve({Engine::Keyframe{0.0f, 0.0f, 2.0f, 2.0f}, Engine::Keyframe{1.0f, 1.0f, 0.0f, 0.0f}});
@@ -44,6 +45,8 @@ Engine::KeyframeCurve EaseOut() {
 
 /// A focusable button with its label; the caller adds what a click does. The face sits inset
 /// in the focusable rect, so the focus ring keeps a gap from it (and shows on accent buttons).
+/// The button's own frame in that gap marks it while it has the focus or the pointer: the focus
+/// ring stands still while the game is paused, the frame does not.
 UI::InteractiveUIElement& Button(const std::string& name, Object& parent, const std::string& text, Vector2 size,
                                  Vector2 offset, const Engine::Color& fill, const Engine::Color& textColor) {
     Object& o = Centred(name, parent, size + Vector2(2.0f * FOCUS_GAP), offset);
@@ -54,7 +57,50 @@ UI::InteractiveUIElement& Button(const std::string& name, Object& parent, const 
     face.GetComponent<Engine::Gui::Image>()->SetRaycastTarget(false);
     Object& label = Stretched("Label", face);
     Label(label, text, 36.0f, textColor);
-    return o.AddComponent<UI::InteractiveUIElement>();
+    Object& frame = Stretched("FocusFrame", o);
+    const Vector2 edges[4][3] = {{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, FRAME_WIDTH}},
+                                 {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, FRAME_WIDTH}},
+                                 {{0.0f, 0.0f}, {0.0f, 1.0f}, {FRAME_WIDTH, 0.0f}},
+                                 {{1.0f, 0.0f}, {1.0f, 1.0f}, {FRAME_WIDTH, 0.0f}}};
+    for (const auto& e : edges) {
+        Object& edge = Object::Create("Edge", &frame);
+        auto& rect = edge.AddComponent<Engine::Gui::RectTransform>();
+        rect.SetAnchors(e[0], e[1]);
+        rect.SetPivot((e[0] + e[1]) * 0.5f);
+        rect.SetSizeDelta(e[2]);
+        rect.SetAnchoredPosition(Vector2(0.0f));
+        auto& image = edge.AddComponent<Engine::Gui::Image>();
+        image.SetColor(ACCENT);
+        image.SetRaycastTarget(false);
+    }
+    frame.SetActive(false);
+    auto& element = o.AddComponent<UI::InteractiveUIElement>();
+    Engine::Ref<Object> frameRef(&frame);
+    element.onHover.AddListener([frameRef] {
+        if (Object* f = frameRef.Get()) {
+            f->SetActive(true);
+        }
+    });
+    element.onUnHover.AddListener([frameRef] {
+        if (Object* f = frameRef.Get()) {
+            f->SetActive(false);
+        }
+    });
+    return element;
+}
+
+/// A closing menu leaves no button marked for the next time it opens.
+void ClearFramesOnClose(UI::Panel& panel) {
+    Engine::Ref<Object> root(&panel.GetObject());
+    panel.OnDisappearingEvent.AddListener([root] {
+        if (Object* r = root.Get()) {
+            for (UI::InteractiveUIElement* e : r->GetComponentsInChildren<UI::InteractiveUIElement>(true)) {
+                if (Object* f = e->GetObject().FindChild("FocusFrame")) {
+                    f->SetActive(false);
+                }
+            }
+        }
+    });
 }
 
 /// The device hints, bottom right.
@@ -106,22 +152,23 @@ void BuildPausePanel(Object& canvas) {
     Object& screen = group.GetObject();
     Object& dim = Stretched("Dim", screen);
     Fill(dim, Engine::Color{0.0f, 0.0f, 0.0f, 0.55f});
-    Object& card = Centred("Card", screen, {880.0f, 800.0f});
+    Object& card = Centred("Card", screen, {880.0f, 880.0f});
     Fill(card, SURFACE);
-    Object& title = Centred("Title", card, {800.0f, 96.0f}, {0.0f, 320.0f});
+    Object& title = Centred("Title", card, {800.0f, 96.0f}, {0.0f, 368.0f});
     Label(title, "PAUSED", 64.0f, TEXT);
     Engine::Ref<MatchPausePanel> ref(&panel);
-    auto& resume = Button("ResumeButton", card, "RESUME", {640.0f, 112.0f}, {0.0f, 192.0f}, ACCENT, ON_ACCENT);
+    auto& resume = Button("ResumeButton", card, "RESUME", {640.0f, 112.0f}, {0.0f, 232.0f}, ACCENT, ON_ACCENT);
     resume.onClick.AddListener(Engine::Callback<void()>(&panel, &MatchPausePanel::Resume));
     Engine::Gui::Text* qualityText = nullptr;
     Engine::Gui::Text* cameraText = nullptr;
-    panel.qualitySelector = &SelectorRow("QualitySelector", card, "QUALITY", 16.0f, qualityText);
+    panel.qualitySelector = &SelectorRow("QualitySelector", card, "QUALITY", 48.0f, qualityText);
     panel.matchCameraSelector = &SelectorRow("CameraSelector", card, "CAMERA", -168.0f, cameraText);
     panel.qualityText = qualityText;
     panel.cameraText = cameraText;
-    auto& leave = Button("LeaveButton", card, "LEAVE MATCH", {640.0f, 112.0f}, {0.0f, -320.0f}, SECONDARY_BUTTON, TEXT);
+    auto& leave = Button("LeaveButton", card, "LEAVE MATCH", {640.0f, 112.0f}, {0.0f, -352.0f}, SECONDARY_BUTTON, TEXT);
     leave.onClick.AddListener(Engine::Callback<void()>(&panel, &MatchPausePanel::LeaveMatch));
     Hints(screen, "ENTER / A  SELECT");
+    ClearFramesOnClose(panel);
     auto& layer = host.AddComponent<UI::GamepadInput::SnapLayer>();
     layer.targetPanel = &panel;
     layer.layer = PAUSE_FOCUS_LAYER;
@@ -211,6 +258,7 @@ void BuildStatisticsPanel(Object& canvas) {
     // Shown from the final whistle on.
     quit.GetObject().SetActive(false);
     Hints(screen, "ENTER / A  SELECT");
+    ClearFramesOnClose(panel);
     auto& layer = host.AddComponent<UI::GamepadInput::SnapLayer>();
     layer.targetPanel = &panel;
     layer.layer = STATISTICS_FOCUS_LAYER;

@@ -170,6 +170,60 @@ TEST_F(PauseMenu, TheStoredCameraIsAppliedAfterTheCameraSystemsOwnFirstSwitch) {
     EXPECT_EQ(3, Prefs::GetInt(MatchPausePanel::SETTING_CAMERA, -1));
 }
 
+TEST_F(PauseMenu, EveryChoiceIsReachedByGamepadAndKeyboard) {
+    LoadMatchUI();
+    MatchPausePanel& panel = Panel();
+    auto focused = [this] {
+        UI::GamepadInput::ISnappable* s = manager->CurrentPointed();
+        return s != nullptr && s->gObject() != nullptr ? s->gObject()->Name() : std::string("none");
+    };
+    // In the pause game time stands still: each push moves the focus once, so push and let go
+    // until the element has the focus.
+    auto holdUntil = [&](const char* path, Engine::Vector2 stick, const std::string& name) {
+        for (int push = 0; push < 12 && focused() != name; ++push) {
+            if (path != nullptr) {
+                Keys().Press(path);
+            } else {
+                Keys().Set("<Gamepad>/leftStick", stick);
+            }
+            Step(3);
+            if (path != nullptr) {
+                Keys().Release(path);
+            } else {
+                Keys().Set("<Gamepad>/leftStick", Engine::Vector2(0.0f));
+            }
+            Step(3);
+        }
+        return focused() == name;
+    };
+    auto marked = [this](const std::string& name) {
+        return Child(*matchUI, name)->FindChild("FocusFrame")->IsActive();
+    };
+    UsePad();
+    MatchPause::Pause();
+    Step(20);
+    ASSERT_EQ("ResumeButton", focused());
+    // Gamepad: down to the quality row, right to its ">", A.
+    ASSERT_TRUE(holdUntil(nullptr, {0.0f, -1.0f}, "QualitySelectorBack")) << focused();
+    ASSERT_TRUE(holdUntil(nullptr, {1.0f, 0.0f}, "QualitySelectorNext")) << focused();
+    EXPECT_TRUE(marked("QualitySelectorNext")) << "the focused button is marked though the ring stands still";
+    EXPECT_FALSE(marked("QualitySelectorBack"));
+    EXPECT_FALSE(marked("ResumeButton"));
+    Tap("<Gamepad>/buttonSouth");
+    EXPECT_EQ(3, panel.qualitySelector->CurrentSelected());
+    EXPECT_EQ(3, Engine::Graphics::Quality().Current());
+    // Keyboard: down to the camera row's ">", Enter; then down to Leave.
+    ASSERT_TRUE(holdUntil("<Keyboard>/downArrow", {}, "CameraSelectorNext")) << focused();
+    Tap("<Keyboard>/enter");
+    EXPECT_EQ(2, panel.matchCameraSelector->CurrentSelected());
+    EXPECT_EQ("Tele", panel.cameraText->GetText());
+    ASSERT_TRUE(holdUntil("<Keyboard>/downArrow", {}, "LeaveButton")) << focused();
+    ASSERT_TRUE(holdUntil("<Keyboard>/upArrow", {}, "ResumeButton")) << focused();
+    Tap("<Keyboard>/enter");
+    RunFor(0.5);
+    EXPECT_FALSE(MatchPause::IsPaused());
+}
+
 TEST_F(PauseMenu, AQualityChosenInTheMenuIsTheLevelAfterARestart) {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("halvex-pause-" + std::to_string(::getpid()) + ".json");

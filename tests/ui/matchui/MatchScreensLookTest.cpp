@@ -66,8 +66,9 @@ protected:
         EXPECT_NEAR(242, ring.r, 16) << shotName;
         EXPECT_NEAR(194, ring.g, 16) << shotName;
         EXPECT_NEAR(48, ring.b, 16) << shotName;
-        // Between the ring and the button's face a gap of the background shows.
-        const Engine::Color32 gap = shot.At(x, GetParam().height - 1 - (y - 5));
+        // Between the button's frame (4 units) and its face (8 units in) a gap shows.
+        const int inside = static_cast<int>(6.0f * static_cast<float>(GetParam().height) / 1080.0f) + 2;
+        const Engine::Color32 gap = shot.At(x, GetParam().height - 1 - (y - inside));
         EXPECT_GT(std::abs(242 - gap.r) + std::abs(194 - gap.g), 60) << shotName << ": the ring stands apart";
         for (Engine::Gui::Text* text : matchUI->GetComponentsInChildren<Engine::Gui::Text>()) {
             if (text->GetText().empty() || !text->GetObject().IsActiveInTree()) {
