@@ -3,7 +3,6 @@
 
 #include "app/CommandLine.h"
 #include "content/match/HeadlessMatch.h"
-#include "content/match/MatchDress.h"
 #include "content/match/MatchScoreboard.h"
 #include "content/scenes/ContentScenes.h"
 #include "content/scenes/ShowcaseScene.h"
@@ -28,6 +27,7 @@
 #include "match/MatchDetails.h"
 #include "match/MatchManager.h"
 #include "presentation/UserControlHooks.h"
+#include "presentation/graphics/GraphicLoaders.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -320,7 +320,6 @@ int main(int argc, char** argv) {
         if (watch && !built && Halvex::MatchEngine::MatchManager::Current() != nullptr) {
             built = true;
             Halvex::MatchEngine::MatchManager& manager = *Halvex::MatchEngine::MatchManager::Current();
-            Halvex::Content::DressMatches(manager);
             Halvex::Content::MatchScoreboard::Build(manager);
             auto request = std::make_shared<Shared::Responses::MatchCreateRequest>(
                 Halvex::Content::HeadlessMatch::FindTeam(home),
@@ -329,7 +328,13 @@ int main(int argc, char** argv) {
             request->aiLevel = options.level;
             Halvex::MatchEngine::MatchDetails details(request, options.homeAwayKit, options.awayAwayKit);
             Halvex::MatchEngine::MatchManager::SetMatchDetailsEarly(details);
-            build = Halvex::MatchEngine::MatchManager::CreateMatch(details);
+            build = [](Halvex::MatchEngine::MatchDetails matchDetails) -> Engine::Task<void> {
+                co_await Halvex::MatchEngine::MatchManager::CreateMatch(matchDetails);
+                // The drawn ball, as the game's loader makes it once the match is built.
+                if (Halvex::Graphics::GraphicLoaders* loaders = Halvex::Graphics::GraphicLoaders::Current()) {
+                    co_await loaders->ballLoader->LoadRandomBall();
+                }
+            }(details);
         }
     });
 

@@ -6,7 +6,6 @@
 // without a display.
 
 #include "content/match/HeadlessMatch.h"
-#include "content/match/MatchDress.h"
 #include "content/match/MatchScoreboard.h"
 #include "content/scenes/ContentScenes.h"
 #include "content/scenes/ShowcaseScene.h"
@@ -15,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "presentation/graphics/GraphicLoaders.h"
 #include "engine/render/RenderSystem.h"
 #include "framework/shared/responses/MatchCreateRequest.h"
 #include "match/MatchDetails.h"
@@ -96,7 +96,6 @@ void BM_RenderMatchFrame(benchmark::State& state) {
         state.SkipWithError("the stadium or its teams did not load");
         return;
     }
-    Halvex::Content::DressMatches(*manager);
     Halvex::Content::MatchScoreboard::Build(*manager);
     auto request = std::make_shared<Shared::Responses::MatchCreateRequest>(home, away);
     request->userTeam = Shared::Responses::MatchCreateRequest::UserTeam::None;
@@ -108,6 +107,9 @@ void BM_RenderMatchFrame(benchmark::State& state) {
         state.SkipWithError("the match was not built");
         return;
     }
+    // The drawn ball, as the game's loader makes it once the match is built.
+    Engine::Task<void> ball = Halvex::Graphics::GraphicLoaders::Current()->ballLoader->LoadRandomBall();
+    world.RunUntil([&] { return ball.IsDone(); }, 30);
     world.StepFrames(MATCH_WARM_UP_FRAMES);
     TimeFrames(world, *render, state);
     manager->ClearMatch();

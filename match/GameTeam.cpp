@@ -21,6 +21,8 @@
 #include "match/balls/Ball.h"
 #include "players/behaviours/BaseBehaviour.h"
 #include "players/positions/PositionClasses.h"
+#include "presentation/graphics/KitColors.h"
+#include "ui/graphics/InGameKitMaterial.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,6 +166,15 @@ void GameTeam::SetTeam(std::shared_ptr<MatchTeam> team) {
     if (kit != nullptr && kitMaterialFactory) {
         mainKit = kitMaterialFactory(kit->KitMaterial);
         gkKit = kitMaterialFactory(kit->GKKitMaterial);
+    } else if (kit != nullptr) {
+        if (const UI::Graphics::InGameKitMaterial* kits = UI::Graphics::InGameKitMaterial::Current()) {
+            // The other side's kit decides the keeper's shirt, so no keeper looks like an outfield side.
+            const Database::KitEntry* opponent = Graphics::WornKit(MatchManager::CurrentMatchDetails, TeamId == 0);
+            mainKit = kits->GetKitMaterial(*kit, false, opponent);
+            gkKit = kits->GetKitMaterial(*kit, true, opponent);
+        } else {
+            Engine::Log::Error("[GameTeam] No Singletons/InGameKitMaterial: the side plays without kits");
+        }
     }
 
     std::vector<std::unique_ptr<PlayerBase>> made;

@@ -110,7 +110,8 @@ public:
     /// computer side has no coach.
     std::function<std::unique_ptr<AIManager::IManager>(bool homeOrAway, GameTeam& side, GameTeam* opponent)>
         computerCoachFactory;
-    /// The kit material for a kit's pattern mask; without it the kits stay empty.
+    /// The kit material for a kit's pattern mask (a stand-in for tests); without it the kits
+    /// come from the in-game kit material asset, coloured as the kit is worn.
     std::function<std::shared_ptr<Engine::Material>(const std::string& maskTexture)> kitMaterialFactory;
     /// The reach-time choice of the marking update; without it no opponent gets markers from
     /// this side (the keeper step still runs).

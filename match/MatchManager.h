@@ -158,7 +158,9 @@ public:
         std::function<void()> leaveMainMenuAds;
         /// Makes the pause-input listener on map "MatchEngine" for player 0.
         std::function<std::unique_ptr<Halvex::Input::InputListener>()> generalUserInput;
-        /// Loads the referees' kit material (awaited; may complete with none).
+        /// Loads the referees' kit material (awaited; may complete with none), in place of the
+        /// in-game kit asset's referee material coloured apart from both kits (a stand-in for
+        /// tests).
         std::function<Engine::Task<std::shared_ptr<Engine::Material>>()> refereeMaterial;
         /// Points the match camera at the ball.
         std::function<void()> focusCameraOnBall;

@@ -35,6 +35,8 @@
 #include "players/PlayerBase.h"
 #include "players/referee/LinemanReferee.h"
 #include "players/referee/MiddleReferee.h"
+#include "presentation/graphics/KitColors.h"
+#include "ui/graphics/InGameKitMaterial.h"
 
 #include <memory>
 #include <stdexcept>
@@ -288,12 +290,17 @@ Engine::Task<void> MatchManager::CreateReferees() {
     Referees.assign(3, nullptr);
 
     std::shared_ptr<Engine::Material> material;
+    const Engine::CancellationToken cleared = matchCancellation_.Token();
     if (Hooks.refereeMaterial) {
-        const Engine::CancellationToken cleared = matchCancellation_.Token();
         material = co_await Hooks.refereeMaterial();
-        if (cleared.IsCancelled()) {
-            co_return;
+    } else if (UI::Graphics::InGameKitMaterial* kits = UI::Graphics::InGameKitMaterial::Current()) {
+        material = co_await kits->GetRefereeMaterial();
+        if (material) {
+            Graphics::ApplyRefereeColors(*material, CurrentMatchDetails);
         }
+    }
+    if (cleared.IsCancelled()) {
+        co_return;
     }
 
     auto nearSide = std::make_unique<Players::Referee::LinemanReferee>(RefereeCard(), nullptr, material);

@@ -1,6 +1,6 @@
 #include "content/match/MatchScoreboard.h"
 
-#include "content/match/MatchDress.h"
+#include "presentation/graphics/KitColors.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Text.h"
@@ -82,7 +82,7 @@ std::string TeamNameOf(const MatchEngine::GameTeam* side) {
 }
 
 Color ShirtOf(const MatchEngine::GameTeam* side) {
-    const Database::KitEntry* kit = side != nullptr ? WornKit(*side) : nullptr;
+    const Database::KitEntry* kit = side != nullptr ? Graphics::WornKit(*side) : nullptr;
     return kit != nullptr ? kit->Color1 : NO_KIT_COLOR;
 }
 

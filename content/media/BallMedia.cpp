@@ -18,33 +18,44 @@ using Engine::Color32;
 using Engine::MeshBuilder;
 using Engine::Vector3;
 
-/// Black where a face lies near one of the twelve vertices of an icosahedron: the pentagons.
-Color32 PatchColor(const Vector3& d, void*) {
-    const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
-    const Vector3 corners[] = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
-                               {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
-    for (const Vector3& c : corners) {
+const Vector3 ICOSAHEDRON[] = {{-1, 1.618034f, 0},  {1, 1.618034f, 0},   {-1, -1.618034f, 0},
+                               {1, -1.618034f, 0},  {0, -1, 1.618034f},  {0, 1, 1.618034f},
+                               {0, -1, -1.618034f}, {0, 1, -1.618034f},  {1.618034f, 0, -1},
+                               {1.618034f, 0, 1},   {-1.618034f, 0, -1}, {-1.618034f, 0, 1}};
+
+/// The patch colour where a face lies near one of the twelve vertices of an icosahedron (the
+/// pentagons), the band colour near the equator when the design has one, else the base.
+Color32 DesignColor(const Vector3& d, void* context) {
+    const BallDesign& design = *static_cast<const BallDesign*>(context);
+    for (const Vector3& c : ICOSAHEDRON) {
         if (Engine::Dot(d, Engine::Normalized(c)) > 0.94f) {
-            return Color32{25, 25, 28, 255};
+            return Color32::FromColor(design.patch);
         }
     }
-    return Color32{245, 245, 245, 255};
+    if (design.bandWidth > 0.0f && std::fabs(d.y) < design.bandWidth) {
+        return Color32::FromColor(design.band);
+    }
+    return Color32::FromColor(design.base);
 }
 
 } // namespace
 
-Engine::Object& BuildBall(Engine::Object* parent) {
+const BallDesign CLASSIC_BALL{};
+
+Engine::Object& BuildBallModel(const BallDesign& design, Engine::Object* parent) {
     RegisterMediaShaders();
-    Engine::Object& ball = Engine::Object::Create("Ball", parent);
-    Engine::Object& model = Engine::Object::Create("Model", &ball);
-    model.GetTransform().SetLocalPosition(Vector3(0, BALL_RADIUS, 0));
+    Engine::Object& model = Engine::Object::Create("Model", parent);
     MeshBuilder b("Ball");
-    b.AddIcosphere(Vector3(0.0f), BALL_RADIUS, 2, &PatchColor);
+    b.AddIcosphere(Vector3(0.0f), BALL_RADIUS, 2, &DesignColor, const_cast<BallDesign*>(&design));
     auto leather = Engine::Material::Create(Engine::BuiltinShaders::LIT, "Ball");
     leather->SetFloat("_Specular", 0.35f);
     model.AddComponent<Engine::MeshRenderer>(b.Build(), leather);
+    return model;
+}
 
-    Engine::Object& shadow = Engine::Object::Create("Shadow", &ball);
+Engine::Object& BuildBallShadow(Engine::Object* parent) {
+    RegisterMediaShaders();
+    Engine::Object& shadow = Engine::Object::Create("Shadow", parent);
     MeshBuilder s("BallShadow");
     const float r = BALL_RADIUS * 1.6f;
     s.AddQuad(Vector3(-r, 0.015f, -r), Vector3(-r, 0.015f, r), Vector3(r, 0.015f, r), Vector3(r, 0.015f, -r));
@@ -53,6 +64,14 @@ Engine::Object& BuildBall(Engine::Object* parent) {
     auto& sr = shadow.AddComponent<Engine::MeshRenderer>(s.Build(), blob);
     sr.SetCastShadows(false);
     sr.SetReceiveShadows(false);
+    return shadow;
+}
+
+Engine::Object& BuildBall(Engine::Object* parent) {
+    Engine::Object& ball = Engine::Object::Create("Ball", parent);
+    Engine::Object& model = BuildBallModel(CLASSIC_BALL, &ball);
+    model.GetTransform().SetLocalPosition(Vector3(0, BALL_RADIUS, 0));
+    BuildBallShadow(&ball);
     return ball;
 }
 

@@ -1,9 +1,13 @@
 #include "content/media/KitMedia.h"
 
 #include "content/media/ProceduralTextures.h"
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "presentation/graphics/KitMasks.h"
+#include "presentation/graphics/KitShader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -33,6 +37,12 @@ template <class F> void FillRegion(Image& img, const Engine::Vector4& r, F&& f) 
     }
 }
 
+constexpr std::pair<std::string_view, KitPattern> PATTERN_NAMES[] = {
+    {"Plain", KitPattern::Plain},       {"Stripes", KitPattern::Stripes},
+    {"Hoops", KitPattern::Hoops},       {"Halves", KitPattern::Halves},
+    {"Sash", KitPattern::Sash},         {"Pinstripes", KitPattern::Pinstripes},
+    {"Quarters", KitPattern::Quarters}, {"Chevron", KitPattern::Chevron}};
+
 /// A faint weave, so a plain shirt does not look like plastic.
 Color Weave(const Color& c, float u, float v, std::uint32_t seed) {
     float n = Hash01(static_cast<int>(u * 128), static_cast<int>(v * 128), seed);
@@ -41,15 +51,19 @@ Color Weave(const Color& c, float u, float v, std::uint32_t seed) {
 
 } // namespace
 
+std::string_view KitPatternName(KitPattern pattern) {
+    for (const auto& [name, known] : PATTERN_NAMES) {
+        if (known == pattern) {
+            return name;
+        }
+    }
+    return "Plain";
+}
+
 KitPattern KitPatternFromMask(std::string_view mask) {
     const std::size_t slash = mask.find_last_of('/');
     const std::string_view name = slash == std::string_view::npos ? mask : mask.substr(slash + 1);
-    static constexpr std::pair<std::string_view, KitPattern> NAMES[] = {
-        {"Plain", KitPattern::Plain},       {"Stripes", KitPattern::Stripes},
-        {"Hoops", KitPattern::Hoops},       {"Halves", KitPattern::Halves},
-        {"Sash", KitPattern::Sash},         {"Pinstripes", KitPattern::Pinstripes},
-        {"Quarters", KitPattern::Quarters}, {"Chevron", KitPattern::Chevron}};
-    for (const auto& [known, pattern] : NAMES) {
+    for (const auto& [known, pattern] : PATTERN_NAMES) {
         if (name == known) {
             return pattern;
         }
@@ -57,63 +71,130 @@ KitPattern KitPatternFromMask(std::string_view mask) {
     return KitPattern::Plain;
 }
 
+namespace {
+
+/// Whether the shirt takes its second colour at (u, v) of its atlas region (u once round the
+/// body, v up); the top rows are the collar.
+bool ShirtSecondColour(KitPattern pattern, float u, float v) {
+    if (v > 0.94f) {
+        return true;
+    }
+    switch (pattern) {
+    case KitPattern::Plain:
+        return false;
+    case KitPattern::Stripes:
+        // Eight stripes in all.
+        return std::fmod(u * 8.0f, 1.0f) > 0.5f;
+    case KitPattern::Hoops:
+        return std::fmod(v * 5.0f, 1.0f) > 0.5f;
+    case KitPattern::Halves:
+        return u > 0.25f && u < 0.75f;
+    case KitPattern::Sash:
+        return std::fabs(std::fmod(u * 2.0f + v * 0.8f, 1.0f) - 0.5f) < 0.12f;
+    case KitPattern::Pinstripes:
+        return std::fmod(u * 24.0f, 1.0f) < 0.14f;
+    case KitPattern::Quarters:
+        // The colours swap twice round the body and again half-way up.
+        return (std::fmod(u * 2.0f, 1.0f) < 0.5f) != (v > 0.5f);
+    case KitPattern::Chevron: {
+        // A V pointing down across the chest and another across the back.
+        const float across = std::fabs(std::fmod(u * 2.0f, 1.0f) - 0.5f) * 2.0f;
+        return std::fabs(v - (0.55f + 0.3f * across)) < 0.07f;
+    }
+    }
+    return false;
+}
+
+bool SockBand(float v) {
+    return v > 0.8f && v < 0.88f;
+}
+
+bool BootFlash(float u, float v) {
+    return std::fabs(v - 0.5f) < 0.08f && u > 0.2f && u < 0.8f;
+}
+
+/// A mask texel: the second colour's share, the boots', the sock band's, and the cloth's
+/// brightness (see presentation/graphics/KitMasks.h for the channels).
+Color MaskTexel(float second, float boots, float band, float brightness) {
+    return Color{1.0f - second, 1.0f - boots, 1.0f - band, brightness};
+}
+
+/// The weave's brightness at (u, v).
+float WeaveBrightness(float u, float v, std::uint32_t seed) {
+    return std::min(1.0f, 0.95f + 0.06f * Hash01(static_cast<int>(u * 128), static_cast<int>(v * 128), seed));
+}
+
+} // namespace
+
 std::shared_ptr<Engine::Texture> MakeKitTexture(const KitDesc& kit, const std::string& name) {
     Image img(SIZE, SIZE, Color32{40, 40, 40, 255});
     FillRegion(img, KitAtlas::SHIRT, [&](float u, float v) {
-        bool second = false;
-        switch (kit.pattern) {
-        case KitPattern::Plain:
-            break;
-        case KitPattern::Stripes:
-            // u runs once round the body: eight stripes in all.
-            second = std::fmod(u * 8.0f, 1.0f) > 0.5f;
-            break;
-        case KitPattern::Hoops:
-            second = std::fmod(v * 5.0f, 1.0f) > 0.5f;
-            break;
-        case KitPattern::Halves:
-            second = u > 0.25f && u < 0.75f;
-            break;
-        case KitPattern::Sash:
-            second = std::fabs(std::fmod(u * 2.0f + v * 0.8f, 1.0f) - 0.5f) < 0.12f;
-            break;
-        case KitPattern::Pinstripes:
-            second = std::fmod(u * 24.0f, 1.0f) < 0.14f;
-            break;
-        case KitPattern::Quarters:
-            // Quarters: the colours swap twice round the body and again half-way up.
-            second = (std::fmod(u * 2.0f, 1.0f) < 0.5f) != (v > 0.5f);
-            break;
-        case KitPattern::Chevron: {
-            // A V pointing down across the chest and another across the back (u runs once
-            // round the body).
-            const float across = std::fabs(std::fmod(u * 2.0f, 1.0f) - 0.5f) * 2.0f;
-            second = std::fabs(v - (0.55f + 0.3f * across)) < 0.07f;
-            break;
-        }
-        }
-        // The top rows are the collar.
-        if (v > 0.94f) {
-            second = true;
-        }
-        return Weave(second ? kit.trim : kit.shirt, u, v, 11u);
+        return Weave(ShirtSecondColour(kit.pattern, u, v) ? kit.trim : kit.shirt, u, v, 11u);
     });
     FillRegion(img, KitAtlas::SHORTS, [&](float u, float v) {
         // A side stripe in the trim colour.
         bool stripe = std::fabs(std::fmod(u * 2.0f, 1.0f) - 0.25f) < 0.03f;
         return Weave(stripe ? kit.trim : kit.shorts, u, v, 12u);
     });
-    FillRegion(img, KitAtlas::SOCKS, [&](float u, float v) {
-        bool band = v > 0.8f && v < 0.88f;
-        return Weave(band ? kit.trim : kit.socks, u, v, 13u);
-    });
+    FillRegion(img, KitAtlas::SOCKS,
+               [&](float u, float v) { return Weave(SockBand(v) ? kit.trim : kit.socks, u, v, 13u); });
     FillRegion(img, KitAtlas::BOOTS, [&](float u, float v) {
-        bool flash = std::fabs(v - 0.5f) < 0.08f && u > 0.2f && u < 0.8f;
-        return flash ? Color{0.9f, 0.9f, 0.9f, 1} : Color{0.06f, 0.06f, 0.07f, 1};
+        return BootFlash(u, v) ? Color{0.9f, 0.9f, 0.9f, 1} : Color{0.06f, 0.06f, 0.07f, 1};
     });
     FillRegion(img, KitAtlas::TRIM, [&](float, float) { return kit.trim; });
     return Engine::Texture::Create(std::move(img), Engine::TextureWrap::Clamp,
                                    Engine::TextureFilter::Trilinear, name);
+}
+
+Image MakeKitMask(KitPattern pattern, KitCut cut) {
+    // Outside the parts: a dark first colour (no part samples it).
+    Image img(SIZE, SIZE, Color32::FromColor(MaskTexel(0, 0, 0, 0.16f)));
+    FillRegion(img, KitAtlas::SHIRT, [&](float u, float v) {
+        return MaskTexel(ShirtSecondColour(pattern, u, v) ? 1.0f : 0.0f, 0, 0, WeaveBrightness(u, v, 11u));
+    });
+    // A team's shorts are in its second colour; the officials' in their shirt colour.
+    const float shorts = cut == KitCut::Team ? 1.0f : 0.0f;
+    FillRegion(img, KitAtlas::SHORTS,
+               [&](float u, float v) { return MaskTexel(shorts, 0, 0, WeaveBrightness(u, v, 12u)); });
+    FillRegion(img, KitAtlas::SOCKS, [&](float u, float v) {
+        const bool band = SockBand(v);
+        return MaskTexel(band ? 1.0f : 0.0f, 0, band ? 1.0f : 0.0f, WeaveBrightness(u, v, 13u));
+    });
+    FillRegion(img, KitAtlas::BOOTS, [&](float u, float v) {
+        const bool flash = BootFlash(u, v);
+        return MaskTexel(flash ? 1.0f : 0.0f, flash ? 0.0f : 1.0f, 0, 1.0f);
+    });
+    FillRegion(img, KitAtlas::TRIM, [&](float, float) { return MaskTexel(1.0f, 0, 0, 1.0f); });
+    return img;
+}
+
+std::string KitMaskPath(KitPattern pattern) {
+    return std::string(KIT_MASK_FOLDER) + std::string(KitPatternName(pattern));
+}
+
+void RegisterKitMasks() {
+    for (const auto& [name, pattern] : PATTERN_NAMES) {
+        Engine::AssetCatalogue::Register<Engine::Texture>(KitMaskPath(pattern), [pattern = pattern]() {
+            return Engine::Texture::Create(MakeKitMask(pattern, KitCut::Team), Engine::TextureWrap::Clamp,
+                                           Engine::TextureFilter::Trilinear, KitMaskPath(pattern));
+        });
+    }
+    Engine::AssetCatalogue::Register<Engine::Texture>(REFEREE_KIT_MASK, []() {
+        return Engine::Texture::Create(MakeKitMask(KitPattern::Plain, KitCut::Officials),
+                                       Engine::TextureWrap::Clamp, Engine::TextureFilter::Trilinear,
+                                       REFEREE_KIT_MASK);
+    });
+    // The officials: black with white collar and cuffs (a match colours the shirt apart from
+    // both teams).
+    Engine::AssetCatalogue::Register<Engine::Material>(REFEREE_MATERIAL, []() {
+        Graphics::RegisterKitShader();
+        auto material = Engine::Material::Create(Graphics::KIT_SHADER, "Referee Kit");
+        material->SetMainTexture(Graphics::KitMaskTexture(REFEREE_KIT_MASK));
+        material->SetColor(Graphics::KitProperties::FIRST_COLOR, Color{0.07f, 0.07f, 0.08f, 1});
+        material->SetColor(Graphics::KitProperties::SECOND_COLOR, Color{0.92f, 0.92f, 0.92f, 1});
+        material->SetColor(Graphics::KitProperties::TEXT_COLOR, Color{0.92f, 0.92f, 0.92f, 1});
+        return material;
+    });
 }
 
 std::shared_ptr<Engine::Material> MakeKitMaterial(const KitDesc& kit, const std::string& name) {

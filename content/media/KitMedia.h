@@ -7,6 +7,7 @@
 ///   boots  u 0..0.25, v 0..0.25     collar and cuffs (trim colour) u 0.25..0.5, v 0..0.25
 
 #include "engine/core/MathTypes.h"
+#include "engine/render/Image.h"
 
 #include <memory>
 #include <string>
@@ -45,7 +46,32 @@ inline const Engine::Vector4 TRIM{0.25f, 0.0f, 0.25f, 0.25f};
 /// database writes it); Plain for an empty or unknown one.
 KitPattern KitPatternFromMask(std::string_view mask);
 
-/// A 256 × 256 kit texture.
+/// The name of a pattern ("Hoops").
+std::string_view KitPatternName(KitPattern pattern);
+
+/// Where the kit masks are registered: KIT_MASK_FOLDER + the pattern's name, as the team
+/// database names a kit's pattern; the officials' kit under REFEREE_KIT_MASK.
+inline constexpr std::string_view KIT_MASK_FOLDER = "Kits/Patterns/";
+inline constexpr const char* REFEREE_KIT_MASK = "Kits/Patterns/Referee";
+std::string KitMaskPath(KitPattern pattern);
+
+/// How the colours fall on the kit: a team's shorts take its second colour, the officials'
+/// their shirt colour.
+enum class KitCut { Team, Officials };
+
+/// The 256 × 256 mask of a kit (channels as presentation/graphics/KitMasks.h gives them): the
+/// pattern on the shirt, collar and cuffs, the shorts by `cut`, the sock band and the boots
+/// with their flash, each part where KitAtlas puts it.
+Engine::Image MakeKitMask(KitPattern pattern, KitCut cut);
+
+/// The officials' kit material by reference key (the in-game kit asset's RefereeMaterial).
+inline constexpr const char* REFEREE_MATERIAL = "Materials/Referee";
+
+/// Registers the mask of every pattern, the officials' mask and REFEREE_MATERIAL by
+/// reference key.
+void RegisterKitMasks();
+
+/// A 256 × 256 kit texture in the colours of `kit` (the showcase's kits).
 std::shared_ptr<Engine::Texture> MakeKitTexture(const KitDesc& kit, const std::string& name);
 /// A lit material with the kit texture as its main texture.
 std::shared_ptr<Engine::Material> MakeKitMaterial(const KitDesc& kit, const std::string& name);

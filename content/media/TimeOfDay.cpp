@@ -1,11 +1,14 @@
 #include "content/media/TimeOfDay.h"
 
+#include "engine/assets/Asset.h"
+#include "engine/assets/ResourceStore.h"
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Light.h"
-#include "engine/render/Material.h"
-#include "engine/render/RenderSettings.h"
+#include "framework/data/DayTimes.h"
+#include "presentation/graphics/timeofday/TimeOfDaySystem.h"
 
 #include <string>
 
@@ -15,107 +18,46 @@ namespace {
 
 using Engine::Color;
 using Engine::Vector3;
+using Graphics::TimeOfDay::TimeOfDaySystem;
+using Graphics::TimeOfDay::TimeOfDayTemplate;
 
-struct Look {
-    Vector3 sunEuler;
-    Color sun;
-    float sunIntensity;
-    float shadowStrength;
-    Color ambient;
-    Color sky;
-    Color horizon;
-    Color ground;
-    Color sunDisc;
-    Color fog;
-    float fogStart;
-    float fogEnd;
-};
+constexpr DayTime DAY_TIMES[] = {DayTime::Morning, DayTime::Afternoon, DayTime::Night};
 
-Look LookOf(DayTime time) {
+Data::DayTimes DataDayTime(DayTime time) {
     switch (time) {
     case DayTime::Morning:
-        // Low in the east behind the far stand's end, warm.
-        return Look{Vector3(24, 62, 0),
-                    Color{1.0f, 0.88f, 0.72f, 1},
-                    0.95f,
-                    0.8f,
-                    Color{0.36f, 0.38f, 0.45f, 1},
-                    Color{0.36f, 0.56f, 0.86f, 1},
-                    Color{0.92f, 0.83f, 0.72f, 1},
-                    Color{0.3f, 0.3f, 0.3f, 1},
-                    Color{1.0f, 0.85f, 0.6f, 1},
-                    Color{0.8f, 0.78f, 0.74f, 1},
-                    160.0f,
-                    700.0f};
+        return Data::DayTimes::Morning;
     case DayTime::Afternoon:
-        return Look{Vector3(52, -35, 0),
-                    Color{1.0f, 0.97f, 0.9f, 1},
-                    0.9f,
-                    0.85f,
-                    Color{0.38f, 0.4f, 0.45f, 1},
-                    Color{0.22f, 0.45f, 0.85f, 1},
-                    Color{0.72f, 0.82f, 0.93f, 1},
-                    Color{0.3f, 0.32f, 0.3f, 1},
-                    Color{1.0f, 0.95f, 0.85f, 1},
-                    Color{0.7f, 0.78f, 0.88f, 1},
-                    200.0f,
-                    900.0f};
+        return Data::DayTimes::Afternoon;
     case DayTime::Night:
-        // The floodlights together: a key light from high above the main stand.
-        return Look{Vector3(62, 20, 0),
-                    Color{0.92f, 0.94f, 1.0f, 1},
-                    0.38f,
-                    0.5f,
-                    Color{0.11f, 0.12f, 0.16f, 1},
-                    Color{0.02f, 0.03f, 0.08f, 1},
-                    Color{0.1f, 0.12f, 0.2f, 1},
-                    Color{0.03f, 0.03f, 0.04f, 1},
-                    Color{0.0f, 0.0f, 0.0f, 1},
-                    Color{0.06f, 0.07f, 0.11f, 1},
-                    120.0f,
-                    500.0f};
+        return Data::DayTimes::Night;
     }
-    return LookOf(DayTime::Afternoon);
+    return Data::DayTimes::Afternoon;
 }
 
 } // namespace
 
-void ApplyTimeOfDay(DayTime time, const Stadium& stadium, Engine::RenderSettings& settings,
-                    Engine::Object* parent) {
-    Look look = LookOf(time);
-    Engine::Object& sun = Engine::Object::Create("MainLight", parent);
-    sun.GetTransform().SetEulerAngles(look.sunEuler);
+std::string TimeOfDayTemplatePath(DayTime time) {
+    return TIME_OF_DAY_FOLDER + Engine::EnumName(DataDayTime(time));
+}
+
+TimeOfDaySystem& BuildTimeOfDay(const Stadium& stadium, Engine::Object* parent) {
+    Engine::Object& root = Engine::Object::Create("TimeOfDay", parent);
+    Engine::Object& sun = Engine::Object::Create("MainLight", &root);
     auto& light = sun.AddComponent<Engine::Light>();
     light.SetType(Engine::LightType::Directional);
-    light.SetColor(look.sun);
-    light.SetIntensity(look.sunIntensity);
     light.SetShadows(Engine::LightShadows::Soft);
-    light.SetShadowStrength(look.shadowStrength);
 
-    settings.ambientColor = look.ambient;
-    settings.fog = true;
-    settings.fogColor = look.fog;
-    settings.fogStart = look.fogStart;
-    settings.fogEnd = look.fogEnd;
-    auto sky = Engine::Material::Create(Engine::BuiltinShaders::SKY, "Sky");
-    sky->SetColor("_SkyColor", look.sky);
-    sky->SetColor("_HorizonColor", look.horizon);
-    sky->SetColor("_GroundColor", look.ground);
-    sky->SetColor("_SunColor", look.sunDisc);
-    settings.skyMaterial = sky;
+    auto& system = root.AddComponent<TimeOfDaySystem>();
+    system.MainLight = Engine::Ref<Engine::Light>(&light);
+    system.lampMaterial = stadium.lampMaterial;
+    for (DayTime time : DAY_TIMES) {
+        Utilities::AssetEntry<Data::DayTimes, TimeOfDayTemplate> entry;
+        entry.Id = DataDayTime(time);
+        entry.Val = Engine::AssetRef<TimeOfDayTemplate>(TimeOfDayTemplatePath(time));
+        system.templates.Entries.push_back(std::move(entry));
+    }
 
-    bool night = time == DayTime::Night;
-    if (stadium.lampMaterial) {
-        if (night) {
-            stadium.lampMaterial->EnableKeyword("_EMISSION");
-            stadium.lampMaterial->SetColor("_EmissionColor", Color{1.0f, 0.97f, 0.88f, 1});
-        } else {
-            stadium.lampMaterial->DisableKeyword("_EMISSION");
-        }
-    }
-    if (!night) {
-        return;
-    }
     // Each tower lights the quarter of the pitch nearest to it, so the pitch is bright and the
     // stands behind it fall off into the dark.
     int index = 0;
@@ -124,17 +66,33 @@ void ApplyTimeOfDay(DayTime time, const Stadium& stadium, Engine::RenderSettings
         Vector3 aim(
             from.x < stadium.pitchCentre.x ? stadium.pitchCentre.x * 0.55f : stadium.pitchCentre.x * 1.45f, 0,
             from.z < stadium.pitchCentre.z ? stadium.pitchCentre.z * 0.6f : stadium.pitchCentre.z * 1.4f);
-        Engine::Object& spot = Engine::Object::Create("Spot" + std::to_string(index++), parent);
+        Engine::Object& spot = Engine::Object::Create("Spot" + std::to_string(index++), &root);
         spot.GetTransform().SetPosition(from);
         spot.GetTransform().SetRotation(Engine::LookRotation(aim - from));
         auto& l = spot.AddComponent<Engine::Light>();
         l.SetType(Engine::LightType::Spot);
         l.SetColor(Color{1.0f, 0.96f, 0.86f, 1});
-        l.SetIntensity(0.9f);
+        l.SetIntensity(0.0f);
         l.SetRange(170.0f);
         l.SetSpotAngle(46.0f);
         l.SetShadows(Engine::LightShadows::None);
+        l.SetEnabled(false);
+        system.SpotLight.emplace_back(&l);
     }
+    return system;
+}
+
+TimeOfDaySystem& ApplyTimeOfDay(DayTime time, const Stadium& stadium, Engine::Object* parent) {
+    TimeOfDaySystem& system = BuildTimeOfDay(stadium, parent);
+    // Read by path (the resource store keeps it for the process), so the scene is lit from its
+    // first frame; a match's loader may load another time by reference later.
+    const std::string path = TimeOfDayTemplatePath(time);
+    if (std::shared_ptr<TimeOfDayTemplate> lighting = Engine::ResourceStore::Get<TimeOfDayTemplate>(path)) {
+        system.ApplyTemplate(Engine::Asset<TimeOfDayTemplate>(lighting));
+    } else {
+        Engine::Log::Error("[TimeOfDay] No time-of-day template {0}: the stadium stays unlit", path);
+    }
+    return system;
 }
 
 } // namespace Halvex::Content

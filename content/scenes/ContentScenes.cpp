@@ -1,14 +1,17 @@
 #include "content/scenes/ContentScenes.h"
 
+#include "content/media/KitMedia.h"
 #include "content/media/LogoMedia.h"
 #include "content/media/SoundMedia.h"
 #include "content/scenes/ShowcaseScene.h"
 #include "content/scenes/StadiumScene.h"
+#include "content/templates/BallModelsBuilder.h"
 #include "content/templates/InputMobileBuilder.h"
 #include "content/templates/InputPointerBuilder.h"
 #include "content/templates/MatchTemplateBuilder.h"
 #include "content/templates/PlayerBodyBuilder.h"
 #include "content/ui/UITemplates.h"
+#include "engine/assets/Scenes.h"
 #include "engine/core/Scene.h"
 
 namespace Halvex::Content {
@@ -23,6 +26,9 @@ void RegisterContentScenes() {
     for (DayTime t : {DayTime::Morning, DayTime::Afternoon, DayTime::Night}) {
         Engine::SceneRegistry::Register(StadiumSceneName(t), [t](Engine::Scene& s) { BuildStadiumScene(s, t); });
     }
+    Engine::Scenes::RegisterReference(SMALL_STADIUM_SCENE_KEY, "Stadium");
+    RegisterKitMasks();
+    RegisterBallModelTemplates();
     RegisterPlayerBodyTemplate();
     RegisterMatchTemplate();
     RegisterUITemplates();

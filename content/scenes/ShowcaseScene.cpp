@@ -253,7 +253,7 @@ void BuildShowcase(Engine::Scene& /*scene*/, DayTime time) {
     BuildGoal("GoalRight", goal, Vector3(PITCH.length, 0, PITCH.width * 0.5f), Vector3(1, 0, 0), &root);
     Stadium stadium = BuildStadium(PITCH, &root);
     Object& lights = Object::Create("Lighting", &root);
-    ApplyTimeOfDay(time, stadium, Engine::Graphics::Settings(), &lights);
+    ApplyTimeOfDay(time, stadium, &lights);
 
     Object& ball = BuildBall(&root);
     ball.GetTransform().SetPosition(Vector3(46, 0, 33));

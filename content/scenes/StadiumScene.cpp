@@ -9,7 +9,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderSystem.h"
 #include "presentation/camera/CameraSystem.h"
 #include "presentation/camera/MainCamera.h"
 
@@ -49,7 +48,7 @@ void BuildStadiumScene(Engine::Scene& /*scene*/, DayTime time) {
     BuildGoal("GoalRight", goal, Vector3(pitch.length, 0, pitch.width * 0.5f), Vector3(1, 0, 0), &root);
     Stadium stadium = BuildStadium(pitch, &root);
     Object& lights = Object::Create("Lighting", &root);
-    ApplyTimeOfDay(time, stadium, Engine::Graphics::Settings(), &lights);
+    ApplyTimeOfDay(time, stadium, &lights);
 
     // The match camera: the camera system moves it by the camera behaviour chosen by name
     // (the assets under "Cameras/"), following the ball once the match is created.

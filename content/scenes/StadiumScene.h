@@ -22,6 +22,10 @@ inline constexpr std::array<const char*, 5> MATCH_CAMERA_NAMES{"Stadium", "Corne
                                                                "StadiumHigh"};
 inline constexpr const char* MATCH_CAMERA_FOLDER = "Cameras/";
 
+/// The reference key of the small stadium's scene (the stadium loader's SmallStadium entry):
+/// the stadium of the afternoon, "Stadium", whose time of day a match's loader sets.
+inline constexpr const char* SMALL_STADIUM_SCENE_KEY = "Stadiums/SmallStadium";
+
 /// Builds the stadium into `scene`, with the match template instantiated in it.
 void BuildStadiumScene(Engine::Scene& scene, DayTime time);
 

@@ -14,8 +14,6 @@
 #include "content/media/MediaShaders.h"
 #include "content/templates/EventRenderersBuilder.h"
 #include "content/ui/UITemplates.h"
-#include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorController.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/KeyframeCurve.h"
@@ -85,8 +83,6 @@ constexpr float GOAL_AREA_DEPTH = 5.5f;
 constexpr float GOAL_AREA_HALF_WIDTH = 9.16f;
 /// Glide of a taken ball to the taker's foot (progress per second).
 constexpr float HELD_BALL_FOLLOW_SPEED = 4.0f;
-/// The drawn ball's own animator: the touches of a dribble, at the rate its holder sets.
-constexpr const char* BALL_DRIBBLE_CONTROLLER = "Animation/BallController";
 
 std::shared_ptr<Engine::Physics::PhysicMaterial> MakeMaterial(const char* name, float friction,
                                                               float bounce) {
@@ -273,23 +269,13 @@ void BuildMatchBall(MatchEngine::MatchManager& manager, Object& root) {
         }
     };
 
-    // The drawn ball, scaled to the collider and centred on it so it spins in place.
+    // The holder of the drawn ball, at the collider's centre so the model spins in place; the
+    // match's ball model is made under it once the match is built (the graphic loaders' ball
+    // loader).
     Object& assetPoint = Object::Create("BallAssetPoint", &ballObject);
     ball.ballAssetPoint = &assetPoint;
-    Object& drawn = Content::BuildBall(&assetPoint);
-    const float scale = MATCH_BALL_RADIUS / BALL_RADIUS;
-    drawn.GetTransform().SetLocalScale(Vector3(scale));
-    drawn.GetTransform().SetLocalPosition(Vector3(0.0f, -MATCH_BALL_RADIUS, 0.0f));
-    // The touch animation of a dribbled ball: its holder sets the rate from his run.
-    if (Object* model = drawn.FindChild("Model")) {
-        model->AddComponent<Engine::Animator>(
-            Engine::ResourceStore::Get<Engine::AnimatorController>(BALL_DRIBBLE_CONTROLLER));
-    }
     // The shadow stays flat on the ground: the ball moves it, it does not turn with the ball.
-    if (Object* shadow = drawn.FindChild("Shadow")) {
-        shadow->SetParent(&root, false);
-        ball.ballShadow = shadow;
-    }
+    ball.ballShadow = &Content::BuildBallShadow(&root);
     // After the ball, so it grows the shadow the ball has just sized.
     auto& onScreen = ballObject.AddComponent<BallOnScreen>();
     onScreen.radius = MATCH_BALL_RADIUS;

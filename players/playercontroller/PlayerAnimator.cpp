@@ -266,19 +266,23 @@ Engine::Animator* PlayerAnimator::BallDribbleAnimator() {
     if (ballDribbleAnimator_.IsAlive()) {
         return ballDribbleAnimator_.Get();
     }
-    // The match ball's model carries it; looked for once per ball, since a model without one
-    // stays without one.
+    // The match ball's model carries it; looked for once per model, since a model without one
+    // stays without one. The model comes under its holder after the match is built, and
+    // another may replace it.
     Balls::Ball* ball = Balls::Ball::Current();
-    if (ball == nullptr || searchedBall_.Get() == ball) {
+    if (ball == nullptr) {
+        return nullptr;
+    }
+    Engine::Object* holder = ball->ballAssetPoint.Get();
+    Engine::Object* model = holder != nullptr && holder->ChildCount() > 0 ? holder->Child(0) : nullptr;
+    if (searchedBall_.Get() == ball && searchedModel_.Get() == model) {
         return nullptr;
     }
     searchedBall_ = Engine::Ref<Balls::Ball>(ball);
-    Engine::Object* model = ball->ballAssetPoint.Get();
-    if (model == nullptr) {
-        model = &ball->GetObject();
-    }
+    searchedModel_ = Engine::Ref<Engine::Object>(model);
+    Engine::Object* where = holder != nullptr ? holder : &ball->GetObject();
     ballDribbleAnimator_ =
-        Engine::Ref<Engine::Animator>(model->GetComponentInChildren<Engine::Animator>(true));
+        Engine::Ref<Engine::Animator>(where->GetComponentInChildren<Engine::Animator>(true));
     return ballDribbleAnimator_.Get();
 }
 

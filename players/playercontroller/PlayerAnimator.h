@@ -116,6 +116,8 @@ private:
     Engine::Ref<Engine::Animator> ballDribbleAnimator_;
     /// The ball whose model was last searched for its animator.
     Engine::Ref<Balls::Ball> searchedBall_;
+    /// The drawn ball (the first child of its model holder) searched then; empty for none.
+    Engine::Ref<Engine::Object> searchedModel_;
     /// This player set the ball's touch rate last frame.
     bool dribbling_ = false;
     Engine::Ref<Engine::Object> footLShadow_;

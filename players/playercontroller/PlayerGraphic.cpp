@@ -6,7 +6,11 @@
 #include "engine/render/Renderer.h"
 #include "framework/database/PlayerEntry.h"
 #include "players/playercontroller/PlayerWeight.h"
+#include "presentation/graphics/BootColors.h"
+#include "presentation/graphics/KitShader.h"
+#include "presentation/graphics/PlayerHairColors.h"
 #include "presentation/graphics/SkinColors.h"
+#include "presentation/graphics/SockAccessoryColors.h"
 #include "presentation/graphics/TextCreator.h"
 
 #include <algorithm>
@@ -26,16 +30,31 @@ std::vector<Engine::Ref<Engine::Renderer>> Refs(const std::vector<Engine::Render
 }
 
 /// The kit copy takes a texture property; when its shader does not draw it but the skin
-/// material's does (our model prints lettering in the body shader), that one takes it.
+/// material's does (our model prints lettering in the body shader), that one takes it, tinted
+/// in the kit's lettering colour.
 void SetLettering(Engine::Material* kit, Engine::Material* skin, const char* property,
                   const Engine::Owned<Engine::RenderTexture>& texture) {
     Engine::Material* target = kit;
     if ((kit == nullptr || !kit->HasProperty(property)) && skin != nullptr && skin->HasProperty(property)) {
         target = skin;
+        if (kit != nullptr && kit->HasProperty(Graphics::KitProperties::TEXT_COLOR)) {
+            skin->SetColor(PlayerGraphic::LETTERING_COLOR_MATERIAL_PROPERTY,
+                           kit->GetColor(Graphics::KitProperties::TEXT_COLOR));
+        }
     }
     if (target != nullptr) {
         target->SetTexture(property, texture);
     }
+}
+
+/// The colour of `value` in the colour table T, or none without the table.
+template <class T, class E> std::optional<Engine::Color> TableColor(E value) {
+    if (const T* table = T::Current()) {
+        return table->GetColor(value);
+    }
+    Engine::Log::WarningOnce("PlayerGraphic.No" + T::ObjectName(),
+                             "[PlayerGraphic] No Singletons/" + T::ObjectName() + ": players keep their model's colours");
+    return std::nullopt;
 }
 
 } // namespace
@@ -61,12 +80,7 @@ void PlayerGraphic::SetRefereeFlagObject(Engine::Object* flag) {
 }
 
 std::optional<Engine::Color> PlayerGraphic::SkinColorOf(Data::SkinColor tone) {
-    if (const Graphics::SkinColors* table = Graphics::SkinColors::Current()) {
-        return table->GetColor(tone);
-    }
-    Engine::Log::WarningOnce("PlayerGraphic.NoSkinColors",
-                             "[PlayerGraphic] No Singletons/SkinColors: players keep their model's skin");
-    return std::nullopt;
+    return TableColor<Graphics::SkinColors>(tone);
 }
 
 void PlayerGraphic::SetNewPlayer(int playerNumber, std::shared_ptr<Engine::Material> kitMaterial,
@@ -84,10 +98,20 @@ void PlayerGraphic::SetNewPlayer(int playerNumber, std::shared_ptr<Engine::Mater
         skin->SetColor(SKIN_COLOR_MATERIAL_PROPERTY, *tone);
     }
 
+    // The player's own copy of the kit: his boots and sock band are his.
+    Engine::Material* kit = body->GetMaterial(0);
+    if (kit != nullptr) {
+        if (const auto boots = TableColor<Graphics::BootColors>(player.BootColor)) {
+            kit->SetColor(BOOT_COLOR_MATERIAL_PROPERTY, *boots);
+        }
+        if (const auto band = TableColor<Graphics::SockAccessoryColors>(player.SockAccessoryColor)) {
+            kit->SetColor(SOCK_ACCESSORIES_COLOR__MATERIAL_PROPERTY, *band);
+        }
+    }
+
     ReleaseTextures();
     if (playerNumber > 0) {
         Engine::Log::Info("Player number: " + std::to_string(playerNumber));
-        Engine::Material* kit = body->GetMaterial(0);
         const Engine::Color white{1, 1, 1, 1};
         numberTexture_ = Graphics::TextCreator::RenderText(std::to_string(playerNumber), white,
                                                            NUMBER_TEXT_SIZE, &GetObject());
@@ -108,6 +132,10 @@ void PlayerGraphic::SetNewPlayer(int playerNumber, std::shared_ptr<Engine::Mater
         Engine::Renderer* r = index < hairRenderers_.size() ? hairRenderers_[index].Get() : nullptr;
         if (r != nullptr) {
             r->SetEnabled(true);
+            const auto hair = TableColor<Graphics::PlayerHairColors>(player.HairColor);
+            if (Engine::Material* own = r->GetMaterial(0); own != nullptr && hair) {
+                own->SetColor(HAIR_COLOR_MATERIAL_PROPERTY, *hair);
+            }
         } else {
             Engine::Log::Warning("[PlayerGraphic] {0} has no hair renderer for style {1}", GetObject().Name(),
                                  style);

@@ -1,7 +1,8 @@
 #pragma once
-/// Dresses a player's model: the side's kit on material 0 of the body mesh, the skin colour on
-/// material 1, the shirt number and name as text textures on the player's own copy of the kit,
-/// one hair style, and the bone scales of his build.
+/// Dresses a player's model: the side's kit on material 0 of the body mesh (the player's own
+/// copy gets his boot and sock-band colours), the skin colour on material 1, the shirt number
+/// and name as text textures on the player's own copy of the kit, one hair style in his hair
+/// colour, and the bone scales of his build. The colours come from the colour tables.
 ///
 /// Ownership: the body mesh's per-renderer material copies go with the renderer; the two text
 /// textures are owned by this object and are released when the player is dressed again or
@@ -44,6 +45,8 @@ public:
     static constexpr const char* PLAYER_NUMBER_RENDER_TEXTURE = "_PlayerNumberRenderTexture";
     static constexpr const char* FIRST_COLOR = "_FirstColor";
     static constexpr const char* SECOND_COLOR = "_SecondColor";
+    /// The body material's tint of the lettering when the body, not the kit, prints it.
+    static constexpr const char* LETTERING_COLOR_MATERIAL_PROPERTY = "_LetteringColor";
     /// Text scales of the shirt number and the name.
     static constexpr float NUMBER_TEXT_SIZE = 3.0f;
     static constexpr float NAME_TEXT_SIZE = 0.75f;

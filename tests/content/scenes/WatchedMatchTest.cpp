@@ -5,7 +5,6 @@
 // skipped when no display can be opened.
 
 #include "content/match/HeadlessMatch.h"
-#include "content/match/MatchDress.h"
 #include "content/match/MatchScoreboard.h"
 #include "content/scenes/ContentScenes.h"
 #include "content/scenes/StadiumScene.h"
@@ -32,6 +31,8 @@
 #include "players/PlayerBodyTemplate.h"
 #include "players/referee/AbstractReferee.h"
 #include "presentation/camera/CameraSystem.h"
+#include "presentation/graphics/KitColors.h"
+#include "presentation/graphics/KitShader.h"
 #include "tests/content/scenes/PictureChecks.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -96,7 +97,6 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return load->IsDone(); }, 30));
         manager_ = MatchManager::Current();
         ASSERT_NE(nullptr, manager_);
-        Content::DressMatches(*manager_);
     }
 
     void Build() {
@@ -198,7 +198,11 @@ TEST_F(WatchedMatch, DressesBothSidesAndTheRefereesAndClearingReleasesEveryCopy)
         const bool away = player->team == manager_->GameTeam2.Get();
         const Database::KitEntry& worn = *(away ? away_ : home_)->HomeKit;
         const std::string side = (away ? away_ : home_)->TeamName;
-        EXPECT_EQ(side + (player->IsGK ? " Keeper Kit" : " Kit"), kit->Name());
+        const Engine::Color shirt = player->IsGK ? Graphics::KeeperShirt(worn, *(away ? home_ : away_)->HomeKit)
+                                                 : worn.Color1;
+        EXPECT_EQ(shirt, kit->GetColor(Graphics::KitProperties::FIRST_COLOR)) << side;
+        EXPECT_EQ(player->IsGK ? worn.GKColor2 : worn.Color2, kit->GetColor(Graphics::KitProperties::SECOND_COLOR))
+            << side;
         EXPECT_EQ(player->IsGK ? worn.GKTextColor : worn.TextColor,
                   body->SharedMaterial(1)->GetColor("_LetteringColor"))
             << "the shirt's lettering is in the kit's text colour";
@@ -268,31 +272,6 @@ TEST(MatchScoreboardClock, ReadsMatchMinutesAndSixtiethsOfAMinute) {
                           {-3.0f, "00:00"}, {NAN, "00:00"},   {150.0f, "99:59"}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.shown, Content::MatchScoreboard::ClockOf(c.minutes)) << c.minutes;
-    }
-}
-
-TEST(MatchKits, DatabasePatternsAndColoursBecomeTheDrawnKit) {
-    Database::KitEntry kit;
-    kit.KitMaterial = "Kits/Patterns/Hoops";
-    kit.Color1 = Engine::Color{1, 0, 0, 1};
-    kit.Color2 = Engine::Color{0, 0, 1, 1};
-    kit.TextColor = Engine::Color{1, 1, 0, 1};
-    kit.GKKitMaterial = "Kits/Patterns/Chevron";
-    kit.GKColor1 = Engine::Color{0, 1, 0, 1};
-    kit.GKColor2 = Engine::Color{0, 0, 0, 1};
-    kit.GKTextColor = Engine::Color{1, 1, 1, 1};
-    const Content::KitDesc outfield = Content::KitDescOf(kit, false);
-    EXPECT_EQ(Content::KitPattern::Hoops, outfield.pattern);
-    EXPECT_EQ(kit.Color1, outfield.shirt);
-    EXPECT_EQ(kit.Color2, outfield.shorts);
-    EXPECT_EQ(kit.TextColor, outfield.lettering);
-    const Content::KitDesc keeper = Content::KitDescOf(kit, true);
-    EXPECT_EQ(Content::KitPattern::Chevron, keeper.pattern);
-    EXPECT_EQ(kit.GKColor1, keeper.shirt);
-    EXPECT_EQ(kit.GKTextColor, keeper.lettering);
-
-    for (const char* unknown : {"", "Kits/Patterns/Tartan", "Kits/Patterns/"}) {
-        EXPECT_EQ(Content::KitPattern::Plain, Content::KitPatternFromMask(unknown)) << unknown;
     }
 }
 

@@ -26,6 +26,7 @@
 #include "presentation/graphics/HeadLook.h"
 #include "presentation/graphics/IKController.h"
 #include "presentation/graphics/ShadowRenderer.h"
+#include "presentation/graphics/GraphicLoaders.h"
 #include "tests/match/creation/CreationFixture.h"
 #include "tests/support/LogLines.h"
 
@@ -259,6 +260,9 @@ TEST_F(PlayerBodies, TheBallsDribbleFollowsItsHolder) {
     Balls::Ball& ball = *manager->ball.Get();
     Object* model = ball.ballAssetPoint.Get();
     ASSERT_NE(nullptr, model);
+    // The drawn ball, as the match's loader makes it once the match is built.
+    Engine::Task<void> drawn = Graphics::GraphicLoaders::Current()->ballLoader->LoadRandomBall();
+    ASSERT_TRUE(RunUntil([&] { return drawn.IsDone(); }, 10));
     auto* dribble = model->GetComponentInChildren<Engine::Animator>(true);
     ASSERT_NE(nullptr, dribble) << "the drawn ball has its own animator";
     const char* speed = PlayerAnimator::BALL_DRIBBLE_SPEED_ANIMATOR_FLOAT_NAME;

@@ -6,7 +6,6 @@
 // match with random presses every few frames runs to the final whistle with sound numbers.
 
 #include "content/match/HeadlessMatch.h"
-#include "content/match/MatchDress.h"
 #include "content/scenes/ContentScenes.h"
 #include "content/scenes/StadiumScene.h"
 #include "engine/assets/ResourceStore.h"
@@ -176,7 +175,6 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return load->IsDone(); }, 60));
         manager_ = MatchManager::Current();
         ASSERT_NE(nullptr, manager_);
-        Content::DressMatches(*manager_);
         const std::vector<std::string> teams = Content::HeadlessMatch::TeamNames();
         auto request = std::make_shared<Shared::Responses::MatchCreateRequest>(
             Content::HeadlessMatch::FindTeam(teams.at(2)), Content::HeadlessMatch::FindTeam(teams.at(3)));

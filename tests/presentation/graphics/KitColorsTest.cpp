@@ -1,4 +1,4 @@
-#include "content/match/DistinctKitColours.h"
+#include "presentation/graphics/KitColors.h"
 
 #include "engine/assets/ResourceStore.h"
 #include "framework/database/DatabaseService.h"
@@ -12,8 +12,8 @@
 namespace Halvex::Tests {
 namespace {
 
-using Content::ColourDifference;
-using Content::CONFUSABLE_COLOUR_DIFFERENCE;
+using Graphics::ColourDifference;
+using Graphics::CONFUSABLE_COLOUR_DIFFERENCE;
 using Engine::Color;
 
 constexpr Color RED{0.8f, 0.1f, 0.1f, 1};
@@ -41,7 +41,7 @@ bool Apart(const Color& a, const Color& b) {
     return ColourDifference(a, b) >= CONFUSABLE_COLOUR_DIFFERENCE;
 }
 
-TEST(DistinctKitColours, NearShadesAreConfusableAndStrongContrastsAreNot) {
+TEST(KitColors, NearShadesAreConfusableAndStrongContrastsAreNot) {
     EXPECT_FALSE(Apart(RED, DARK_RED));
     EXPECT_FALSE(Apart(ORANGE, YELLOW)) << "orange and yellow blur on a small far figure";
     EXPECT_TRUE(Apart(RED, BLUE));
@@ -56,7 +56,7 @@ struct KeeperCase {
     bool keepsOwn;
 };
 
-TEST(DistinctKitColours, AKeeperKeepsHisKitsColourUnlessEitherSidesShirtLooksLikeIt) {
+TEST(KitColors, AKeeperKeepsHisKitsColourUnlessEitherSidesShirtLooksLikeIt) {
     const KeeperCase cases[] = {
         {"orange against red and blue", Kit(RED, ORANGE), Kit(BLUE, BLACK), true},
         {"dark red against the other side's red", Kit(BLUE, DARK_RED), Kit(RED, YELLOW), false},
@@ -64,27 +64,27 @@ TEST(DistinctKitColours, AKeeperKeepsHisKitsColourUnlessEitherSidesShirtLooksLik
     };
     for (const KeeperCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const Color shirt = Content::KeeperShirt(c.own, c.other);
+        const Color shirt = Graphics::KeeperShirt(c.own, c.other);
         EXPECT_EQ(c.keepsOwn, ColourDifference(shirt, c.own.GKColor1) == 0.0f);
         EXPECT_TRUE(Apart(shirt, c.own.Color1));
         EXPECT_TRUE(Apart(shirt, c.other.Color1));
     }
 }
 
-TEST(DistinctKitColours, TheRefereeWearsBlackUnlessASideOrAKeeperDoes) {
-    const Color usual = Content::RefereeShirt(Kit(RED, ORANGE), Kit(WHITE, YELLOW));
+TEST(KitColors, TheRefereeWearsBlackUnlessASideOrAKeeperDoes) {
+    const Color usual = Graphics::RefereeShirt(Kit(RED, ORANGE), Kit(WHITE, YELLOW));
     EXPECT_FALSE(Apart(usual, BLACK)) << "black";
     for (const auto& [home, away] : {std::pair{Kit(BLACK, ORANGE), Kit(WHITE, YELLOW)},
                                      std::pair{Kit(RED, BLACK), Kit(BLUE, YELLOW)}}) {
-        const Color shirt = Content::RefereeShirt(home, away);
+        const Color shirt = Graphics::RefereeShirt(home, away);
         EXPECT_TRUE(Apart(shirt, home.Color1));
         EXPECT_TRUE(Apart(shirt, away.Color1));
-        EXPECT_TRUE(Apart(shirt, Content::KeeperShirt(home, away)));
-        EXPECT_TRUE(Apart(shirt, Content::KeeperShirt(away, home)));
+        EXPECT_TRUE(Apart(shirt, Graphics::KeeperShirt(home, away)));
+        EXPECT_TRUE(Apart(shirt, Graphics::KeeperShirt(away, home)));
     }
 }
 
-TEST(DistinctKitColours, EveryPairingOfTheDatabasesKitsGivesKeepersAndRefereeTheirOwnColours) {
+TEST(KitColors, EveryPairingOfTheDatabasesKitsGivesKeepersAndRefereeTheirOwnColours) {
     Engine::ResourceStore::SetRoot(Engine::ResourceStore::DefaultRoot());
     Database::DatabaseService::ForgetTeamsForTests();
     std::vector<const Database::KitEntry*> kits;
@@ -102,9 +102,9 @@ TEST(DistinctKitColours, EveryPairingOfTheDatabasesKitsGivesKeepersAndRefereeThe
             if (home == away) {
                 continue;
             }
-            const Color homeKeeper = Content::KeeperShirt(*home, *away);
-            const Color awayKeeper = Content::KeeperShirt(*away, *home);
-            const Color referee = Content::RefereeShirt(*home, *away);
+            const Color homeKeeper = Graphics::KeeperShirt(*home, *away);
+            const Color awayKeeper = Graphics::KeeperShirt(*away, *home);
+            const Color referee = Graphics::RefereeShirt(*home, *away);
             for (const Color& shirt : {home->Color1, away->Color1}) {
                 ASSERT_TRUE(Apart(homeKeeper, shirt) && Apart(awayKeeper, shirt) && Apart(referee, shirt))
                     << "pairing " << pairings << ": shirt " << Text(shirt) << ", keepers " << Text(homeKeeper)

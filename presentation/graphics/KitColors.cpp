@@ -1,13 +1,18 @@
-#include "content/match/DistinctKitColours.h"
+#include "presentation/graphics/KitColors.h"
 
+#include "engine/render/Material.h"
 #include "framework/database/KitEntry.h"
+#include "framework/database/TeamEntry.h"
+#include "match/GameTeam.h"
+#include "match/MatchDetails.h"
+#include "match/MatchTeam.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 
-namespace Halvex::Content {
+namespace Halvex::Graphics {
 
 namespace {
 
@@ -85,4 +90,47 @@ Color RefereeShirt(const Database::KitEntry& home, const Database::KitEntry& awa
     return DistinctColour(REFEREE_COLOURS[0], against, REFEREE_COLOURS);
 }
 
-} // namespace Halvex::Content
+const Database::KitEntry* WornKit(const MatchEngine::MatchDetails& details, bool away) {
+    const Database::TeamEntry* team = (away ? details.awayTeam : details.homeTeam).get();
+    if (team == nullptr) {
+        return nullptr;
+    }
+    const bool awayKit = away ? details.awayKitSelection : details.homeKitSelection;
+    return (awayKit ? team->AwayKit : team->HomeKit).get();
+}
+
+const Database::KitEntry* WornKit(const MatchEngine::GameTeam& side) {
+    const Database::TeamEntry* team = side.teamEntry.get();
+    if (team == nullptr || !side.Team) {
+        return nullptr;
+    }
+    return side.Team->Kit ? team->AwayKit.get() : team->HomeKit.get();
+}
+
+KitColorSet ColorsOf(const Database::KitEntry& kit, bool keeper, const Database::KitEntry* opponent) {
+    KitColorSet colors;
+    colors.first = keeper ? kit.GKColor1 : kit.Color1;
+    colors.second = keeper ? kit.GKColor2 : kit.Color2;
+    if (keeper && opponent != nullptr) {
+        colors.first = KeeperShirt(kit, *opponent);
+    }
+    return colors;
+}
+
+void ApplyKitColors(Engine::Material& material, const Database::KitEntry& kit, bool keeper,
+                    const Database::KitEntry* opponent) {
+    const KitColorSet colors = ColorsOf(kit, keeper, opponent);
+    material.SetColor(KitProperties::FIRST_COLOR, colors.first);
+    material.SetColor(KitProperties::SECOND_COLOR, colors.second);
+    material.SetColor(KitProperties::TEXT_COLOR, keeper ? kit.GKTextColor : kit.TextColor);
+}
+
+void ApplyRefereeColors(Engine::Material& material, const MatchEngine::MatchDetails& details) {
+    const Database::KitEntry* home = WornKit(details, false);
+    const Database::KitEntry* away = WornKit(details, true);
+    if (home != nullptr && away != nullptr) {
+        material.SetColor(KitProperties::FIRST_COLOR, RefereeShirt(*home, *away));
+    }
+}
+
+} // namespace Halvex::Graphics

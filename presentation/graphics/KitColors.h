@@ -1,0 +1,67 @@
+#pragma once
+/// The colours of the kits worn in a match, and how a watcher tells the people on the pitch
+/// apart: a keeper's shirt must not be taken for either side's outfield shirt, nor the
+/// referee's for any of the four shirts. A kit's own keeper colour (or the referee's black) is
+/// kept when it stands apart; otherwise the first colour of a fixed list that does.
+
+#include "engine/core/MathTypes.h"
+#include "presentation/graphics/KitShader.h"
+
+#include <span>
+
+namespace Engine {
+class Material;
+}
+namespace Halvex::Database {
+class KitEntry;
+}
+namespace Halvex::MatchEngine {
+class GameTeam;
+struct MatchDetails;
+} // namespace Halvex::MatchEngine
+
+namespace Halvex::Graphics {
+
+/// How far apart two colours look, 0 for the same; about 0.25 and more reads as different at
+/// the broadcast distance. A weighted RGB distance (red and blue weighed by the mean red, since
+/// the eye's sensitivity differs between the two ends).
+float ColourDifference(const Engine::Color& a, const Engine::Color& b);
+
+/// Two colours closer than this are taken for one another on a small, distant figure.
+inline constexpr float CONFUSABLE_COLOUR_DIFFERENCE = 0.25f;
+
+/// `preferred` when it differs enough from every colour of `against`, else the first of
+/// `candidates` that does, else the candidate farthest from its nearest colour of `against`.
+Engine::Color DistinctColour(const Engine::Color& preferred, std::span<const Engine::Color> against,
+                             std::span<const Engine::Color> candidates);
+
+/// The keeper's shirt colour of `own` when playing against `other` (both the kits worn).
+Engine::Color KeeperShirt(const Database::KitEntry& own, const Database::KitEntry& other);
+
+/// The referee's shirt colour for a match between the two worn kits (with both keepers'
+/// shirts as `KeeperShirt` picks them).
+Engine::Color RefereeShirt(const Database::KitEntry& home, const Database::KitEntry& away);
+
+/// The kit the home side (or, with `away`, the away side) wears in `details`; null without
+/// that team.
+const Database::KitEntry* WornKit(const MatchEngine::MatchDetails& details, bool away);
+
+/// The kit `side` wears in its current match (its away kit when its match team says so);
+/// null before the side has a team or when the team has no such kit.
+const Database::KitEntry* WornKit(const MatchEngine::GameTeam& side);
+
+/// The shirt, trim, boot and band colours of `kit` as worn by its outfield players or, with
+/// `keeper`, its keeper; a keeper's shirt and socks stand apart from both outfield shirts when
+/// `opponent` (the kit the other side wears) is known.
+KitColorSet ColorsOf(const Database::KitEntry& kit, bool keeper, const Database::KitEntry* opponent);
+
+/// Colours a copy of the in-game kit material (KitShader.h) as ColorsOf gives, with the kit's
+/// lettering colour.
+void ApplyKitColors(Engine::Material& material, const Database::KitEntry& kit, bool keeper,
+                    const Database::KitEntry* opponent);
+
+/// Gives the officials' material a shirt that stands apart from both kits worn in `details`
+/// and both keepers'; the material's own shirt colour is kept before both teams are known.
+void ApplyRefereeColors(Engine::Material& material, const MatchEngine::MatchDetails& details);
+
+} // namespace Halvex::Graphics

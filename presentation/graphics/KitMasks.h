@@ -1,0 +1,23 @@
+#pragma once
+/// The pattern masks of the kits, by the resource path the team database names them with
+/// ("Kits/Patterns/Stripes"). The masks are generated textures registered by reference key;
+/// this hands out one shared texture per mask while anything holds it.
+///
+/// Mask channels (see KitShader.h): one minus red is the share of the kit's second colour over
+/// its first, one minus green the boots' share, one minus blue the sock band's; alpha is the
+/// cloth's brightness. A white texel is the first colour, so a kit without a mask is plain.
+
+#include <memory>
+#include <string_view>
+
+namespace Engine {
+class Texture;
+}
+
+namespace Halvex::Graphics {
+
+/// The mask of `path`, shared while held; null (with a warning once per path) when no mask
+/// has that path, and null for an empty path.
+std::shared_ptr<Engine::Texture> KitMaskTexture(std::string_view path);
+
+} // namespace Halvex::Graphics
