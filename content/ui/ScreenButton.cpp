@@ -4,6 +4,7 @@
 #include "engine/core/Handle.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/RectTransform.h"
+#include "ui/panels/CancelBack.h"
 
 #include <algorithm>
 
@@ -59,6 +60,17 @@ UI::InteractiveUIElement& ScreenButton(const std::string& name, Engine::Object& 
 
 Engine::Gui::Image& FaceOf(UI::InteractiveUIElement& button) {
     return *button.GetObject().FindChild("Face")->GetComponent<Engine::Gui::Image>();
+}
+
+void CancelGoesBack(Engine::Object& host, UI::Panel& panel, UI::InteractiveUIElement& back) {
+    auto& cancel = host.AddComponent<UI::Panels::CancelBack>();
+    cancel.panel = &panel;
+    Engine::Ref<UI::InteractiveUIElement> button(&back);
+    cancel.onCancel.AddListener(Engine::CallbackList<>::Listener::FromCallable(&cancel, [button] {
+        if (UI::InteractiveUIElement* b = button.Get()) {
+            b->OnClick();
+        }
+    }));
 }
 
 void Hints(Engine::Object& screen, const std::string& text) {

@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/gui/Image.h"
 #include "ui/InteractiveUIElement.h"
+#include "ui/Panel.h"
 
 #include <string>
 
@@ -32,6 +33,8 @@ UI::InteractiveUIElement& ScreenButton(const std::string& name, Engine::Object& 
                                        ButtonKind kind = ButtonKind::Secondary);
 /// The face image of a button made by ScreenButton.
 Engine::Gui::Image& FaceOf(UI::InteractiveUIElement& button);
+/// Makes the pad's cancel button (B) on `host` do what `back` does while `panel` shows on top.
+void CancelGoesBack(Engine::Object& host, UI::Panel& panel, UI::InteractiveUIElement& back);
 /// The device hints of a screen, bottom right.
 void Hints(Engine::Object& screen, const std::string& text);
 

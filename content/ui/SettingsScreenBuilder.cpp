@@ -121,7 +121,8 @@ Engine::Object& BuildSettingsScreen(Engine::Object& canvas) {
     back.onClick.AddListener(
         Engine::CallbackList<>::Listener::FromCallable(&panel, [&panel] { panel.Close(); }));
 
-    Hints(screen, "ENTER / A  SELECT");
+    Hints(screen, "ENTER / A  SELECT    B  BACK");
+    CancelGoesBack(host, panel, back);
 
     auto& click = Object::Create("Click", &host).AddComponent<Engine::Audio::AudioSource>();
     click.SetOutputGroup(Engine::Audio::MixerGroup::SFX);

@@ -158,7 +158,8 @@ Engine::Object& BuildTournamentBracket(Engine::Object& canvas) {
     panel.backToMenuButton = &back.GetObject();
     panel.playButton = &play.GetObject();
 
-    Hints(screen, "ENTER / A  SELECT");
+    Hints(screen, "ENTER / A  SELECT    B  BACK");
+    CancelGoesBack(host, panel, back);
     FocusLayer(host, panel, {&play.GetObject(), &back.GetObject()});
     host.SetActive(false);
     return host;

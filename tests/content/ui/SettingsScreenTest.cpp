@@ -149,6 +149,12 @@ TEST_F(SettingsScreen, TheKeyboardAndThePadReachItsButtonsAndBackLeavesWithTheFo
     EXPECT_TRUE(panel->IsActive());
     EXPECT_FALSE(layer->List.empty());
     EXPECT_EQ(1.0f, panel->canvasGroup->Alpha());
+
+    // B on the pad goes back as well.
+    UsePad();
+    Tap("<Gamepad>/buttonEast");
+    Step(10);
+    EXPECT_FALSE(screen->IsActive());
 }
 
 } // namespace
