@@ -16,6 +16,8 @@ Engine::Gui::RectTransform& Rect(Engine::Object& object) {
     return object.AddComponent<Engine::Gui::RectTransform>();
 }
 
+} // namespace
+
 UI::Animators::UIAnimation Fade(Engine::Gui::CanvasGroup& group, const char* name, float seconds, float target) {
     UI::Animators::UIAnimation fade;
     fade.Name = name;
@@ -28,8 +30,6 @@ UI::Animators::UIAnimation Fade(Engine::Gui::CanvasGroup& group, const char* nam
     fade.TargetAlpha = target;
     return fade;
 }
-
-} // namespace
 
 Engine::Object& Canvas(const std::string& name, int sortOrder, Engine::Object* parent) {
     Engine::Object& object = Engine::Object::Create(name, parent);

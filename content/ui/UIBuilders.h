@@ -33,6 +33,9 @@ void Fill(Engine::Object& object, const Engine::Color& color);
 /// A bold, centred, upper-case label of `size` reference units.
 Engine::Gui::Text& Label(Engine::Object& object, const std::string& text, float size, const Engine::Color& color);
 
+/// An alpha fade of `group` to `target` over `seconds`, easing out (the house fade).
+UI::Animators::UIAnimation Fade(Engine::Gui::CanvasGroup& group, const char* name, float seconds, float target);
+
 /// The panel's group: a stretched child that starts hidden, with the house fades (0.25 s in,
 /// 0.2 s out, easing out), and the panel wired to it.
 Engine::Gui::CanvasGroup& PanelScreen(UI::Panel& panel, const std::string& name = "Screen");

@@ -3,6 +3,7 @@
 #include "content/templates/InterfaceSounds.h"
 #include "content/templates/NamedSoundPlayer.h"
 #include "content/ui/FocusBuilder.h"
+#include "content/ui/ScoreboardsBuilder.h"
 #include "content/ui/MatchScreensBuilder.h"
 #include "content/ui/SettingsScreenBuilder.h"
 #include "content/ui/TournamentScreensBuilder.h"
@@ -99,6 +100,7 @@ Object& BuildMatchUI() {
     Object& canvas = Canvas("MatchUI", INTERFACE_SORT_ORDER);
     canvas.AddComponent<Utilities::DontDestroy>();
     AddInterfaceSounds(canvas);
+    BuildMatchBoards(canvas);
     BuildMatchScreens(canvas);
     BuildLoadingPanel(canvas);
     BuildBigLoadingPanel(canvas);
@@ -148,6 +150,7 @@ void RegisterUITemplates() {
     Engine::ObjectTemplates::Register(GENERAL_UI_TEMPLATE, "GeneralUI", &BuildGeneralUI);
     Engine::ObjectTemplates::Register(MATCH_UI_TEMPLATE, "MatchUI", &BuildMatchUI);
     Engine::ObjectTemplates::Register(FRAMEWORK_ROOT_TEMPLATE, "FrameworkRoot", &BuildFrameworkRoot);
+    RegisterScoreboardTemplates();
 }
 
 } // namespace Halvex::Content

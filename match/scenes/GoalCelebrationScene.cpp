@@ -10,6 +10,7 @@
 #include "framework/CameraTransition.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/MatchEvents.h"
+#include "framework/events/UIEvents.h"
 #include "match/GameTeam.h"
 #include "match/MatchManager.h"
 #include "match/MatchPlayer.h"
@@ -51,31 +52,25 @@ std::vector<GoalCelebrationScene::PlayerBase*> PlayersOf(const GoalCelebrationSc
 
 /// Closes the big scoreboard after its time. Bound to the manager: a match unloaded meanwhile
 /// ends it silently.
-Engine::Task<void> CloseInfoboardLater([[maybe_unused]] MatchManager& host,
-                                       std::shared_ptr<MatchScenePresentation> presentation) {
+Engine::Task<void> CloseInfoboardLater([[maybe_unused]] MatchManager& host) {
     co_await Engine::Delay(GoalCelebrationScene::INFOBOARD_MILLISECONDS);
-    if (presentation->showInfoboard) {
-        presentation->showInfoboard(false);
-    }
+    EventManager::TriggerEmpty<Halvex::UI::Events::InfoboardEvent>();
 }
 
 /// The whistle and the big scoreboard, a moment after the restore's screen transition ends.
-void AnnounceKickOff(Engine::Ref<MatchManager> managerRef,
-                     std::shared_ptr<MatchScenePresentation> presentation) {
+void AnnounceKickOff(Engine::Ref<MatchManager> managerRef) {
     MatchManager* manager = managerRef.Get();
     if (manager == nullptr) {
         return;
     }
-    manager->WaitForMoment(GoalCelebrationScene::WHISTLE_DELAY_SECONDS, [managerRef, presentation] {
+    manager->WaitForMoment(GoalCelebrationScene::WHISTLE_DELAY_SECONDS, [managerRef] {
         MatchManager* host = managerRef.Get();
         if (host == nullptr) {
             return;
         }
         EventManager::Trigger(Ev::RefereeShortWhistleEvent{});
-        if (presentation->showInfoboard) {
-            presentation->showInfoboard(true);
-        }
-        Engine::Spawn(CloseInfoboardLater(*host, presentation));
+        EventManager::Trigger(Halvex::UI::Events::InfoboardEvent{});
+        Engine::Spawn(CloseInfoboardLater(*host));
     });
 }
 
@@ -348,8 +343,7 @@ void GoalCelebrationScene::Restore() {
 
     // The placement below happens behind the transition's still, in this same frame.
     Engine::Ref<MatchManager> managerRef(manager);
-    std::shared_ptr<MatchScenePresentation> presentation = presentation_;
-    auto onTransitionEnd = [managerRef, presentation] { AnnounceKickOff(managerRef, presentation); };
+    auto onTransitionEnd = [managerRef] { AnnounceKickOff(managerRef); };
     if (Halvex::CameraTransition* transition = Halvex::CameraTransition::Current()) {
         transition->StartTransition(onTransitionEnd);
     } else {

@@ -1,7 +1,7 @@
 #pragma once
-/// What the match scenes ask of the match camera system and the match screens, which are built
-/// apart from them. Whoever creates the match plugs them in; a hook left empty is skipped, so a
-/// missing camera or screen never holds the match up.
+/// What the match scenes ask of the match camera system, which is built apart from them.
+/// Whoever creates the match plugs them in; a hook left empty is skipped, so a missing camera
+/// never holds the match up. (The scoreboards follow the bus: the scenes raise their events.)
 
 #include <functional>
 
@@ -18,9 +18,6 @@ struct MatchScenePresentation {
     std::function<void(Engine::Object* target)> setCameraTarget;
     /// The camera system follows the ball again.
     std::function<void()> cameraFocusToBall;
-    /// The big scoreboard after a goal: shown with the match's record (true), then closed with
-    /// the empty record (false).
-    std::function<void(bool show)> showInfoboard;
 };
 
 } // namespace MatchEngine::MatchScenes

@@ -6,6 +6,7 @@
 #include "framework/database/PlayerEntry.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/MatchEvents.h"
+#include "framework/events/UIEvents.h"
 #include "match/scenes/GoToDressingRoomScene.h"
 #include "match/scenes/GoalCelebrationScene.h"
 #include "match/scenes/MatchSceneManager.h"
@@ -69,19 +70,28 @@ std::shared_ptr<Engine::AnimatorController> CelebrationController() {
 /// Records what the scenes ask of the camera system and the screens.
 struct PresentationLog {
     std::vector<float> zooms;
-    std::vector<bool> infoboards;
-    std::vector<double> infoboardTimes;
     int focusToBall = 0;
     MatchScenePresentation Hooks() {
         MatchScenePresentation p;
         p.setCameraZoomMultiplier = [this](float z) { zooms.push_back(z); };
         p.cameraFocusToBall = [this] { ++focusToBall; };
-        p.showInfoboard = [this](bool show) {
-            infoboards.push_back(show);
-            infoboardTimes.push_back(Engine::Time::RealTime());
-        };
         return p;
     }
+};
+
+/// Records the big scoreboard's info-board records: shown (a record) or closed (none).
+class InfoboardSpy {
+public:
+    InfoboardSpy() { EventManager::Subscribe(this, &InfoboardSpy::On); }
+    ~InfoboardSpy() { EventManager::UnSubscribe(this, &InfoboardSpy::On); }
+    InfoboardSpy(const InfoboardSpy&) = delete;
+    InfoboardSpy& operator=(const InfoboardSpy&) = delete;
+    void On(const Halvex::UI::Events::InfoboardEvent* e) {
+        infoboards.push_back(e != nullptr);
+        infoboardTimes.push_back(Engine::Time::RealTime());
+    }
+    std::vector<bool> infoboards;
+    std::vector<double> infoboardTimes;
 };
 
 /// Keeps the goal events the scoreboards get.
@@ -330,20 +340,21 @@ TEST_F(Scenes, MinuteOnTheScoreboardIsRoundedUp) {
 }
 
 TEST_F(Scenes, BigScoreboardShowsAfterTheTransitionAndClosesFourSecondsLaterWhileTheMatchLasts) {
+    InfoboardSpy boards;
     Body(homePlayers[4]).arrives = true;
     HomeGoalBy(homePlayers[4]);
-    RunUntil([&] { return presentation.infoboards.size() == 2; });
-    ASSERT_THAT(presentation.infoboards, ElementsAre(true, false));
-    EXPECT_NEAR(4.0, presentation.infoboardTimes[1] - presentation.infoboardTimes[0], 0.05);
+    RunUntil([&] { return boards.infoboards.size() == 2; });
+    ASSERT_THAT(boards.infoboards, ElementsAre(true, false));
+    EXPECT_NEAR(4.0, boards.infoboardTimes[1] - boards.infoboardTimes[0], 0.05);
 
     // A match unloaded while the scoreboard shows: the late close does not run.
     SetFlags(MatchStatus::Playing);
     HomeGoalBy(homePlayers[4]);
-    RunUntil([&] { return presentation.infoboards.size() == 3; });
+    RunUntil([&] { return boards.infoboards.size() == 3; });
     Engine::Destroy(&manager->GetObject());
     manager = nullptr;
     RunFor(5.0);
-    EXPECT_THAT(presentation.infoboards, ElementsAre(true, false, true));
+    EXPECT_THAT(boards.infoboards, ElementsAre(true, false, true));
 }
 
 TEST_F(Scenes, DisposedSceneIgnoresGoalsAndItsPendingTimersDoNothing) {

@@ -1,0 +1,18 @@
+#pragma once
+/// The match interface's boards: the live scoreboard (top left), the big scoreboard with the
+/// goal scorers (centred at the top) and the live statistic pop-up (bottom centre).
+
+#include "engine/core/Object.h"
+
+namespace Halvex::Content {
+
+/// Key of the big scoreboard's scorer row.
+inline constexpr const char* SCORER_ROW_TEMPLATE = "UI/ScoreboardScorer";
+
+/// Registers the scorer row template.
+void RegisterScoreboardTemplates();
+
+/// Builds the three boards on the match interface's canvas.
+void BuildMatchBoards(Engine::Object& canvas);
+
+} // namespace Halvex::Content
