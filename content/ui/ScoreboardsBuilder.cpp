@@ -11,9 +11,11 @@
 #include "engine/gui/RectTransform.h"
 #include "engine/render/MaterialAsset.h"
 #include "ui/InteractiveUIElement.h"
+#include "ui/SquadPosition.h"
 #include "ui/graphics/TeamLogoMaterial.h"
 #include "ui/matchthemes/BigScorePanel.h"
 #include "ui/matchthemes/LiveScoreboardPanel.h"
+#include "ui/matchthemes/LiveStatistics.h"
 #include "ui/matchthemes/ScoreboardScorerMember.h"
 
 namespace Halvex::Content {
@@ -179,6 +181,65 @@ Object& BuildScorerRow() {
     return row;
 }
 
+/// The statistics the pop-up draws among, with their weights: the team figures a little more
+/// often than the players'.
+void AddStatisticOptions(UI::MatchThemes::LiveStatistics& popup) {
+    using T = UI::MatchThemes::StatisticsType;
+    constexpr int TEAM = 10;
+    constexpr int PLAYER = 8;
+    popup.options = {{T::TeamPossession, TEAM},        {T::TeamAttempts, TEAM},
+                     {T::TeamPassing, TEAM},           {T::TeamRunDistance, TEAM},
+                     {T::PlayerBestRunDistance, PLAYER}, {T::PlayerBestDribblingDistance, PLAYER},
+                     {T::PlayerAttemps, PLAYER},       {T::PlayerPassing, PLAYER},
+                     {T::PlayerRating, PLAYER},        {T::PlayerBallWinning, PLAYER},
+                     {T::TeamBallWinning, TEAM},       {T::TeamBallLosing, TEAM}};
+}
+
+void BuildPlayerFace(Object& holder, UI::MatchThemes::LiveStatistics::PlayerFace& face) {
+    Object& card = Stretched("Face", holder);
+    face.playerHolders.emplace_back(&card);
+    Object& overall = Centred("Overall", card, {72.0f, 56.0f}, {-108.0f, 0.0f});
+    Fill(overall, ACCENT);
+    face.overallText = &Label(overall, "", 32.0f, ON_ACCENT);
+    face.playerName = &AlignedLabel(Centred("PlayerName", card, {200.0f, 40.0f}, {40.0f, 18.0f}), 26.0f, TEXT,
+                                    Engine::Gui::TextAnchor::MiddleLeft);
+    auto& positionText = AlignedLabel(Centred("Position", card, {200.0f, 32.0f}, {40.0f, -20.0f}), 24.0f,
+                                      SECONDARY_TEXT, Engine::Gui::TextAnchor::MiddleLeft);
+    auto& position = card.AddComponent<UI::SquadPosition>();
+    position.positionText = &positionText;
+    face.squadPosition = &position;
+}
+
+void BuildLiveStatistics(Object& canvas) {
+    Object& host = Object::Create("LiveStatistics", &canvas);
+    auto& rect = host.AddComponent<Engine::Gui::RectTransform>();
+    rect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    rect.SetPivot({0.5f, 0.0f});
+    rect.SetSizeDelta({1120.0f, 200.0f});
+    rect.SetAnchoredPosition({0.0f, MARGIN});
+    auto& popup = host.AddComponent<UI::MatchThemes::LiveStatistics>();
+    AddStatisticOptions(popup);
+    auto& group = PanelScreen(popup);
+    group.SetBlocksRaycasts(false);
+    Object& screen = group.GetObject();
+    Object& body = Stretched("Body", screen);
+    Fill(body, BOARD);
+    Object& label = Centred("Label", screen, {1072.0f, 56.0f}, {0.0f, 64.0f});
+    popup.infoText = &Label(label, "", 36.0f, ACCENT);
+    popup.regularStatistics = {&body, &label};
+    for (int side = 0; side < 2; ++side) {
+        const float sign = side == 0 ? -1.0f : 1.0f;
+        UI::MatchThemes::LiveStatistics::Team& team = popup.sides[static_cast<std::size_t>(side)];
+        team.stats = &Label(Centred(side == 0 ? "HomeStats" : "AwayStats", screen, {240.0f, 88.0f},
+                                    {sign * 150.0f, -24.0f}),
+                            "", 48.0f, TEXT);
+        Object& holder =
+            Centred(side == 0 ? "HomeFace" : "AwayFace", screen, {280.0f, 120.0f}, {sign * 420.0f, -24.0f});
+        team.faceHolder = &holder;
+        BuildPlayerFace(holder, team.generalFace);
+    }
+}
+
 } // namespace
 
 void RegisterScoreboardTemplates() {
@@ -188,6 +249,7 @@ void RegisterScoreboardTemplates() {
 void BuildMatchBoards(Engine::Object& canvas) {
     BuildLiveScoreboard(canvas);
     BuildBigScoreboard(canvas);
+    BuildLiveStatistics(canvas);
 }
 
 } // namespace Halvex::Content
