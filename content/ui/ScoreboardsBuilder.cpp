@@ -137,15 +137,15 @@ void BuildBigScoreboard(Object& canvas) {
         auto& image = logo.AddComponent<Engine::Gui::Image>();
         image.SetRaycastTarget(false);
         (side == 0 ? panel.homeTeamLogo : panel.awayTeamLogo) = &image;
-        Object& name = Centred(side == 0 ? "HomeTeamName" : "AwayTeamName", screen, {336.0f, 112.0f},
-                               {sign * 280.0f, 144.0f});
-        auto& label = Label(name, "", 44.0f, TEXT);
+        Object& name = Centred(side == 0 ? "HomeTeamName" : "AwayTeamName", screen, {272.0f, 112.0f},
+                               {sign * 320.0f, 144.0f});
+        auto& label = Label(name, "", 40.0f, TEXT);
         label.SetWrap(true);
         (side == 0 ? panel.homeTeamName : panel.awayTeamName) = &label;
-        Object& score = Centred(side == 0 ? "HomeScore" : "AwayScore", screen, {112.0f, 112.0f}, {sign * 72.0f, 152.0f});
+        Object& score = Centred(side == 0 ? "HomeScore" : "AwayScore", screen, {144.0f, 112.0f}, {sign * 104.0f, 152.0f});
         (side == 0 ? panel.homeScoreText : panel.awayScoreText) = &Label(score, "", 88.0f, TEXT);
     }
-    Label(Centred("Dash", screen, {32.0f, 112.0f}, {0.0f, 152.0f}), "-", 88.0f, TEXT);
+    Label(Centred("Dash", screen, {64.0f, 112.0f}, {0.0f, 152.0f}), "-", 88.0f, TEXT);
     Object& clock = Centred("Clock", screen, {144.0f, 48.0f}, {0.0f, 64.0f});
     Fill(clock, ACCENT);
     panel.timeCounter = &Label(clock, "", 30.0f, ON_ACCENT);
