@@ -9,7 +9,11 @@
 #include "presentation/camera/CameraSystem.h"
 #include "tests/ui/matchui/MatchScreensWorld.h"
 #include "ui/InteractiveUIElement.h"
+#include "ui/FinalWhistlePanel.h"
+#include "ui/gamepadinput/SnapLayer.h"
 #include "ui/matchui/MatchPausePanel.h"
+#include "ui/matchui/MatchStatistics.h"
+#include "ui/matchui/TeamTacticsUI.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -255,6 +259,31 @@ TEST_F(PauseMenu, AQualityChosenInTheMenuIsTheLevelAfterARestart) {
     EXPECT_EQ(4, Panel().qualitySelector->CurrentSelected());
     Prefs::Install(nullptr);
     std::filesystem::remove(file);
+}
+
+} // namespace
+} // namespace Halvex::Tests
+
+namespace Halvex::Tests {
+namespace {
+
+TEST_F(PauseMenu, TheShippedMatchInterfaceCarriesEveryMatchScreen) {
+    LoadMatchUI();
+    ASSERT_NE(nullptr, matchUI);
+    EXPECT_NE(nullptr, matchUI->GetComponentInChildren<MatchPausePanel>(true));
+    EXPECT_NE(nullptr, matchUI->GetComponentInChildren<UI::FinalWhistlePanel>(true));
+    auto* statistics = matchUI->GetComponentInChildren<MatchEngine::UI::MatchStatistics>(true);
+    ASSERT_NE(nullptr, statistics);
+    EXPECT_TRUE(statistics->homeTeam && statistics->awayTeam);
+    auto* tactics = matchUI->GetComponentInChildren<MatchEngine::UI::TeamTacticsUI>(true);
+    ASSERT_NE(nullptr, tactics);
+    EXPECT_TRUE(tactics->homeTacticPresenter && tactics->awayTacticPresenter);
+    EXPECT_EQ(6u, tactics->homeTacticPresenter->xPoints.size()) << "a place for every preset";
+    // Both menus take the focus through layers of their own, the pause menu above.
+    auto* pauseLayer = Panel().GetObject().GetComponent<UI::GamepadInput::SnapLayer>();
+    auto* statisticsLayer = statistics->GetObject().GetComponent<UI::GamepadInput::SnapLayer>();
+    ASSERT_TRUE(pauseLayer != nullptr && statisticsLayer != nullptr);
+    EXPECT_GT(pauseLayer->Layer(), statisticsLayer->Layer());
 }
 
 } // namespace
