@@ -5,6 +5,9 @@
 #include "engine/core/KeyframeCurve.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/RectTransform.h"
+#include "engine/input/InputCallbackContext.h"
+#include "framework/input/GameInput.h"
+#include "framework/input/InputListener.h"
 #include "ui/FinalWhistlePanel.h"
 #include "ui/InteractiveUIElement.h"
 #include "ui/Selector.h"
@@ -17,6 +20,7 @@
 #include "ui/utilities/ImageFiller.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 namespace Halvex::Content {
@@ -38,6 +42,31 @@ constexpr Engine::Color DEFENSIVE_BLUE{0.235f, 0.553f, 0.796f, 1.0f};
 /// Units between a button's face and its focus ring.
 constexpr float FOCUS_GAP = 8.0f;
 constexpr float FRAME_WIDTH = 4.0f;
+
+/// The back control of the pause menu: "Cancel" of the "UI" map (B on a pad) resumes while the
+/// menu shows.
+class PauseBackInput : public Engine::Component {
+public:
+    Engine::Ref<MatchPausePanel> panel;
+
+protected:
+    void OnEnable() override {
+        listener_ = std::make_unique<Input::InputListener>(Input::GameInput::UI_MAP, 0);
+        listener_->RegisterAction("Cancel", Input::InputListener::InputEntry(this, &PauseBackInput::OnCancel));
+    }
+    void OnDisable() override { listener_.reset(); }
+
+private:
+    bool OnCancel(const Engine::InputCallbackContext& context) {
+        MatchPausePanel* p = panel.Get();
+        if (p == nullptr || !p->IsActive() || context.ReadValue<float>() < 1.0f) {
+            return false;
+        }
+        p->Resume();
+        return true;
+    }
+    std::unique_ptr<Input::InputListener> listener_;
+};
 
 Engine::KeyframeCurve EaseOut() {
     return Engine::KeyframeCurve({Engine::Keyframe{0.0f, 0.0f, 2.0f, 2.0f}, Engine::Keyframe{1.0f, 1.0f, 0.0f, 0.0f}});
@@ -167,8 +196,9 @@ void BuildPausePanel(Object& canvas) {
     panel.cameraText = cameraText;
     auto& leave = Button("LeaveButton", card, "LEAVE MATCH", {640.0f, 112.0f}, {0.0f, -352.0f}, SECONDARY_BUTTON, TEXT);
     leave.onClick.AddListener(Engine::Callback<void()>(&panel, &MatchPausePanel::LeaveMatch));
-    Hints(screen, "ENTER / A  SELECT");
+    Hints(screen, "ENTER / A  SELECT    B  RESUME");
     ClearFramesOnClose(panel);
+    host.AddComponent<PauseBackInput>().panel = &panel;
     auto& layer = host.AddComponent<UI::GamepadInput::SnapLayer>();
     layer.targetPanel = &panel;
     layer.layer = PAUSE_FOCUS_LAYER;

@@ -52,7 +52,7 @@ protected:
     }
 };
 
-enum class ClosePath { ResumeButton, CloseAllPanels, GamepadSubmitOnTheFirstFocus, MouseClick };
+enum class ClosePath { ResumeButton, CloseAllPanels, GamepadSubmitOnTheFirstFocus, GamepadBack, MouseClick };
 
 class PauseMenuCloses : public PauseMenu, public ::testing::WithParamInterface<ClosePath> {};
 
@@ -85,6 +85,9 @@ TEST_P(PauseMenuCloses, AndThePauseToggledTwiceRestoresTimeAndInput) {
         ASSERT_EQ("ResumeButton", manager->CurrentPointed()->gObject()->Name());
         Tap("<Gamepad>/buttonSouth");
         break;
+    case ClosePath::GamepadBack:
+        Tap("<Gamepad>/buttonEast");
+        break;
     case ClosePath::MouseClick:
         Keys().Click(ScreenOf("ResumeButton"));
         Step(3);
@@ -107,7 +110,8 @@ TEST_P(PauseMenuCloses, AndThePauseToggledTwiceRestoresTimeAndInput) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, PauseMenuCloses,
                          ::testing::Values(ClosePath::ResumeButton, ClosePath::CloseAllPanels,
-                                           ClosePath::GamepadSubmitOnTheFirstFocus, ClosePath::MouseClick));
+                                           ClosePath::GamepadSubmitOnTheFirstFocus, ClosePath::GamepadBack,
+                                           ClosePath::MouseClick));
 
 struct StoredSettings {
     const char* name;
