@@ -168,6 +168,66 @@ Image MakeKitMask(KitPattern pattern, KitCut cut) {
     return img;
 }
 
+namespace {
+
+/// The shirt seen from the front, in picture coordinates (0..1, y down): body and sleeves.
+constexpr std::pair<float, float> SHIRT_OUTLINE[] = {
+    {0.38f, 0.08f}, {0.62f, 0.08f}, {0.82f, 0.14f}, {0.98f, 0.34f}, {0.86f, 0.44f}, {0.74f, 0.34f},
+    {0.74f, 0.95f}, {0.26f, 0.95f}, {0.26f, 0.34f}, {0.14f, 0.44f}, {0.02f, 0.34f}, {0.18f, 0.14f}};
+
+bool InsideShirt(float x, float y) {
+    bool inside = false;
+    const std::size_t n = std::size(SHIRT_OUTLINE);
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const auto [xi, yi] = SHIRT_OUTLINE[i];
+        const auto [xj, yj] = SHIRT_OUTLINE[j];
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) {
+            inside = !inside;
+        }
+    }
+    return inside;
+}
+
+/// The V of the collar, in the second colour.
+bool InCollar(float x, float y) {
+    const float d = std::fabs(x - 0.5f);
+    return d < 0.13f && y < 0.19f - d * (0.11f / 0.13f);
+}
+
+} // namespace
+
+Image MakeKitPreviewMask(KitPattern pattern, int size) {
+    Image img(size, size, Color32{255, 255, 255, 0});
+    constexpr int SAMPLES = 2;
+    for (int py = 0; py < size; ++py) {
+        for (int px = 0; px < size; ++px) {
+            int covered = 0;
+            int second = 0;
+            for (int sy = 0; sy < SAMPLES; ++sy) {
+                for (int sx = 0; sx < SAMPLES; ++sx) {
+                    const float x = (px + (sx + 0.5f) / SAMPLES) / static_cast<float>(size);
+                    const float y = (py + (sy + 0.5f) / SAMPLES) / static_cast<float>(size);
+                    if (!InsideShirt(x, y)) {
+                        continue;
+                    }
+                    ++covered;
+                    // The front is half of the way round the body.
+                    if (InCollar(x, y) || ShirtSecondColour(pattern, x * 0.5f, std::min(1.0f - y, 0.93f))) {
+                        ++second;
+                    }
+                }
+            }
+            if (covered == 0) {
+                continue;
+            }
+            Color texel = MaskTexel(static_cast<float>(second) / covered, 0, 0, 1.0f);
+            texel.a = static_cast<float>(covered) / (SAMPLES * SAMPLES);
+            img.Set(px, py, Color32::FromColor(texel));
+        }
+    }
+    return img;
+}
+
 std::string KitMaskPath(KitPattern pattern) {
     return std::string(KIT_MASK_FOLDER) + std::string(KitPatternName(pattern));
 }
@@ -184,6 +244,13 @@ void RegisterKitMasks() {
                                        Engine::TextureWrap::Clamp, Engine::TextureFilter::Trilinear,
                                        REFEREE_KIT_MASK);
     });
+    for (const auto& [name, pattern] : PATTERN_NAMES) {
+        const std::string key = std::string(Graphics::KIT_PREVIEW_FOLDER) + std::string(name);
+        Engine::AssetCatalogue::Register<Engine::Texture>(key, [pattern = pattern, key]() {
+            return Engine::Texture::Create(MakeKitPreviewMask(pattern, KIT_PREVIEW_SIZE), Engine::TextureWrap::Clamp,
+                                           Engine::TextureFilter::Bilinear, key);
+        });
+    }
     // The officials: black with white collar and cuffs (a match colours the shirt apart from
     // both teams).
     Engine::AssetCatalogue::Register<Engine::Material>(REFEREE_MATERIAL, []() {

@@ -64,11 +64,17 @@ enum class KitCut { Team, Officials };
 /// with their flash, each part where KitAtlas puts it.
 Engine::Image MakeKitMask(KitPattern pattern, KitCut cut);
 
+/// The picture mask of a shirt in `pattern`, `size` × `size` (see
+/// presentation/graphics/KitMasks.h: alpha is the coverage), registered under
+/// Graphics::KIT_PREVIEW_FOLDER + the pattern's name at KIT_PREVIEW_SIZE.
+Engine::Image MakeKitPreviewMask(KitPattern pattern, int size);
+inline constexpr int KIT_PREVIEW_SIZE = 256;
+
 /// The officials' kit material by reference key (the in-game kit asset's RefereeMaterial).
 inline constexpr const char* REFEREE_MATERIAL = "Materials/Referee";
 
-/// Registers the mask of every pattern, the officials' mask and REFEREE_MATERIAL by
-/// reference key.
+/// Registers the mask and the picture mask of every pattern, the officials' mask and
+/// REFEREE_MATERIAL by reference key.
 void RegisterKitMasks();
 
 /// A 256 × 256 kit texture in the colours of `kit` (the showcase's kits).

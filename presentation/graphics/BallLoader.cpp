@@ -29,12 +29,11 @@ Engine::Task<void> BallLoader::LoadRandomBall() {
 }
 
 void BallLoader::UnloadBall() {
-    if (!activeBall.IsAlive()) {
-        activeBall = {};
-        return;
+    // The loader outlives the match: without a live model (none loaded, released already, or
+    // gone with its match) there is nothing to release.
+    if (activeBall.IsAlive()) {
+        balls.ReleaseInstantiated(activeBallType, activeBall);
     }
-    balls.ReleaseInstantiated(activeBallType, activeBall);
-    // The loader outlives the match: a second unload must not release a dead instance.
     activeBall = {};
 }
 

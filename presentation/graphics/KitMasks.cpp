@@ -3,12 +3,41 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
+#include "framework/database/KitEntry.h"
+#include "presentation/graphics/KitShader.h"
 
 #include <map>
 #include <stdexcept>
 #include <string>
 
 namespace Halvex::Graphics {
+
+std::shared_ptr<Engine::Texture> KitPreviewTexture(const Database::KitEntry& kit) {
+    const std::string& pattern = kit.PreviewTexture.empty() ? kit.KitMaterial : kit.PreviewTexture;
+    const std::size_t slash = pattern.find_last_of('/');
+    const std::string name = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+    const std::shared_ptr<Engine::Texture> mask = KitMaskTexture(std::string(KIT_PREVIEW_FOLDER) + name);
+    if (!mask) {
+        return nullptr;
+    }
+    KitColorSet colors;
+    colors.first = kit.Color1;
+    colors.second = kit.Color2;
+    const Engine::Image& shape = mask->Pixels();
+    Engine::Image picture(shape.Width(), shape.Height());
+    for (int y = 0; y < shape.Height(); ++y) {
+        for (int x = 0; x < shape.Width(); ++x) {
+            Engine::Color32 texel = shape.At(x, y);
+            const std::uint8_t coverage = texel.a;
+            texel.a = 255;
+            Engine::Color32 c = Engine::Color32::FromColor(ColorKitTexel(texel, colors));
+            c.a = coverage;
+            picture.Set(x, y, c);
+        }
+    }
+    return Engine::Texture::Create(std::move(picture), Engine::TextureWrap::Clamp,
+                                   Engine::TextureFilter::Bilinear, "KitPreview " + name);
+}
 
 std::shared_ptr<Engine::Texture> KitMaskTexture(std::string_view path) {
     if (path.empty()) {

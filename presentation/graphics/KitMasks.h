@@ -13,11 +13,24 @@
 namespace Engine {
 class Texture;
 }
+namespace Halvex::Database {
+class KitEntry;
+}
 
 namespace Halvex::Graphics {
 
 /// The mask of `path`, shared while held; null (with a warning once per path) when no mask
 /// has that path, and null for an empty path.
 std::shared_ptr<Engine::Texture> KitMaskTexture(std::string_view path);
+
+/// Where the picture masks of the kits are registered: KIT_PREVIEW_FOLDER + the pattern's name.
+/// A picture mask is a shirt seen from the front, its channels those of the kit masks but for
+/// alpha, which is the picture's coverage.
+inline constexpr std::string_view KIT_PREVIEW_FOLDER = "Kits/Previews/";
+
+/// The menus' picture of `kit`: the shirt of its preview pattern (its PreviewTexture, else its
+/// KitMaterial) in its two colours, drawn into a new texture (the interface draws a material by
+/// its main texture only). Null when no picture mask has that pattern.
+std::shared_ptr<Engine::Texture> KitPreviewTexture(const Database::KitEntry& kit);
 
 } // namespace Halvex::Graphics

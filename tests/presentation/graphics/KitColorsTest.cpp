@@ -12,9 +12,9 @@
 namespace Halvex::Tests {
 namespace {
 
+using Engine::Color;
 using Graphics::ColourDifference;
 using Graphics::CONFUSABLE_COLOUR_DIFFERENCE;
-using Engine::Color;
 
 constexpr Color RED{0.8f, 0.1f, 0.1f, 1};
 constexpr Color DARK_RED{0.6f, 0.08f, 0.1f, 1};
@@ -74,8 +74,8 @@ TEST(KitColors, AKeeperKeepsHisKitsColourUnlessEitherSidesShirtLooksLikeIt) {
 TEST(KitColors, TheRefereeWearsBlackUnlessASideOrAKeeperDoes) {
     const Color usual = Graphics::RefereeShirt(Kit(RED, ORANGE), Kit(WHITE, YELLOW));
     EXPECT_FALSE(Apart(usual, BLACK)) << "black";
-    for (const auto& [home, away] : {std::pair{Kit(BLACK, ORANGE), Kit(WHITE, YELLOW)},
-                                     std::pair{Kit(RED, BLACK), Kit(BLUE, YELLOW)}}) {
+    for (const auto& [home, away] :
+         {std::pair{Kit(BLACK, ORANGE), Kit(WHITE, YELLOW)}, std::pair{Kit(RED, BLACK), Kit(BLUE, YELLOW)}}) {
         const Color shirt = Graphics::RefereeShirt(home, away);
         EXPECT_TRUE(Apart(shirt, home.Color1));
         EXPECT_TRUE(Apart(shirt, away.Color1));
