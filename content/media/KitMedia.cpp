@@ -225,7 +225,28 @@ Image MakeKitPreviewMask(KitPattern pattern, int size) {
             img.Set(px, py, Color32::FromColor(texel));
         }
     }
-    return img;
+    // A dark rim (the boot colour's share), so a shirt in a light colour reads on a light screen.
+    const int rim = std::max(1, size / 128);
+    Image outlined = img;
+    for (int py = 0; py < size; ++py) {
+        for (int px = 0; px < size; ++px) {
+            Color32 texel = img.At(px, py);
+            if (texel.a == 0) {
+                continue;
+            }
+            bool edge = false;
+            for (int dy = -rim; dy <= rim && !edge; ++dy) {
+                for (int dx = -rim; dx <= rim && !edge; ++dx) {
+                    edge = img.At(px + dx, py + dy).a == 0;
+                }
+            }
+            if (edge) {
+                texel.g = 0;
+                outlined.Set(px, py, texel);
+            }
+        }
+    }
+    return outlined;
 }
 
 std::string KitMaskPath(KitPattern pattern) {
