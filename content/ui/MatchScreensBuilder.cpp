@@ -1,13 +1,11 @@
 #include "content/ui/MatchScreensBuilder.h"
 
+#include "content/ui/ScreenButton.h"
 #include "content/ui/UIBuilders.h"
 #include "engine/core/Gradient.h"
 #include "engine/core/KeyframeCurve.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/RectTransform.h"
-#include "engine/input/InputCallbackContext.h"
-#include "framework/input/GameInput.h"
-#include "framework/input/InputListener.h"
 #include "ui/FinalWhistlePanel.h"
 #include "ui/InteractiveUIElement.h"
 #include "ui/Selector.h"
@@ -20,7 +18,6 @@
 #include "ui/utilities/ImageFiller.h"
 
 #include <array>
-#include <memory>
 #include <string>
 
 namespace Halvex::Content {
@@ -36,112 +33,10 @@ using MatchEngine::UI::MatchStatisticsTeam;
 using MatchEngine::UI::TacticPresenter;
 using MatchEngine::UI::TeamTacticsUI;
 
-constexpr Engine::Color SECONDARY_BUTTON{0.169f, 0.290f, 0.400f, 1.0f}; // #2B4A66
-constexpr Engine::Color RAISED{0.122f, 0.227f, 0.322f, 1.0f};           // #1F3A52
 constexpr Engine::Color DEFENSIVE_BLUE{0.235f, 0.553f, 0.796f, 1.0f};
-/// Units between a button's face and its focus ring.
-constexpr float FOCUS_GAP = 8.0f;
-constexpr float FRAME_WIDTH = 4.0f;
-
-/// The back control of the pause menu: "Cancel" of the "UI" map (B on a pad) resumes while the
-/// menu shows.
-class PauseBackInput : public Engine::Component {
-public:
-    Engine::Ref<MatchPausePanel> panel;
-
-protected:
-    void OnEnable() override {
-        listener_ = std::make_unique<Input::InputListener>(Input::GameInput::UI_MAP, 0);
-        listener_->RegisterAction("Cancel", Input::InputListener::InputEntry(this, &PauseBackInput::OnCancel));
-    }
-    void OnDisable() override { listener_.reset(); }
-
-private:
-    bool OnCancel(const Engine::InputCallbackContext& context) {
-        MatchPausePanel* p = panel.Get();
-        if (p == nullptr || !p->IsActive() || context.ReadValue<float>() < 1.0f) {
-            return false;
-        }
-        p->Resume();
-        return true;
-    }
-    std::unique_ptr<Input::InputListener> listener_;
-};
 
 Engine::KeyframeCurve EaseOut() {
     return Engine::KeyframeCurve({Engine::Keyframe{0.0f, 0.0f, 2.0f, 2.0f}, Engine::Keyframe{1.0f, 1.0f, 0.0f, 0.0f}});
-}
-
-/// A focusable button with its label; the caller adds what a click does. The face sits inset
-/// in the focusable rect, so the focus ring keeps a gap from it (and shows on accent buttons).
-/// The button's own frame in that gap marks it while it has the focus or the pointer: the focus
-/// ring stands still while the game is paused, the frame does not.
-UI::InteractiveUIElement& Button(const std::string& name, Object& parent, const std::string& text, Vector2 size,
-                                 Vector2 offset, const Engine::Color& fill, const Engine::Color& textColor) {
-    Object& o = Centred(name, parent, size + Vector2(2.0f * FOCUS_GAP), offset);
-    // Invisible, but it takes the pointer over the whole focusable rect.
-    Fill(o, Engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
-    Object& face = Centred("Face", o, size);
-    Fill(face, fill);
-    face.GetComponent<Engine::Gui::Image>()->SetRaycastTarget(false);
-    Object& label = Stretched("Label", face);
-    Label(label, text, 36.0f, textColor);
-    Object& frame = Stretched("FocusFrame", o);
-    const Vector2 edges[4][3] = {{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, FRAME_WIDTH}},
-                                 {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, FRAME_WIDTH}},
-                                 {{0.0f, 0.0f}, {0.0f, 1.0f}, {FRAME_WIDTH, 0.0f}},
-                                 {{1.0f, 0.0f}, {1.0f, 1.0f}, {FRAME_WIDTH, 0.0f}}};
-    for (const auto& e : edges) {
-        Object& edge = Object::Create("Edge", &frame);
-        auto& rect = edge.AddComponent<Engine::Gui::RectTransform>();
-        rect.SetAnchors(e[0], e[1]);
-        rect.SetPivot((e[0] + e[1]) * 0.5f);
-        rect.SetSizeDelta(e[2]);
-        rect.SetAnchoredPosition(Vector2(0.0f));
-        auto& image = edge.AddComponent<Engine::Gui::Image>();
-        image.SetColor(ACCENT);
-        image.SetRaycastTarget(false);
-    }
-    frame.SetActive(false);
-    auto& element = o.AddComponent<UI::InteractiveUIElement>();
-    Engine::Ref<Object> frameRef(&frame);
-    element.onHover.AddListener([frameRef] {
-        if (Object* f = frameRef.Get()) {
-            f->SetActive(true);
-        }
-    });
-    element.onUnHover.AddListener([frameRef] {
-        if (Object* f = frameRef.Get()) {
-            f->SetActive(false);
-        }
-    });
-    return element;
-}
-
-/// A closing menu leaves no button marked for the next time it opens.
-void ClearFramesOnClose(UI::Panel& panel) {
-    Engine::Ref<Object> root(&panel.GetObject());
-    panel.OnDisappearingEvent.AddListener([root] {
-        if (Object* r = root.Get()) {
-            for (UI::InteractiveUIElement* e : r->GetComponentsInChildren<UI::InteractiveUIElement>(true)) {
-                if (Object* f = e->GetObject().FindChild("FocusFrame")) {
-                    f->SetActive(false);
-                }
-            }
-        }
-    });
-}
-
-/// The device hints, bottom right.
-void Hints(Object& screen, const std::string& text) {
-    Object& hints = Object::Create("Hints", &screen);
-    auto& rect = hints.AddComponent<Engine::Gui::RectTransform>();
-    rect.SetAnchors({1.0f, 0.0f}, {1.0f, 0.0f});
-    rect.SetPivot({1.0f, 0.0f});
-    rect.SetSizeDelta({720.0f, 40.0f});
-    rect.SetAnchoredPosition({-48.0f, 48.0f});
-    auto& label = Label(hints, text, 24.0f, SECONDARY_TEXT);
-    label.SetAlignment(Engine::Gui::TextAnchor::MiddleRight);
 }
 
 /// A selector row: its caption above, "<" and ">" buttons around the value text.
@@ -155,13 +50,13 @@ UI::Selector& SelectorRow(const std::string& name, Object& parent, const std::st
     valueText = &Label(value, "", 36.0f, TEXT);
     auto& selector = row.AddComponent<UI::Selector>();
     Engine::Ref<UI::Selector> ref(&selector);
-    Button(name + "Back", row, "<", {112.0f, 112.0f}, {-264.0f, 0.0f}, SECONDARY_BUTTON, TEXT)
+    ScreenButton(name + "Back", row, {112.0f, 112.0f}, {-264.0f, 0.0f}, "<")
         .onClick.AddListener([ref] {
             if (UI::Selector* s = ref.Get()) {
                 s->Back();
             }
         });
-    Button(name + "Next", row, ">", {112.0f, 112.0f}, {264.0f, 0.0f}, SECONDARY_BUTTON, TEXT)
+    ScreenButton(name + "Next", row, {112.0f, 112.0f}, {264.0f, 0.0f}, ">")
         .onClick.AddListener([ref] {
             if (UI::Selector* s = ref.Get()) {
                 s->Next();
@@ -186,7 +81,7 @@ void BuildPausePanel(Object& canvas) {
     Object& title = Centred("Title", card, {800.0f, 96.0f}, {0.0f, 368.0f});
     Label(title, "PAUSED", 64.0f, TEXT);
     Engine::Ref<MatchPausePanel> ref(&panel);
-    auto& resume = Button("ResumeButton", card, "RESUME", {640.0f, 112.0f}, {0.0f, 232.0f}, ACCENT, ON_ACCENT);
+    auto& resume = ScreenButton("ResumeButton", card, {640.0f, 112.0f}, {0.0f, 232.0f}, "RESUME", ButtonKind::Primary);
     resume.onClick.AddListener(Engine::Callback<void()>(&panel, &MatchPausePanel::Resume));
     Engine::Gui::Text* qualityText = nullptr;
     Engine::Gui::Text* cameraText = nullptr;
@@ -194,11 +89,11 @@ void BuildPausePanel(Object& canvas) {
     panel.matchCameraSelector = &SelectorRow("CameraSelector", card, "CAMERA", -168.0f, cameraText);
     panel.qualityText = qualityText;
     panel.cameraText = cameraText;
-    auto& leave = Button("LeaveButton", card, "LEAVE MATCH", {640.0f, 112.0f}, {0.0f, -352.0f}, SECONDARY_BUTTON, TEXT);
+    auto& leave = ScreenButton("LeaveButton", card, {640.0f, 112.0f}, {0.0f, -352.0f}, "LEAVE MATCH");
     leave.onClick.AddListener(Engine::Callback<void()>(&panel, &MatchPausePanel::LeaveMatch));
     Hints(screen, "ENTER / A  SELECT    B  RESUME");
-    ClearFramesOnClose(panel);
-    host.AddComponent<PauseBackInput>().panel = &panel;
+    // B resumes, as the resume button does.
+    CancelGoesBack(host, panel, resume);
     auto& layer = host.AddComponent<UI::GamepadInput::SnapLayer>();
     layer.targetPanel = &panel;
     layer.layer = PAUSE_FOCUS_LAYER;
@@ -282,13 +177,12 @@ void BuildStatisticsPanel(Object& canvas) {
         }
     }
 
-    auto& quit = Button("QuitMatchButton", screen, "QUIT", {480.0f, 112.0f}, {0.0f, -400.0f}, ACCENT, ON_ACCENT);
+    auto& quit = ScreenButton("QuitMatchButton", screen, {480.0f, 112.0f}, {0.0f, -400.0f}, "QUIT", ButtonKind::Primary);
     quit.onClick.AddListener(Engine::Callback<void()>(&panel, &MatchStatistics::QuitMatch));
     panel.quitMatchButton = &quit.GetObject();
     // Shown from the final whistle on.
     quit.GetObject().SetActive(false);
     Hints(screen, "ENTER / A  SELECT");
-    ClearFramesOnClose(panel);
     auto& layer = host.AddComponent<UI::GamepadInput::SnapLayer>();
     layer.targetPanel = &panel;
     layer.layer = STATISTICS_FOCUS_LAYER;

@@ -2,6 +2,8 @@
 // (time scale, action map, ad), the stored quality and camera are applied on wake (the camera
 // once the camera system has started) and kept across a restart of the game.
 
+#include "content/ui/ScreenButton.h"
+#include "content/ui/UIBuilders.h"
 #include "engine/gui/Text.h"
 #include "engine/prefs/FilePreferenceStore.h"
 #include "engine/render/Camera.h"
@@ -204,8 +206,8 @@ TEST_F(PauseMenu, EveryChoiceIsReachedByGamepadAndKeyboard) {
         }
         return focused() == name;
     };
-    auto marked = [this](const std::string& name) {
-        return Child(*matchUI, name)->FindChild("FocusFrame")->IsActive();
+    auto face = [this](const std::string& name) {
+        return Content::UIBuild::FaceOf(*Child(*matchUI, name)->GetComponent<UI::InteractiveUIElement>()).GetColor();
     };
     UsePad();
     MatchPause::Pause();
@@ -214,9 +216,10 @@ TEST_F(PauseMenu, EveryChoiceIsReachedByGamepadAndKeyboard) {
     // Gamepad: down to the quality row, right to its ">", A.
     ASSERT_TRUE(holdUntil(nullptr, {0.0f, -1.0f}, "QualitySelectorBack")) << focused();
     ASSERT_TRUE(holdUntil(nullptr, {1.0f, 0.0f}, "QualitySelectorNext")) << focused();
-    EXPECT_TRUE(marked("QualitySelectorNext")) << "the focused button is marked though the ring stands still";
-    EXPECT_FALSE(marked("QualitySelectorBack"));
-    EXPECT_FALSE(marked("ResumeButton"));
+    EXPECT_NE(Content::UIBuild::SECONDARY_BUTTON, face("QualitySelectorNext"))
+        << "the focused button lights up though the ring stands still in the pause";
+    EXPECT_EQ(Content::UIBuild::SECONDARY_BUTTON, face("QualitySelectorBack"));
+    EXPECT_EQ(Content::UIBuild::ACCENT, face("ResumeButton"));
     Tap("<Gamepad>/buttonSouth");
     EXPECT_EQ(3, panel.qualitySelector->CurrentSelected());
     EXPECT_EQ(3, Engine::Graphics::Quality().Current());

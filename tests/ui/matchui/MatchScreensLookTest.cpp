@@ -66,8 +66,8 @@ protected:
         EXPECT_NEAR(242, ring.r, 16) << shotName;
         EXPECT_NEAR(194, ring.g, 16) << shotName;
         EXPECT_NEAR(48, ring.b, 16) << shotName;
-        // Between the button's frame (4 units) and its face (8 units in) a gap shows.
-        const int inside = static_cast<int>(6.0f * static_cast<float>(GetParam().height) / 1080.0f) + 2;
+        // Between the ring and the button's face (8 units in) a gap shows.
+        const int inside = static_cast<int>(4.0f * static_cast<float>(GetParam().height) / 1080.0f) + 1;
         const Engine::Color32 gap = shot.At(x, GetParam().height - 1 - (y - inside));
         EXPECT_GT(std::abs(242 - gap.r) + std::abs(194 - gap.g), 60) << shotName << ": the ring stands apart";
         for (Engine::Gui::Text* text : matchUI->GetComponentsInChildren<Engine::Gui::Text>()) {
@@ -93,17 +93,7 @@ TEST_P(MatchScreensLook, PauseMenuAndStatistics) {
     const auto& teams = Database::DatabaseService::LoadTeams();
     MatchManager::CurrentMatchDetails.homeTeam = teams.at(0);
     MatchManager::CurrentMatchDetails.awayTeam = teams.at(1);
-    MatchManager::Statistics = std::make_unique<MatchEngine::Statistics::StatisticsManager>();
-    auto& s = *MatchManager::Statistics;
-    s.possesioning.TeamPositioning = {53, 47};
-    s.passing.Passes = {212, 198};
-    s.passing.SuccesfulPasses = {180, 151};
-    s.passing.PassingPercentage = {85, 76};
-    s.shooting.Attempts = {9, 4};
-    s.shooting.AttemptsOnTarget = {5, 1};
-    s.runningDistance.TeamDistances = {1123.4f, 98.7f};
-    s.corners.CornerCount = {6, 2};
-    s.ballWinning.Winnings = {31, 27};
+    SampleStatistics();
     LoadMatchUI();
     UsePad();
 

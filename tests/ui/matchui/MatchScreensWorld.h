@@ -105,6 +105,22 @@ protected:
         FocusWorld::TearDown();
     }
 
+    /// A match's figures as the statistics screen reads them: the away side made no pass.
+    static MatchEngine::Statistics::StatisticsManager& SampleStatistics() {
+        MatchEngine::MatchManager::Statistics = std::make_unique<MatchEngine::Statistics::StatisticsManager>();
+        auto& s = *MatchEngine::MatchManager::Statistics;
+        s.possesioning.TeamPositioning = {53, 47};
+        s.passing.Passes = {212, 0};
+        s.passing.SuccesfulPasses = {180, 0};
+        s.passing.PassingPercentage = {85, 0};
+        s.shooting.Attempts = {9, 4};
+        s.shooting.AttemptsOnTarget = {5, 1};
+        s.runningDistance.TeamDistances = {250.0f, 42.0f};
+        s.corners.CornerCount = {6, 2};
+        s.ballWinning.Winnings = {31, 27};
+        return s;
+    }
+
     /// The shipped "UI/MatchUI" template, as the match loader makes it.
     Engine::Object& LoadMatchUI() {
         matchUI = Engine::Instantiate(Content::MATCH_UI_TEMPLATE);

@@ -49,17 +49,7 @@ protected:
         match = &Make("MatchManager").AddComponent<MatchManager>();
         match->homeTeamScore = 3;
         match->awayTeamScore = 1;
-        MatchManager::Statistics = std::make_unique<MatchEngine::Statistics::StatisticsManager>();
-        auto& s = *MatchManager::Statistics;
-        s.possesioning.TeamPositioning = {53, 47};
-        s.passing.Passes = {212, 0};
-        s.passing.SuccesfulPasses = {180, 0};
-        s.passing.PassingPercentage = {85, 0};
-        s.shooting.Attempts = {9, 4};
-        s.shooting.AttemptsOnTarget = {5, 1};
-        s.runningDistance.TeamDistances = {250.0f, 42.0f};
-        s.corners.CornerCount = {6, 2};
-        s.ballWinning.Winnings = {31, 27};
+        SampleStatistics();
         LoadMatchUI();
         panel = &Find<MatchStatistics>();
     }
