@@ -3,10 +3,11 @@
 
 #include "app/CommandLine.h"
 #include "content/match/HeadlessMatch.h"
-#include "content/match/MatchScoreboard.h"
 #include "content/scenes/ContentScenes.h"
 #include "content/scenes/ShowcaseScene.h"
 #include "content/scenes/StadiumScene.h"
+#include "content/ui/UITemplates.h"
+#include "engine/assets/ObjectTemplates.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/async/Task.h"
 #include "engine/audio/AudioSystem.h"
@@ -23,10 +24,12 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSystem.h"
 #include "framework/database/TeamEntry.h"
+#include "framework/events/EventManager.h"
 #include "framework/shared/responses/MatchCreateRequest.h"
 #include "match/MatchDetails.h"
 #include "match/MatchManager.h"
 #include "presentation/UserControlHooks.h"
+#include "ui/matchthemes/matchevents/UpcomingMatchEvent.h"
 #include "presentation/graphics/GraphicLoaders.h"
 
 #include <cstdio>
@@ -319,13 +322,14 @@ int main(int argc, char** argv) {
         }
         if (watch && !built && Halvex::MatchEngine::MatchManager::Current() != nullptr) {
             built = true;
-            Halvex::MatchEngine::MatchManager& manager = *Halvex::MatchEngine::MatchManager::Current();
-            Halvex::Content::MatchScoreboard::Build(manager);
             auto request = std::make_shared<Shared::Responses::MatchCreateRequest>(
                 Halvex::Content::HeadlessMatch::FindTeam(home),
                 Halvex::Content::HeadlessMatch::FindTeam(away));
             request->userTeam = options.side;
             request->aiLevel = options.level;
+            // The match interface with its boards, told of the coming match as the loader tells it.
+            Engine::Instantiate(Halvex::Content::MATCH_UI_TEMPLATE);
+            Halvex::Events::EventManager::Trigger(Halvex::UI::MatchThemes::MatchEvents::UpcomingMatchEvent(*request));
             Halvex::MatchEngine::MatchDetails details(request, options.homeAwayKit, options.awayAwayKit);
             Halvex::MatchEngine::MatchManager::SetMatchDetailsEarly(details);
             build = [](Halvex::MatchEngine::MatchDetails matchDetails) -> Engine::Task<void> {

@@ -6,19 +6,22 @@
 // without a display.
 
 #include "content/match/HeadlessMatch.h"
-#include "content/match/MatchScoreboard.h"
 #include "content/scenes/ContentScenes.h"
 #include "content/scenes/ShowcaseScene.h"
 #include "content/scenes/StadiumScene.h"
+#include "content/ui/UITemplates.h"
+#include "engine/assets/ObjectTemplates.h"
 #include "engine/async/Task.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "presentation/graphics/GraphicLoaders.h"
 #include "engine/render/RenderSystem.h"
+#include "framework/events/EventManager.h"
 #include "framework/shared/responses/MatchCreateRequest.h"
 #include "match/MatchDetails.h"
 #include "match/MatchManager.h"
+#include "ui/matchthemes/matchevents/UpcomingMatchEvent.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -96,9 +99,11 @@ void BM_RenderMatchFrame(benchmark::State& state) {
         state.SkipWithError("the stadium or its teams did not load");
         return;
     }
-    Halvex::Content::MatchScoreboard::Build(*manager);
     auto request = std::make_shared<Shared::Responses::MatchCreateRequest>(home, away);
     request->userTeam = Shared::Responses::MatchCreateRequest::UserTeam::None;
+    // The match interface with its boards drawn over the match.
+    Engine::Instantiate(Halvex::Content::MATCH_UI_TEMPLATE);
+    Halvex::Events::EventManager::Trigger(Halvex::UI::MatchThemes::MatchEvents::UpcomingMatchEvent(*request));
     Halvex::MatchEngine::MatchDetails details(request, false, true);
     Halvex::MatchEngine::MatchManager::SetMatchDetailsEarly(details);
     Engine::Task<void> build = Halvex::MatchEngine::MatchManager::CreateMatch(details);

@@ -5,14 +5,16 @@
 // skipped when no display can be opened.
 
 #include "content/match/HeadlessMatch.h"
-#include "content/match/MatchScoreboard.h"
 #include "content/scenes/ContentScenes.h"
 #include "content/scenes/StadiumScene.h"
+#include "content/ui/UITemplates.h"
+#include "engine/assets/ObjectTemplates.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/gui/RectTransform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
@@ -20,6 +22,7 @@
 #include "framework/database/DatabaseService.h"
 #include "framework/database/KitEntry.h"
 #include "framework/database/TeamEntry.h"
+#include "framework/events/EventManager.h"
 #include "framework/shared/responses/MatchCreateRequest.h"
 #include "match/GameTeam.h"
 #include "match/MatchDetails.h"
@@ -35,7 +38,10 @@
 #include "presentation/graphics/KitShader.h"
 #include "tests/content/scenes/PictureChecks.h"
 #include "tests/support/HeadlessWorld.h"
+#include "ui/matchthemes/LiveScoreboardPanel.h"
+#include "ui/matchthemes/matchevents/UpcomingMatchEvent.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -48,8 +54,8 @@ namespace {
 
 using Halvex::MatchEngine::MatchManager;
 
-/// The first row below the scoreboard, whose swatches and clock box have kit-like colours.
-constexpr int BELOW_BOARD = 70;
+/// The first row below the live scoreboard, whose clock tab has a kit-like colour.
+constexpr int BELOW_BOARD = 80;
 
 /// The stadium loaded with its match manager, dressed and ready to build a match of a red side
 /// (Portugal at home) against a yellow one (Brazil, also in its home kit).
@@ -112,6 +118,49 @@ protected:
         ASSERT_TRUE(build.IsCompleted());
     }
 
+    /// The live board's pixels on `shot`: its dark body, the white score box and the clock on
+    /// the accent, the score and the time written on them.
+    static void ExpectBoardDrawn(Engine::Object& ui, const Engine::Image& shot) {
+        auto find = [&ui](const char* name) {
+            for (Engine::Gui::RectTransform* r : ui.GetComponentsInChildren<Engine::Gui::RectTransform>(true)) {
+                const Engine::Object* screen = r->GetObject().Parent();
+                if (r->GetObject().Name() == name && screen != nullptr && screen->Parent() != nullptr &&
+                    screen->Parent()->Name() == "LiveScoreboard") {
+                    return r->WorldCorners();
+                }
+            }
+            ADD_FAILURE() << "no " << name << " on the live board";
+            return std::array<Engine::Vector3, 4>{};
+        };
+        // Pixel rows count from the top, the canvas's units from the bottom.
+        auto at = [&shot](float x, float y) {
+            return shot.At(static_cast<int>(x), shot.Height() - 1 - static_cast<int>(y));
+        };
+        const auto body = find("Body");
+        const Engine::Color32 dark = at(body[0].x + 14.0f, (body[0].y + body[2].y) * 0.5f);
+        EXPECT_LT(dark.r + dark.g + dark.b, 3 * 50) << "the board's dark body";
+        const auto box = find("ScoreBox");
+        const Engine::Color32 white = at(box[0].x + 3.0f, box[2].y - 3.0f);
+        EXPECT_GT(white.r + white.g + white.b, 3 * 220) << "the score box";
+        const auto clock = find("Clock");
+        const Engine::Color32 accent = at(clock[0].x + 3.0f, clock[2].y - 3.0f);
+        EXPECT_NEAR(242, accent.r, 20) << "the clock on the accent";
+        EXPECT_NEAR(194, accent.g, 20);
+        EXPECT_NEAR(48, accent.b, 20);
+        auto darkIn = [&](const std::array<Engine::Vector3, 4>& r) {
+            int n = 0;
+            for (int y = static_cast<int>(r[0].y) + 2; y < static_cast<int>(r[2].y) - 2; ++y) {
+                for (int x = static_cast<int>(r[0].x) + 2; x < static_cast<int>(r[2].x) - 2; ++x) {
+                    const Engine::Color32 c = at(static_cast<float>(x), static_cast<float>(y));
+                    n += c.r + c.g + c.b < 3 * 90 ? 1 : 0;
+                }
+            }
+            return n;
+        };
+        EXPECT_GT(darkIn(box), 20) << "the score is written";
+        EXPECT_GT(darkIn(clock), 30) << "the clock is written";
+    }
+
     static Engine::SkinnedMeshRenderer* BodyOf(const MatchEngine::Players::PlayerBase& person) {
         Engine::Object* body = person.body.Get();
         return body != nullptr ? body->GetComponentInChildren<Engine::SkinnedMeshRenderer>(true) : nullptr;
@@ -128,10 +177,18 @@ TEST_F(WatchedMatch, LooksLikeFootballInBothKitsWithTheScoreAndClockInTheCorner)
         GTEST_SKIP() << "no OpenGL display; run under Xvfb to draw";
     }
     LoadStadium();
-    Content::MatchScoreboard& board = Content::MatchScoreboard::Build(*manager_);
+    Engine::Object* ui = Engine::Instantiate(Content::MATCH_UI_TEMPLATE);
+    ASSERT_NE(nullptr, ui);
+    auto* board = ui->GetComponentInChildren<UI::MatchThemes::LiveScoreboardPanel>(true);
+    ASSERT_NE(nullptr, board);
+    // The match interface hears of the coming match as the match loader tells it.
+    Halvex::Events::EventManager::Trigger(UI::MatchThemes::MatchEvents::UpcomingMatchEvent(
+        Shared::Responses::MatchCreateRequest(Content::HeadlessMatch::FindTeam("Portugal"),
+                                              Content::HeadlessMatch::FindTeam("Brazil"))));
     Build();
-    // The players walk to their kick-off places while the counter runs.
-    Step(150);
+    // The players walk to their places while the counter runs; the kick-off's big board and the
+    // first whistle's pop-up have come and gone.
+    Step(510);
     Engine::Image shot = render_->CaptureScreen();
     ASSERT_EQ(1280, shot.Width());
     ASSERT_EQ(720, shot.Height());
@@ -149,15 +206,17 @@ TEST_F(WatchedMatch, LooksLikeFootballInBothKitsWithTheScoreAndClockInTheCorner)
     const int yellows = CountLike(shot, yellow, 10.0f, BELOW_BOARD);
     EXPECT_GT(reds, 200);
     EXPECT_GT(yellows, 200);
-    std::printf(
-        "Watched match: %.0f%% of the middle is grass; %d red and %d yellow kit pixels; board '%s' %s.\n",
-        grass * 100.0f, reds, yellows, board.ScoreLine().c_str(), board.ClockText().c_str());
+    const std::string scoreLine = board->homeTeamName->GetText() + " " + board->homeScoreText->GetText() + "-" +
+                                  board->awayScoreText->GetText() + " " + board->awayTeamName->GetText();
+    std::printf("Watched match: %.0f%% of the middle is grass; %d red and %d yellow kit pixels; board '%s' %s.\n",
+                grass * 100.0f, reds, yellows, scoreLine.c_str(), board->timeCounter->GetText().c_str());
 
-    // The board: both names and the score, and its dark panel over the top-left corner where
-    // the main camera alone shows the stand.
-    EXPECT_EQ("PORTUGAL 0-0 BRAZIL", board.ScoreLine());
-    const Engine::Color32 corner = shot.At(30, 21);
-    EXPECT_LT(corner.r + corner.g + corner.b, 3 * 40) << "the board's panel is drawn in the corner";
+    // The live board in the top-left corner: both names, the score and the running clock.
+    ASSERT_TRUE(board->IsActive()) << "the kick-off counter showed it";
+    EXPECT_EQ("PORTUGAL 0-0 BRAZIL", scoreLine);
+    EXPECT_EQ(UI::ScoreboardPanel::ClockText(manager_->minutes()), board->timeCounter->GetText());
+    EXPECT_NE("00:00", board->timeCounter->GetText()) << "the match is under way";
+    ExpectBoardDrawn(*ui, shot);
 
     // A resized window: the picture takes the new size and the board its corner, smaller.
     render_->SetScreenSize(960, 540);
@@ -166,9 +225,9 @@ TEST_F(WatchedMatch, LooksLikeFootballInBothKitsWithTheScoreAndClockInTheCorner)
     ASSERT_EQ(960, resized.Width());
     ASSERT_EQ(540, resized.Height());
     EXPECT_GT(GreenShare(resized, 320, 180, 640, 360), 0.7f);
-    const Engine::Color32 smallCorner = resized.At(22, 16);
-    EXPECT_LT(smallCorner.r + smallCorner.g + smallCorner.b, 3 * 40);
+    ExpectBoardDrawn(*ui, resized);
     render_->SetScreenSize(1280, 720);
+    Step(2);
 
     // The kit colours are the players': with both sides hidden, next to none are left.
     for (MatchEngine::Players::PlayerBase* player : MatchManager::AllPlayers) {
@@ -260,18 +319,6 @@ TEST_F(WatchedMatch, TheMatchCameraStaysHighOnTheTouchlineInsideThePitchEndsAndF
         EXPECT_GT(p.z, -35.0f) << c.where << ": and it keeps its distance";
         EXPECT_GT(Engine::Dot(camera->GetTransform().Forward(), toBall), 0.95f)
             << c.where << ": the ball in view";
-    }
-}
-
-TEST(MatchScoreboardClock, ReadsMatchMinutesAndSixtiethsOfAMinute) {
-    struct Case {
-        float minutes;
-        const char* shown;
-    };
-    const Case cases[] = {{0.0f, "00:00"},  {45.5f, "45:30"}, {90.0f, "90:00"}, {12.999f, "12:59"},
-                          {-3.0f, "00:00"}, {NAN, "00:00"},   {150.0f, "99:59"}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.shown, Content::MatchScoreboard::ClockOf(c.minutes)) << c.minutes;
     }
 }
 
