@@ -3,6 +3,7 @@
 #include "content/media/KitMedia.h"
 #include "content/media/LogoMedia.h"
 #include "content/media/SoundMedia.h"
+#include "content/scenes/DevToolScenes.h"
 #include "content/scenes/ShowcaseScene.h"
 #include "content/scenes/StadiumScene.h"
 #include "content/templates/BallModelsBuilder.h"
@@ -27,6 +28,7 @@ void RegisterContentScenes() {
         Engine::SceneRegistry::Register(StadiumSceneName(t), [t](Engine::Scene& s) { BuildStadiumScene(s, t); });
     }
     Engine::Scenes::RegisterReference(SMALL_STADIUM_SCENE_KEY, "Stadium");
+    RegisterDevToolScenes();
     RegisterKitMasks();
     RegisterBallModelTemplates();
     RegisterPlayerBodyTemplate();

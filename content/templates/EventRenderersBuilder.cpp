@@ -32,8 +32,11 @@ constexpr int DIRT_TEXTURE_SIZE = 512;
 /// Height of the dirt camera over the centre spot, metres.
 constexpr float DIRT_CAMERA_HEIGHT = 60.0f;
 
+} // namespace
+
 /// A flat soft patch on the ground, `halfSize` metres either way.
-Object& Patch(const char* name, Object& parent, float halfSize, const Engine::Color& color, int layer) {
+Engine::Object& BuildGroundPatch(const char* name, Engine::Object& parent, float halfSize, const Engine::Color& color,
+                                 int layer) {
     Engine::MeshBuilder b(name);
     const float h = halfSize;
     b.AddQuad(Vector3(-h, 0.015f, -h), Vector3(-h, 0.015f, h), Vector3(h, 0.015f, h), Vector3(h, 0.015f, -h));
@@ -49,8 +52,6 @@ Object& Patch(const char* name, Object& parent, float halfSize, const Engine::Co
     return patch;
 }
 
-} // namespace
-
 Engine::Object& BuildEventRenderers(Engine::Object& parent) {
     Object& root = Object::Create("EventRenderers", &parent);
     const int dirtLayer = Engine::Physics::LayerIndex("Dirt");
@@ -60,7 +61,7 @@ Engine::Object& BuildEventRenderers(Engine::Object& parent) {
     auto& dirt = dirtObject.AddComponent<Graphics::DirtRenderer>();
     dirt.poolSize = DIRT_POOL_SIZE;
     dirt.templates.emplace_back(
-        &Patch("DirtMark", dirtObject, 0.4f, Engine::Color{0.25f, 0.17f, 0.08f, 0.7f}, dirtLayer));
+        &BuildGroundPatch("DirtMark", dirtObject, 0.4f, Engine::Color{0.25f, 0.17f, 0.08f, 0.7f}, dirtLayer));
     Object& marks = Object::Create("DirtMarks", &dirtObject);
     marks.SetLayer(dirtLayer);
     dirt.holder = Engine::Ref<Object>(&marks);
@@ -80,14 +81,14 @@ Engine::Object& BuildEventRenderers(Engine::Object& parent) {
     auto& feet = footObject.AddComponent<Graphics::FootShadowRenderer>();
     feet.poolSize = FOOT_SHADOW_POOL_SIZE;
     feet.templates.emplace_back(
-        &Patch("FootShadow", footObject, 0.12f, Engine::Color{0, 0, 0, 0.35f}, defaultLayer));
+        &BuildGroundPatch("FootShadow", footObject, 0.12f, Engine::Color{0, 0, 0, 0.35f}, defaultLayer));
     feet.holder = Engine::Ref<Object>(&Object::Create("FootShadows", &footObject));
 
     Object& shadowObject = Object::Create("ShadowRenderer", &root);
     auto& shadows = shadowObject.AddComponent<Graphics::ShadowRenderer>();
     shadows.poolSize = SHADOW_POOL_SIZE;
     shadows.templates.emplace_back(
-        &Patch("Shadow", shadowObject, 0.55f, Engine::Color{0, 0, 0, 0.42f}, defaultLayer));
+        &BuildGroundPatch("Shadow", shadowObject, 0.55f, Engine::Color{0, 0, 0, 0.42f}, defaultLayer));
     shadows.holder = Engine::Ref<Object>(&Object::Create("Shadows", &shadowObject));
     return root;
 }
