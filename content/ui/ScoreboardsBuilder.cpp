@@ -112,7 +112,7 @@ void BuildLiveScoreboard(Object& canvas) {
 }
 
 Object& ScorerHolder(const std::string& name, Object& parent, float x) {
-    Object& holder = Centred(name, parent, {560.0f, 232.0f}, {x, -132.0f});
+    Object& holder = Centred(name, parent, {560.0f, 112.0f}, {x, -84.0f});
     holder.AddComponent<Engine::Gui::Mask>();
     auto& column = holder.AddComponent<Engine::Gui::VerticalLayoutGroup>();
     column.SetSpacing(8.0f);
@@ -122,7 +122,7 @@ Object& ScorerHolder(const std::string& name, Object& parent, float x) {
 }
 
 void BuildBigScoreboard(Object& canvas) {
-    Object& host = HungFromTop("BigScoreboard", canvas, 0.5f, {0.0f, -MARGIN}, {1344.0f, 520.0f});
+    Object& host = HungFromTop("BigScoreboard", canvas, 0.5f, {0.0f, -MARGIN}, {1344.0f, 300.0f});
     auto& panel = host.AddComponent<UI::MatchThemes::BigScorePanel>();
     panel.scorerElementAsset = Engine::TemplateRef(SCORER_ROW_TEMPLATE);
     auto& group = PanelScreen(panel);
@@ -132,34 +132,37 @@ void BuildBigScoreboard(Object& canvas) {
 
     for (int side = 0; side < 2; ++side) {
         const float sign = side == 0 ? -1.0f : 1.0f;
-        Object& logo = Centred(side == 0 ? "HomeTeamLogo" : "AwayTeamLogo", screen, {176.0f, 176.0f},
-                               {sign * 552.0f, 144.0f});
+        Object& logo = Centred(side == 0 ? "HomeTeamLogo" : "AwayTeamLogo", screen, {128.0f, 128.0f},
+                               {sign * 584.0f, 72.0f});
         auto& image = logo.AddComponent<Engine::Gui::Image>();
         image.SetRaycastTarget(false);
         (side == 0 ? panel.homeTeamLogo : panel.awayTeamLogo) = &image;
-        Object& name = Centred(side == 0 ? "HomeTeamName" : "AwayTeamName", screen, {272.0f, 112.0f},
-                               {sign * 320.0f, 144.0f});
+        Object& name = Centred(side == 0 ? "HomeTeamName" : "AwayTeamName", screen, {304.0f, 96.0f},
+                               {sign * 352.0f, 80.0f});
         auto& label = Label(name, "", 40.0f, TEXT);
         label.SetWrap(true);
         (side == 0 ? panel.homeTeamName : panel.awayTeamName) = &label;
-        Object& score = Centred(side == 0 ? "HomeScore" : "AwayScore", screen, {144.0f, 112.0f}, {sign * 104.0f, 152.0f});
-        (side == 0 ? panel.homeScoreText : panel.awayScoreText) = &Label(score, "", 88.0f, TEXT);
+        Object& score = Centred(side == 0 ? "HomeScore" : "AwayScore", screen, {144.0f, 96.0f}, {sign * 104.0f, 80.0f});
+        (side == 0 ? panel.homeScoreText : panel.awayScoreText) = &Label(score, "", 80.0f, TEXT);
     }
-    Label(Centred("Dash", screen, {64.0f, 112.0f}, {0.0f, 152.0f}), "-", 88.0f, TEXT);
-    Object& clock = Centred("Clock", screen, {144.0f, 48.0f}, {0.0f, 64.0f});
+    Label(Centred("Dash", screen, {64.0f, 96.0f}, {0.0f, 80.0f}), "-", 80.0f, TEXT);
+    Object& clock = Centred("Clock", screen, {144.0f, 40.0f}, {0.0f, 8.0f});
     Fill(clock, ACCENT);
-    panel.timeCounter = &Label(clock, "", 30.0f, ON_ACCENT);
-    Fill(Centred("Rule", screen, {1248.0f, 2.0f}, {0.0f, 16.0f}), RULE);
+    panel.timeCounter = &Label(clock, "", 28.0f, ON_ACCENT);
+    Fill(Centred("Rule", screen, {1248.0f, 2.0f}, {0.0f, -20.0f}), RULE);
     panel.homeScorerHolder = &ScorerHolder("HomeScorers", screen, -320.0f);
     panel.awayScorerHolder = &ScorerHolder("AwayScorers", screen, 320.0f);
 }
 
+/// Three goals a side show at once; the board is as low as the tactic indicators allow.
+constexpr float ROW_HEIGHT = 32.0f;
+
 Object& BuildScorerRow() {
     Object& row = Object::Create("ScoreboardScorer");
     auto& rect = row.AddComponent<Engine::Gui::RectTransform>();
-    rect.SetSizeDelta({560.0f, 40.0f});
+    rect.SetSizeDelta({560.0f, ROW_HEIGHT});
     auto& size = row.AddComponent<Engine::Gui::LayoutElement>();
-    size.SetPreferredHeight(40.0f);
+    size.SetPreferredHeight(ROW_HEIGHT);
     auto& group = row.AddComponent<Engine::Gui::CanvasGroup>();
     group.SetAlpha(0.0f);
     group.SetBlocksRaycasts(false);
@@ -172,9 +175,9 @@ Object& BuildScorerRow() {
     element.disappearAnimation.push_back(Fade(group, "DisappearAnimation", 0.2f, 0.0f));
     auto& member = row.AddComponent<UI::Events::ScoreboardScorerMember>();
     member.TargetElement = &element;
-    member.minuteText = &AlignedLabel(FromLeft("Minute", row, 0.0f, {96.0f, 40.0f}), 28.0f, ACCENT,
+    member.minuteText = &AlignedLabel(FromLeft("Minute", row, 0.0f, {96.0f, ROW_HEIGHT}), 28.0f, ACCENT,
                                       Engine::Gui::TextAnchor::MiddleRight);
-    auto& name = AlignedLabel(FromLeft("ScorerName", row, 112.0f, {448.0f, 40.0f}), 28.0f, TEXT,
+    auto& name = AlignedLabel(FromLeft("ScorerName", row, 112.0f, {448.0f, ROW_HEIGHT}), 28.0f, TEXT,
                               Engine::Gui::TextAnchor::MiddleLeft);
     name.SetFontStyle(Engine::FontStyle::Sans);
     member.scorerNameText = &name;
@@ -198,12 +201,14 @@ void AddStatisticOptions(UI::MatchThemes::LiveStatistics& popup) {
 void BuildPlayerFace(Object& holder, UI::MatchThemes::LiveStatistics::PlayerFace& face) {
     Object& card = Stretched("Face", holder);
     face.playerHolders.emplace_back(&card);
-    Object& overall = Centred("Overall", card, {72.0f, 56.0f}, {-108.0f, 0.0f});
+    Object& overall = Centred("Overall", card, {72.0f, 56.0f}, {-124.0f, 0.0f});
     Fill(overall, ACCENT);
     face.overallText = &Label(overall, "", 32.0f, ON_ACCENT);
-    face.playerName = &AlignedLabel(Centred("PlayerName", card, {200.0f, 40.0f}, {40.0f, 18.0f}), 26.0f, TEXT,
-                                    Engine::Gui::TextAnchor::MiddleLeft);
-    auto& positionText = AlignedLabel(Centred("Position", card, {200.0f, 32.0f}, {40.0f, -20.0f}), 24.0f,
+    auto& name = AlignedLabel(Centred("PlayerName", card, {240.0f, 40.0f}, {40.0f, 18.0f}), 24.0f, TEXT,
+                              Engine::Gui::TextAnchor::MiddleLeft);
+    name.SetWrap(false);
+    face.playerName = &name;
+    auto& positionText = AlignedLabel(Centred("Position", card, {240.0f, 32.0f}, {40.0f, -20.0f}), 24.0f,
                                       SECONDARY_TEXT, Engine::Gui::TextAnchor::MiddleLeft);
     auto& position = card.AddComponent<UI::SquadPosition>();
     position.positionText = &positionText;
@@ -215,7 +220,7 @@ void BuildLiveStatistics(Object& canvas) {
     auto& rect = host.AddComponent<Engine::Gui::RectTransform>();
     rect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
     rect.SetPivot({0.5f, 0.0f});
-    rect.SetSizeDelta({1120.0f, 200.0f});
+    rect.SetSizeDelta({1280.0f, 200.0f});
     rect.SetAnchoredPosition({0.0f, MARGIN});
     auto& popup = host.AddComponent<UI::MatchThemes::LiveStatistics>();
     AddStatisticOptions(popup);
@@ -224,17 +229,17 @@ void BuildLiveStatistics(Object& canvas) {
     Object& screen = group.GetObject();
     Object& body = Stretched("Body", screen);
     Fill(body, BOARD);
-    Object& label = Centred("Label", screen, {1072.0f, 56.0f}, {0.0f, 64.0f});
+    Object& label = Centred("Label", screen, {1232.0f, 56.0f}, {0.0f, 64.0f});
     popup.infoText = &Label(label, "", 36.0f, ACCENT);
     popup.regularStatistics = {&body, &label};
     for (int side = 0; side < 2; ++side) {
         const float sign = side == 0 ? -1.0f : 1.0f;
         UI::MatchThemes::LiveStatistics::Team& team = popup.sides[static_cast<std::size_t>(side)];
-        team.stats = &Label(Centred(side == 0 ? "HomeStats" : "AwayStats", screen, {240.0f, 88.0f},
-                                    {sign * 150.0f, -24.0f}),
+        team.stats = &Label(Centred(side == 0 ? "HomeStats" : "AwayStats", screen, {200.0f, 88.0f},
+                                    {sign * 140.0f, -24.0f}),
                             "", 48.0f, TEXT);
         Object& holder =
-            Centred(side == 0 ? "HomeFace" : "AwayFace", screen, {280.0f, 120.0f}, {sign * 420.0f, -24.0f});
+            Centred(side == 0 ? "HomeFace" : "AwayFace", screen, {320.0f, 120.0f}, {sign * 470.0f, -24.0f});
         team.faceHolder = &holder;
         BuildPlayerFace(holder, team.generalFace);
     }
