@@ -21,6 +21,7 @@
 #include "ui/matchthemes/matchevents/UpcomingMatchEvent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -43,7 +44,8 @@ TEST(ScoreboardClock, ShowsMatchMinutesAndTruncatedSixtiethsWithTwoDigitsEach) {
         const char* shown;
     };
     const Case cases[] = {{12.25f, "12:15"}, {0.0f, "00:00"},  {9.999f, "09:59"},
-                          {45.5f, "45:30"},  {90.0f, "90:00"}, {123.5f, "123:30"}};
+                          {45.5f, "45:30"},  {90.0f, "90:00"}, {123.5f, "123:30"},
+                          {NAN, "00:00"},    {INFINITY, "00:00"}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.shown, UI::ScoreboardPanel::ClockText(c.minutes)) << c.minutes;
     }
@@ -175,6 +177,27 @@ TEST_F(Boards, ScorerRowsComeFromThePoolSecondRowFirstAndTheFiftyFirstGoalStillC
     EXPECT_EQ("51", live_->homeScoreText->GetText());
     EXPECT_EQ(1, LogLines().CountContaining("No scorer row", Engine::LogLevel::Warning));
     EXPECT_TRUE(Held(big_->AwayScorersPool()).empty());
+}
+
+TEST_F(Boards, AGoalBeforeTheRowsExistIsCountedAndTwoQuickMatchesMakeTheRowsOnce) {
+    Engine::Destroy(ui_);
+    Step();
+    ui_ = Engine::Instantiate(Content::MATCH_UI_TEMPLATE);
+    ASSERT_NE(nullptr, ui_);
+    big_ = ui_->GetComponentInChildren<BigScorePanel>(true);
+    Announce(request_.homeTeam, request_.awayTeam);
+    Announce(request_.homeTeam, request_.awayTeam);
+    EventManager::Trigger(Ev::FirstWhistleEvent{});
+    LogLines().Clear();
+    Goal(false, 9, 2);
+    EXPECT_EQ("1", big_->homeScoreText->GetText());
+    EXPECT_EQ(1, LogLines().CountContaining("No scorer row", Engine::LogLevel::Warning));
+    ASSERT_TRUE(RunUntil([&] { return big_->IsInitialized(); }, 400));
+    Step(10);
+    EXPECT_EQ(static_cast<std::size_t>(BigScorePanel::MAX_GOAL_PER_TEAM), big_->HomeScorersPool().Members().size());
+    EXPECT_EQ(BigScorePanel::MAX_GOAL_PER_TEAM, big_->homeScorerHolder->ChildCount())
+        << "the second announcement made no rows of its own";
+    EXPECT_TRUE(Held(big_->HomeScorersPool()).empty());
 }
 
 TEST_F(Boards, TheInfoBoardRevealsEachSidesGoalsOneRowPerTwoHundredMillisecondsAtOnce) {
