@@ -1,7 +1,8 @@
 // A handful of seeded computer matches play like football, in the figures a watcher sees: the
-// ball mostly passed along the ground and often enough, shots at both ends, restarts when the
-// ball goes out, and no flood of goals. (The 50-match check with the exact ranges is
-// bench_MatchSeries; these bounds are looser so that a few matches can carry them.)
+// ball mostly passed along the ground, often enough and mostly to a team-mate, shots at both
+// ends with a share of them on target, restarts when the ball goes out, and no flood of goals.
+// (The 50-match check with the exact ranges is bench_MatchSeries; these bounds are looser so
+// that a few matches can carry them.)
 
 #include "content/match/HeadlessMatch.h"
 #include "engine/core/Log.h"
@@ -32,6 +33,8 @@ TEST(MatchFigures, AFewSeededMatchesPassAlongTheGroundShootAndGoOutOfPlayLikeFoo
     int goals = 0;
     int shots = 0;
     int passes = 0;
+    int successfulPasses = 0;
+    int shotsOnTarget = 0;
     int outOfPlay = 0;
     int passKicks = 0;
     int groundPassKicks = 0;
@@ -51,6 +54,8 @@ TEST(MatchFigures, AFewSeededMatchesPassAlongTheGroundShootAndGoOutOfPlayLikeFoo
         for (const auto& side : r.statistics) {
             shots += side.shots;
             passes += side.passes;
+            successfulPasses += side.successfulPasses;
+            shotsOnTarget += side.shotsOnTarget;
             outOfPlay += side.throwIns + side.goalKicks + side.corners;
         }
         passKicks += r.play.passKicks;
@@ -63,8 +68,11 @@ TEST(MatchFigures, AFewSeededMatchesPassAlongTheGroundShootAndGoOutOfPlayLikeFoo
     EXPECT_GE(passes, 35 * matches) << "passes a match";
     EXPECT_GE(groundPassKicks * 2, passKicks) << "at least half the passes along the ground";
     EXPECT_LT(static_cast<double>(flight) / static_cast<double>(playing), 0.6) << "ball in flight";
-    EXPECT_GE(shots, 4 * matches) << "shots a match";
-    EXPECT_LE(goals, 5 * matches) << "goals a match";
+    EXPECT_GE(successfulPasses * 100, 60 * passes) << "passes that find a team-mate";
+    EXPECT_GE(shots, 8 * matches) << "shots a match";
+    EXPECT_GE(shotsOnTarget * 100, 20 * shots) << "shots on target";
+    EXPECT_LE(shotsOnTarget * 100, 60 * shots) << "shots on target";
+    EXPECT_LE(goals, 4 * matches) << "goals a match";
     EXPECT_GE(outOfPlay, 4 * matches) << "throw-ins, goal kicks and corners a match";
 }
 
