@@ -12,7 +12,10 @@
 #include "engine/render/Renderer.h"
 #include "framework/database/PlayerEntry.h"
 #include "players/playercontroller/PlayerWeight.h"
+#include "presentation/graphics/BootColors.h"
+#include "presentation/graphics/PlayerHairColors.h"
 #include "presentation/graphics/SkinColors.h"
+#include "presentation/graphics/SockAccessoryColors.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <filesystem>
@@ -139,6 +142,35 @@ TEST_F(PlayerGraphicTest, KitAndSkinGoOnThePlayersOwnCopies) {
     EXPECT_FALSE(kit_->GetTexture(PlayerGraphic::PLAYER_NUMBER_RENDER_TEXTURE).OwnedTarget().IsAlive());
     EXPECT_FALSE(kit_->GetTexture(PlayerGraphic::PLAYER_NAME_RENDER_TEXTURE).OwnedTarget().IsAlive());
     EXPECT_NE(skin_->GetColor(PlayerGraphic::SKIN_COLOR_MATERIAL_PROPERTY), tone);
+}
+
+TEST_F(PlayerGraphicTest, BootsSockBandAndHairTakeThePlayersOwnColoursFromTheTables) {
+    PlayerGraphic& graphic = MakeBody();
+    auto hairMaterial = std::make_shared<Engine::Material>(nullptr, "Hair");
+    for (Engine::Renderer* r : hair_) {
+        r->SetSharedMaterial(0, hairMaterial);
+    }
+    Database::PlayerEntry player = Entry(180, 80, Data::HairStyles::Mohawk);
+    player.BootColor = Data::BootColor::Red;
+    player.SockAccessoryColor = Data::SockAccessoryColor::White;
+    player.HairColor = Data::HairColors::Blue;
+    graphic.SetNewPlayer(8, kit_, player);
+
+    const auto* boots = Graphics::BootColors::Current();
+    const auto* bands = Graphics::SockAccessoryColors::Current();
+    const auto* hair = Graphics::PlayerHairColors::Current();
+    ASSERT_TRUE(boots && bands && hair);
+    const Engine::Material* kit = renderer_->SharedMaterial(0);
+    EXPECT_EQ(boots->GetColor(Data::BootColor::Red), kit->GetColor(PlayerGraphic::BOOT_COLOR_MATERIAL_PROPERTY));
+    EXPECT_EQ(bands->GetColor(Data::SockAccessoryColor::White),
+              kit->GetColor(PlayerGraphic::SOCK_ACCESSORIES_COLOR__MATERIAL_PROPERTY));
+    ASSERT_EQ(3, ShownHair());
+    const Engine::Material* shown = hair_[3]->SharedMaterial(0);
+    EXPECT_NE(hairMaterial.get(), shown) << "the player's own copy";
+    EXPECT_EQ(hair->GetColor(Data::HairColors::Blue), shown->GetColor(PlayerGraphic::HAIR_COLOR_MATERIAL_PROPERTY));
+    // The side's kit and the shared hair stay as they were for the other players.
+    EXPECT_NE(boots->GetColor(Data::BootColor::Red), kit_->GetColor(PlayerGraphic::BOOT_COLOR_MATERIAL_PROPERTY));
+    EXPECT_NE(hair->GetColor(Data::HairColors::Blue), hairMaterial->GetColor(PlayerGraphic::HAIR_COLOR_MATERIAL_PROPERTY));
 }
 
 TEST_F(PlayerGraphicTest, SkinTonesComeFromTheTableAndWithoutItTheModelKeepsItsSkin) {
