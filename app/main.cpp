@@ -8,6 +8,7 @@
 #include "content/scenes/StadiumScene.h"
 #include "content/ui/UITemplates.h"
 #include "engine/assets/ObjectTemplates.h"
+#include "engine/core/Callback.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/async/Task.h"
 #include "engine/audio/AudioSystem.h"
@@ -25,12 +26,13 @@
 #include "engine/render/RenderSystem.h"
 #include "framework/database/TeamEntry.h"
 #include "framework/events/EventManager.h"
+#include "framework/events/UIEvents.h"
 #include "framework/shared/responses/MatchCreateRequest.h"
-#include "match/MatchDetails.h"
+#include "match/MatchEngineLoader.h"
 #include "match/MatchManager.h"
 #include "presentation/UserControlHooks.h"
+#include "ui/matchthemes/UpcomingMatchPanel.h"
 #include "ui/matchthemes/matchevents/UpcomingMatchEvent.h"
-#include "presentation/graphics/GraphicLoaders.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -309,36 +311,54 @@ int main(int argc, char** argv) {
 
     Halvex::Content::RegisterContentScenes();
     Halvex::MatchEngine::UserInput::InstallUserControlHooks();
-    world.LoadSceneAsync(watch ? Halvex::Content::StadiumSceneName(options.dayTime)
-                               : Halvex::Content::ShowcaseSceneName(options.dayTime));
-    // The match is built once the stadium (with its match manager) is there, as the game's
-    // loader does: computer against computer, or the person against the computer.
-    Engine::Task<void> build;
-    bool built = false;
+    // A match goes the game's own road: the framework root starts up (the general interface,
+    // the empty scene), then its match loader swaps in the match interface and loads the
+    // stadium and the match. The command line skips the pre-match screen and the entrance, so
+    // the kick-off comes within seconds (and a screenshot's frame N is the match itself).
+    std::shared_ptr<Halvex::UI::MatchThemes::MatchEvents::UpcomingMatchEvent> matchEvent;
+    bool bootDone = false;
+    if (watch) {
+        Shared::Responses::MatchCreateRequest request(Halvex::Content::HeadlessMatch::FindTeam(home),
+                                                      Halvex::Content::HeadlessMatch::FindTeam(away));
+        request.userTeam = options.side;
+        request.aiLevel = options.level;
+        request.dayTime = static_cast<Halvex::Data::DayTimes>(static_cast<int>(options.dayTime));
+        matchEvent = std::make_shared<Halvex::UI::MatchThemes::MatchEvents::UpcomingMatchEvent>(std::move(request));
+        Halvex::Events::EventManager::Subscribe<Halvex::UI::Events::MainMenuEvent>(
+            Engine::Callback<void(const Halvex::UI::Events::MainMenuEvent*)>::FromCallable(
+                [&bootDone](const Halvex::UI::Events::MainMenuEvent*) { bootDone = true; }));
+        if (Engine::Instantiate(Halvex::Content::FRAMEWORK_ROOT_TEMPLATE) == nullptr) {
+            std::fprintf(stderr, "halvex: the game's framework could not be built.\n");
+            return RUN_ERROR;
+        }
+    } else {
+        world.LoadSceneAsync(Halvex::Content::ShowcaseSceneName(options.dayTime));
+    }
+    // The command line's request goes to the pre-match screen as a menu's would (the match
+    // interface's boards learn of the match there), and is started as soon as that screen shows,
+    // with the command line's settings and kits.
+    Engine::Task<void> request;
+    bool requested = false;
+    bool started = false;
     runner.SetAfterFrame([&] {
         followWindow();
         if (!play && EscapeHeld(input)) {
             runner.RequestStop();
         }
-        if (watch && !built && Halvex::MatchEngine::MatchManager::Current() != nullptr) {
-            built = true;
-            auto request = std::make_shared<Shared::Responses::MatchCreateRequest>(
-                Halvex::Content::HeadlessMatch::FindTeam(home),
-                Halvex::Content::HeadlessMatch::FindTeam(away));
-            request->userTeam = options.side;
-            request->aiLevel = options.level;
-            // The match interface with its boards, told of the coming match as the loader tells it.
-            Engine::Instantiate(Halvex::Content::MATCH_UI_TEMPLATE);
-            Halvex::Events::EventManager::Trigger(Halvex::UI::MatchThemes::MatchEvents::UpcomingMatchEvent(*request));
-            Halvex::MatchEngine::MatchDetails details(request, options.homeAwayKit, options.awayAwayKit);
-            Halvex::MatchEngine::MatchManager::SetMatchDetailsEarly(details);
-            build = [](Halvex::MatchEngine::MatchDetails matchDetails) -> Engine::Task<void> {
-                co_await Halvex::MatchEngine::MatchManager::CreateMatch(matchDetails);
-                // The drawn ball, as the game's loader makes it once the match is built.
-                if (Halvex::Graphics::GraphicLoaders* loaders = Halvex::Graphics::GraphicLoaders::Current()) {
-                    co_await loaders->ballLoader->LoadRandomBall();
-                }
-            }(details);
+        if (!watch) {
+            return;
+        }
+        Halvex::MatchEngine::MatchEngineLoader* loader = Halvex::MatchEngine::MatchEngineLoader::Current();
+        if (!requested && bootDone && loader != nullptr) {
+            requested = true;
+            loader->playEntrance = false;
+            request = Halvex::MatchEngine::MatchEngineLoader::CreateMatch(matchEvent->details);
+        }
+        const auto* preMatch = Engine::FindFirstOfType<Halvex::UI::MatchThemes::UpcomingMatchPanel>();
+        if (requested && !started && loader != nullptr && request.IsDone() && preMatch != nullptr &&
+            preMatch->IsActive()) {
+            started = true;
+            Engine::Spawn(loader->StartMatchEngine(matchEvent, options.homeAwayKit, options.awayAwayKit));
         }
     });
 

@@ -90,8 +90,9 @@ void BM_RenderMatchFrame(benchmark::State& state) {
     Engine::Random::Seed(1);
     world.GetClock().SetTimeScale(1.5f);
     Halvex::Content::RegisterContentScenes();
-    world.LoadSceneAsync(Halvex::Content::StadiumSceneName(Halvex::Content::DayTime::Afternoon));
-    world.RunUntil([] { return Halvex::MatchEngine::MatchManager::Current() != nullptr; }, 30);
+    auto load = world.LoadSceneAsync(Halvex::Content::StadiumSceneName(Halvex::Content::DayTime::Afternoon));
+    world.RunUntil([&load] { return load->IsDone(); }, 30);
+    Halvex::Content::InstantiateMatchTemplate();
     Halvex::MatchEngine::MatchManager* manager = Halvex::MatchEngine::MatchManager::Current();
     const auto home = Halvex::Content::HeadlessMatch::FindTeam("Portugal");
     const auto away = Halvex::Content::HeadlessMatch::FindTeam("Brazil");

@@ -27,6 +27,11 @@ struct MatchDetails {
     /// Both teams taken from the request.
     MatchDetails(std::shared_ptr<const Shared::Responses::MatchCreateRequest> matchRequest, bool homeKit,
                  bool awayKit);
+
+    /// The kit each side wears in this match: its away kit when its selection is set, else its
+    /// home kit; null without the team.
+    std::shared_ptr<Database::KitEntry> HomeKit() const;
+    std::shared_ptr<Database::KitEntry> AwayKit() const;
 };
 
 } // namespace Halvex::MatchEngine

@@ -39,6 +39,9 @@ class InputListener;
 namespace MatchEngine::MatchScenes {
 class MatchSceneManager;
 }
+namespace Halvex::UI::MatchThemes {
+class StadiumEntraceCo;
+}
 
 namespace Halvex::MatchEngine {
 
@@ -94,6 +97,8 @@ public:
     /// follow camera; either may be empty.
     Engine::Ref<Engine::Object> CelebrationCameraObj;
     Engine::Ref<Engine::FollowCameraRig> celebrationFollowCamera;
+    /// The stadium entrance the loader plays before the match is built; may be empty.
+    Engine::Ref<Halvex::UI::MatchThemes::StadiumEntraceCo> Entrance;
 
     Engine::Ref<GoalNet> goalNet1;
     Engine::Ref<GoalNet> goalNet2;

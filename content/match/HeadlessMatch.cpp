@@ -279,6 +279,9 @@ HeadlessMatchResult HeadlessMatch::Play(const HeadlessMatchOptions& options,
         world.StepFrame();
         ++result.frames;
     }
+    if (load->Succeeded()) {
+        InstantiateMatchTemplate();
+    }
     MatchManager* manager = MatchManager::Current();
     if (std::string why = damaged(); !why.empty()) {
         return fail(why);

@@ -68,10 +68,14 @@ void BuildStadiumScene(Engine::Scene& /*scene*/, DayTime time) {
         entry.Val = Engine::AssetRef<MatchEngine::Cameras::MatchCamera>(std::string(MATCH_CAMERA_FOLDER) + name);
         cameras.matchCameras.Entries.push_back(std::move(entry));
     }
+}
 
-    if (Engine::Instantiate(MATCH_TEMPLATE) == nullptr) {
+Engine::Object* InstantiateMatchTemplate() {
+    Engine::Object* match = Engine::Instantiate(MATCH_TEMPLATE);
+    if (match == nullptr) {
         Engine::Log::Error("[Stadium] The match template could not be built");
     }
+    return match;
 }
 
 } // namespace Halvex::Content

@@ -1,7 +1,9 @@
 #pragma once
-/// The match stadium: the pitch, the goals, the stands and the lights of a time of day, the
-/// match camera with its camera system (every camera behaviour the match names), and one instance of the match object template (the
-/// match manager, both sides' controllers, the ball, the goals' parts and the pitch's zones).
+/// The match stadium: the pitch, the goals, the stands and the lights of a time of day, and the
+/// match camera with its camera system (every camera behaviour the match names). The match
+/// itself (the match manager, both sides' controllers, the ball, the goals' parts and the
+/// pitch's zones) is not part of it: the match loader instantiates the match object template
+/// into the stadium once it is loaded, and releases it when the match is unloaded.
 ///
 /// Registered as "Stadium" (afternoon) and "Stadium/Morning", "Stadium/Afternoon",
 /// "Stadium/Night".
@@ -12,6 +14,7 @@
 #include <string>
 
 namespace Engine {
+class Object;
 class Scene;
 } // namespace Engine
 
@@ -26,8 +29,13 @@ inline constexpr const char* MATCH_CAMERA_FOLDER = "Cameras/";
 /// the stadium of the afternoon, "Stadium", whose time of day a match's loader sets.
 inline constexpr const char* SMALL_STADIUM_SCENE_KEY = "Stadiums/SmallStadium";
 
-/// Builds the stadium into `scene`, with the match template instantiated in it.
+/// Builds the stadium into `scene`.
 void BuildStadiumScene(Engine::Scene& scene, DayTime time);
+
+/// An instance of the match object template in the active scene, made at once (null, with an
+/// error logged, when it cannot be built): for the runs that build a match without the match
+/// loader (the headless match runner, benchmarks, tests).
+Engine::Object* InstantiateMatchTemplate();
 
 /// The registered name of the stadium at `time`.
 std::string StadiumSceneName(DayTime time);

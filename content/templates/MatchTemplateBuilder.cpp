@@ -12,6 +12,7 @@
 #include "content/match/CrowdAmbience.h"
 #include "content/media/BallMedia.h"
 #include "content/media/MediaShaders.h"
+#include "content/templates/EntranceBuilder.h"
 #include "content/templates/EventRenderersBuilder.h"
 #include "content/ui/UITemplates.h"
 #include "engine/assets/ObjectTemplates.h"
@@ -396,6 +397,8 @@ Object& BuildMatchTemplate() {
     Object::Create("TournamentMatchReporter", &root).AddComponent<UI::Tournament::TournamentMatchReporter>();
     // Restarts and the end of a goal celebration cut the view behind its still.
     BuildScreenTransition(&root);
+    // The walk-in and the line-up the loader plays before the match is built.
+    BuildStadiumEntrance(manager, root);
     return root;
 }
 

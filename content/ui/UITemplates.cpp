@@ -1,8 +1,10 @@
 #include "content/ui/UITemplates.h"
 
 #include "content/templates/InterfaceSounds.h"
+#include "content/templates/MatchLoaderBuilder.h"
 #include "content/templates/NamedSoundPlayer.h"
 #include "content/ui/FocusBuilder.h"
+#include "content/ui/PreMatchBuilder.h"
 #include "content/ui/MatchScreensBuilder.h"
 #include "content/ui/ScoreboardsBuilder.h"
 #include "content/ui/SettingsScreenBuilder.h"
@@ -100,10 +102,13 @@ Object& BuildMatchUI() {
     Object& canvas = Canvas("MatchUI", INTERFACE_SORT_ORDER);
     canvas.AddComponent<Utilities::DontDestroy>();
     AddInterfaceSounds(canvas);
+    BuildPreMatchScreen(canvas);
     BuildMatchBoards(canvas);
     BuildMatchScreens(canvas);
     BuildLoadingPanel(canvas);
     BuildBigLoadingPanel(canvas);
+    // The pre-match screen's failures are told here: the general interface is away.
+    BuildErrorPanel(canvas);
     return canvas;
 }
 
@@ -124,6 +129,7 @@ Object& BuildFrameworkRoot() {
     // The bracket outlives every scene; the root already survives scene loads.
     root.AddComponent<MatchEngine::TournamentManager>();
     AddNamedSoundPlayer(root);
+    AddMatchEngineLoader(root);
     auto& boot = root.AddComponent<Boot>();
     boot.LoadPanel = &loadPanel;
     return root;
@@ -150,6 +156,7 @@ void RegisterUITemplates() {
     Engine::ObjectTemplates::Register(GENERAL_UI_TEMPLATE, "GeneralUI", &BuildGeneralUI);
     Engine::ObjectTemplates::Register(MATCH_UI_TEMPLATE, "MatchUI", &BuildMatchUI);
     Engine::ObjectTemplates::Register(FRAMEWORK_ROOT_TEMPLATE, "FrameworkRoot", &BuildFrameworkRoot);
+    RegisterPreMatchTemplates();
     RegisterScoreboardTemplates();
 }
 

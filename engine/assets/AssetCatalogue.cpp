@@ -49,6 +49,24 @@ int AssetCatalogue::ReferenceCount(const std::string& key) {
     return it == Table().end() ? 0 : it->second.references;
 }
 
+int AssetCatalogue::TotalReferenceCount() {
+    int total = 0;
+    for (const auto& [key, entry] : Table()) {
+        total += entry.references;
+    }
+    return total;
+}
+
+std::map<std::string, int> AssetCatalogue::HeldReferences() {
+    std::map<std::string, int> held;
+    for (const auto& [key, entry] : Table()) {
+        if (entry.references > 0) {
+            held[key] = entry.references;
+        }
+    }
+    return held;
+}
+
 bool AssetCatalogue::IsLoaded(const std::string& key) {
     auto it = Table().find(key);
     return it != Table().end() && it->second.loaded.object != nullptr;

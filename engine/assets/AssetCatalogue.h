@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <map>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -60,6 +61,10 @@ public:
 
     /// References held on `key` (0 when it is not loaded by reference).
     static int ReferenceCount(const std::string& key);
+    /// References held on every key together (leak checks).
+    static int TotalReferenceCount();
+    /// The references held, by key, for the keys that hold any (leak reports).
+    static std::map<std::string, int> HeldReferences();
     /// Whether the catalogue holds the asset of `key` (that is, it has references).
     static bool IsLoaded(const std::string& key);
 

@@ -105,6 +105,15 @@ int ObjectTemplates::ReferenceCount(const std::string& key) {
     return static_cast<int>(LiveInstances(key).size());
 }
 
+int ObjectTemplates::TotalReferenceCount() {
+    int total = 0;
+    for (const auto& entry : Instances()) {
+        total += static_cast<int>(std::count_if(entry.second.begin(), entry.second.end(),
+                                                [](const Ref<Object>& r) { return static_cast<bool>(r); }));
+    }
+    return total;
+}
+
 void ObjectTemplates::AddReference(const std::string& key, const Ref<Object>& instance) {
     if (instance) {
         LiveInstances(key).push_back(instance);

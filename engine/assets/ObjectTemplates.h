@@ -45,6 +45,8 @@ public:
     /// Template references: the live instances made by reference (TemplateRef). An instance
     /// stops counting the moment it is destroyed, whoever destroys it.
     static int ReferenceCount(const std::string& key);
+    /// Live instances made by reference, of every template together (leak checks).
+    static int TotalReferenceCount();
     static void AddReference(const std::string& key, const Ref<Object>& instance);
     /// Forgets `instance` as a reference of `key`; false when it is not a live one.
     static bool RemoveReference(const std::string& key, const Ref<Object>& instance);

@@ -8,6 +8,7 @@
 /// returns; the memory is reclaimed at the end of the frame.
 
 #include "engine/core/Handle.h"
+#include "engine/core/LiveCounter.h"
 #include "engine/core/Transform.h"
 
 #include <memory>
@@ -31,6 +32,8 @@ public:
     };
     Object(Key, World& world, std::string_view name);
     ~Object();
+    /// Objects alive now, in every world (leak checks).
+    static int LiveCount() { return LiveCounter<Object>::Count(); }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
@@ -126,6 +129,7 @@ public:
     Component* ComponentAt(int index) const;
 
 private:
+    LiveCounter<Object> live_;
     friend class World;
     friend class Scene;
     friend class Component;

@@ -8,6 +8,7 @@
 /// declare reads 0 (black, no texture). Setting an undeclared property keeps the value (it
 /// reads back) but no shader receives it.
 
+#include "engine/core/LiveCounter.h"
 #include "engine/core/MathTypes.h"
 #include "engine/render/Owned.h"
 #include "engine/render/Shader.h"
@@ -28,6 +29,8 @@ class Material {
 public:
     /// `shader` null means the built-in lit shader.
     explicit Material(std::shared_ptr<const Shader> shader, std::string name = "");
+    /// Materials alive now, copies included (leak checks).
+    static int LiveCount() { return LiveCounter<Material>::Count(); }
 
     /// A new material of the shader called `shaderName`. An unknown shader is reported with
     /// an error and gives the built-in lit shader, so that what uses it still draws.
@@ -97,6 +100,7 @@ private:
     std::vector<std::string> keywords_;
     int queue_ = -1;
     std::uint64_t version_ = 1;
+    LiveCounter<Material> live_;
 };
 
 } // namespace Engine

@@ -3,6 +3,7 @@
 /// on the CPU; a backend uploads them on first use and again after every change.
 /// Texture coordinates: (0, 0) is the bottom-left of the image as seen, (1, 1) its top-right.
 
+#include "engine/core/LiveCounter.h"
 #include "engine/render/GpuResource.h"
 #include "engine/render/Image.h"
 
@@ -27,6 +28,8 @@ public:
     explicit Texture(Image pixels, TextureWrap wrap = TextureWrap::Repeat,
                      TextureFilter filter = TextureFilter::Trilinear, std::string name = "");
     ~Texture();
+    /// Textures alive now (leak checks).
+    static int LiveCount() { return LiveCounter<Texture>::Count(); }
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
@@ -62,6 +65,7 @@ private:
     TextureFilter filter_;
     GpuResourceId id_;
     std::uint64_t version_ = 1;
+    LiveCounter<Texture> live_;
 };
 
 } // namespace Engine

@@ -101,6 +101,7 @@ protected:
         Content::RegisterContentScenes();
         auto load = World().LoadSceneAsync(Content::StadiumSceneName(Content::DayTime::Afternoon));
         ASSERT_TRUE(RunUntil([&] { return load->IsDone(); }, 30));
+        Content::InstantiateMatchTemplate();
         manager_ = MatchManager::Current();
         ASSERT_NE(nullptr, manager_);
     }

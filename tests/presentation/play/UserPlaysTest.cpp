@@ -173,6 +173,7 @@ protected:
         Content::RegisterContentScenes();
         auto load = World().LoadSceneAsync(Content::StadiumSceneName(Content::DayTime::Afternoon));
         ASSERT_TRUE(RunUntil([&] { return load->IsDone(); }, 60));
+        Content::InstantiateMatchTemplate();
         manager_ = MatchManager::Current();
         ASSERT_NE(nullptr, manager_);
         const std::vector<std::string> teams = Content::HeadlessMatch::TeamNames();

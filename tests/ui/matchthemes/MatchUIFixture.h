@@ -59,6 +59,7 @@ protected:
         Content::RegisterContentScenes();
         auto load = World().LoadSceneAsync(Content::StadiumSceneName(Content::DayTime::Afternoon));
         ASSERT_TRUE(RunUntil([&] { return load->IsDone(); }, 30));
+        Content::InstantiateMatchTemplate();
         manager_ = MatchEngine::MatchManager::Current();
         ASSERT_NE(nullptr, manager_);
         ui_ = Engine::Instantiate(Content::MATCH_UI_TEMPLATE);

@@ -1,0 +1,24 @@
+#pragma once
+/// The stadium entrance of the match object template: the walk-in (both sides' showcase
+/// players walking out from the near touchline at the halfway line) and the standing line-up
+/// (both sides in a row facing the main stand, each player in one of the line-up poses, with a
+/// flag on a pole at either end), switched off until the match loader plays it.
+
+namespace Engine {
+class Object;
+}
+namespace Halvex::MatchEngine {
+class MatchManager;
+}
+
+namespace Halvex::Content {
+
+/// Players per side in the walk-in and in the line-up.
+inline constexpr int ENTRANCE_PLAYERS_PER_SIDE = 5;
+/// The walk-in's pace (m per real second).
+inline constexpr float ENTRANCE_WALK_SPEED = 1.1f;
+
+/// Builds the entrance under `root` and makes it `manager`'s `Entrance`.
+void BuildStadiumEntrance(MatchEngine::MatchManager& manager, Engine::Object& root);
+
+} // namespace Halvex::Content
