@@ -313,8 +313,9 @@ int main(int argc, char** argv) {
     Halvex::MatchEngine::UserInput::InstallUserControlHooks();
     // A match goes the game's own road: the framework root starts up (the general interface,
     // the empty scene), then its match loader swaps in the match interface and loads the
-    // stadium and the match. The command line skips the pre-match screen and the entrance, so
-    // the kick-off comes within seconds (and a screenshot's frame N is the match itself).
+    // stadium and the match. The command line presses Start itself as soon as the pre-match
+    // screen shows and skips the 17 s entrance, so the kick-off comes within seconds (and a
+    // screenshot's frame N is the match itself).
     std::shared_ptr<Halvex::UI::MatchThemes::MatchEvents::UpcomingMatchEvent> matchEvent;
     bool bootDone = false;
     if (watch) {

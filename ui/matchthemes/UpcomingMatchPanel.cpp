@@ -6,6 +6,7 @@
 #include "framework/events/EventManager.h"
 #include "framework/events/UIEvents.h"
 #include "match/MatchEngineLoader.h"
+#include "match/MatchManager.h"
 #include "match/tournament/TournamentManager.h"
 #include "ui/kitrenderer/KitSolver.h"
 #include "ui/matchthemes/TeamVisual.h"
@@ -30,6 +31,7 @@ void UpcomingMatchPanel::OnEventCalled(const UpcomingMatchEvent* e) {
 
 Engine::Task<> UpcomingMatchPanel::Prepare(std::shared_ptr<UpcomingMatchEvent> e) {
     eventObject = e;
+    const int closes = closes_;
     Engine::Log::Info("Upcoming match");
     EventManager::Trigger(Events::LoadingEvent(PREPARING_MESSAGE));
     std::string failure;
@@ -54,14 +56,30 @@ Engine::Task<> UpcomingMatchPanel::Prepare(std::shared_ptr<UpcomingMatchEvent> e
         EventManager::Trigger(Events::ErrorEvent(failure));
         co_return;
     }
-    // A newer record (or a close) arrived while the teams were set: it has the screen now.
-    if (eventObject != e) {
+    // A newer record (or a close) arrived while the teams were set: it has the screen now. And
+    // the screen comes before the stadium: once a match is on the pitch it has nothing to offer.
+    if (eventObject != e || closes_ != closes || MatchEngine::MatchManager::Current() != nullptr) {
+        EventManager::TriggerEmpty<Events::LoadingEvent>();
         co_return;
     }
     kits = {false, true};
     UpdateKitPreviews();
     Appear();
     EventManager::TriggerEmpty<Events::LoadingEvent>();
+}
+
+void UpcomingMatchPanel::OnEnable() {
+    EventPanel<UpcomingMatchEvent>::OnEnable();
+    EventManager::Subscribe<Events::CloseAllPanelsEvent>(this, &UpcomingMatchPanel::OnCloseAll);
+}
+
+void UpcomingMatchPanel::OnDisable() {
+    EventManager::UnSubscribe<Events::CloseAllPanelsEvent>(this, &UpcomingMatchPanel::OnCloseAll);
+    EventPanel<UpcomingMatchEvent>::OnDisable();
+}
+
+void UpcomingMatchPanel::OnCloseAll(const Events::CloseAllPanelsEvent*) {
+    ++closes_;
 }
 
 void UpcomingMatchPanel::UpdateKitPreviews() {

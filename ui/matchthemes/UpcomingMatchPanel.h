@@ -37,11 +37,19 @@ public:
     void UpdateKitPreviews();
     /// The shown screen's preparation: both teams one after the other, the kits home and away,
     /// then the screen, behind the loading panel. A failure closes the loading panel and shows
-    /// the error instead.
+    /// the error instead; a newer record, a close of every panel meanwhile or a match already
+    /// on the pitch leaves the screen shut.
     Engine::Task<> Prepare(std::shared_ptr<MatchEvents::UpcomingMatchEvent> e);
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void OnEventCalled(const MatchEvents::UpcomingMatchEvent* e) override;
+
+private:
+    /// Closes of every panel seen; one during a preparation keeps the screen from appearing.
+    void OnCloseAll(const Events::CloseAllPanelsEvent* e);
+    int closes_ = 0;
 };
 
 } // namespace Halvex::UI::MatchThemes
