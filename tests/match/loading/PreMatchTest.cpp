@@ -3,6 +3,8 @@
 // kick-off, and back; and the screen's parts on their own.
 
 #include "content/templates/MatchTemplateBuilder.h"
+#include "content/ui/PreMatchBuilder.h"
+#include "ui/gamepadinput/SnapManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/ResourceStore.h"
@@ -108,6 +110,14 @@ TEST_F(PreMatch, ARequestShowsBothSquadsAndKitsAndTheStartPlaysTheEntranceToKick
         EXPECT_EQ(std::to_string(team->Players.front()->Overall()), rows.front()->overallText->GetText());
     }
     EXPECT_EQ((std::array<bool, 2>{false, true}), panel.kits);
+    // The screen's own focus layer is the navigable one, with Start focused first.
+    UI::GamepadInput::SnapManager* snap = UI::GamepadInput::SnapManager::Current();
+    ASSERT_NE(nullptr, snap);
+    ASSERT_TRUE(RunUntil([&] { return snap->CurrentPointed() != nullptr; }, 300));
+    EXPECT_EQ(Content::PRE_MATCH_FOCUS_LAYER, snap->ActiveLayer());
+    const auto* focused = dynamic_cast<const Engine::Component*>(snap->CurrentPointed());
+    ASSERT_NE(nullptr, focused);
+    EXPECT_EQ("Start", focused->GetObject().Name());
 
     // The home side's kit switch shows its away kit; twice, its home kit again.
     const auto picture = [](const std::shared_ptr<Database::KitEntry>& kit) {
