@@ -140,9 +140,10 @@ TEST_F(MatchLoading, AMatchGoesFromRequestThroughTheEntranceToKickOffAndBackThre
             EXPECT_EQ(firstRound.materials, after.materials) << why;
             EXPECT_EQ(firstRound.textures, after.textures) << why;
         }
-        // Every asset held by reference is given back, except one reference to the interface's
-        // click sound that each reload of the general interface keeps (see the loading notes):
-        // the count may grow by that one key only.
+        // Every asset held by reference is given back but one: the general interface's settings
+        // screen acquires its click sound each time the template is built and never drops it, so
+        // each return to the general interface adds one reference to that key (a leak of the
+        // settings screen, outside the match's own loading and unloading).
         std::map<std::string, int> held = Engine::AssetCatalogue::HeldReferences();
         std::map<std::string, int> expected = heldBefore;
         expected[CLICK_CLIP] = held[CLICK_CLIP];
