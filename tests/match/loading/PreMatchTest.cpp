@@ -21,6 +21,7 @@
 #include "match/MatchEngineLoader.h"
 #include "match/MatchManager.h"
 #include "match/MatchStatus.h"
+#include "match/tournament/TournamentManager.h"
 #include "tests/match/loading/LoadingFixture.h"
 #include "tests/support/LogLines.h"
 #include "ui/kitrenderer/KitSolver.h"
@@ -193,6 +194,19 @@ TEST_F(PreMatch, TheSquadRowsAreReusedFromOneTeamToTheNextAndANullRecordClosesTh
     EXPECT_EQ(nullptr, Panel()->eventObject);
     Step(30);
     EXPECT_FALSE(Panel()->IsActive());
+}
+
+TEST_F(PreMatch, ABracketMatchIsPlayedByTheUserOnTheHomeSideWhateverTheSideSetting) {
+    using MatchEngine::TournamentManager;
+    ASSERT_TRUE(TournamentManager::StartNewTournament(Request().homeTeam));
+    TournamentManager::Current()->PlayNextMatch();
+    ASSERT_TRUE(RunUntil([&] { return Shown(); }, 600));
+    Loader().playEntrance = false;
+    UI::Panels::MatchSettingsPanel::SIDE = Shared::Responses::MatchCreateRequest::UserTeam::Away;
+    Panel()->StartMatch();
+    ASSERT_TRUE(RunUntil([&] { return Loader().IsLoaded(); }, 600)) << JoinLines(LogLines());
+    ASSERT_NE(nullptr, MatchManager::CurrentMatchDetails.request);
+    EXPECT_EQ(Shared::Responses::MatchCreateRequest::UserTeam::Home, MatchManager::CurrentMatchDetails.request->userTeam);
 }
 
 /// The screen drawn at both reference sizes under Xvfb (skipped without a display).
