@@ -93,7 +93,25 @@ protected:
     bool Shown() { return Panel() != nullptr && Panel()->IsActive(); }
 };
 
-TEST_F(PreMatch, ARequestShowsBothSquadsAndKitsAndTheStartPlaysTheEntranceToKickOffAndBack) {
+/// The whole road with the null renderer, and drawn with OpenGL under Xvfb (skipped without a
+/// display).
+class PreMatchRoad : public PreMatch, public ::testing::WithParamInterface<bool> {
+protected:
+    PreMatchRoad() {
+        if (GetParam()) {
+            drawWidth = 1280;
+            drawHeight = 720;
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Renderers, PreMatchRoad, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "OpenGL" : "Null"; });
+
+TEST_P(PreMatchRoad, ARequestShowsBothSquadsAndKitsAndTheStartPlaysTheEntranceToKickOffAndBack) {
+    if (GetParam() && !Drawn()) {
+        GTEST_SKIP() << "no display for OpenGL";
+    }
     Shared::Responses::MatchCreateRequest request = Request(0, 1);
     const std::string home = request.homeTeam->TeamName;
     const std::string away = request.awayTeam->TeamName;
