@@ -2,13 +2,12 @@
 
 #include "content/ui/ScreenButton.h"
 #include "content/ui/UIBuilders.h"
-#include "engine/assets/AssetCatalogue.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/Sprite.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
+#include "shell/NewAudioManager.h"
 #include "shell/SettingsManager.h"
 #include "shell/SettingsPanel.h"
 #include "ui/gamepadinput/SnapLayer.h"
@@ -75,6 +74,19 @@ float Column(int i, int count, float width) {
     return (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * step;
 }
 
+/// The app's click: the named-sound player's "BtnClick" source, which lives for the whole run
+/// (none before the player has made its sources, as in a template built on its own).
+Engine::Ref<Engine::Audio::AudioSource> ClickSource() {
+    if (Shell::NewAudioManager* player = Shell::NewAudioManager::instance()) {
+        for (const Shell::Sound& sound : player->Sfx) {
+            if (sound.name == SETTINGS_CLICK_SOUND) {
+                return sound.source;
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 Engine::Object& BuildSettingsScreen(Engine::Object& canvas) {
@@ -124,14 +136,7 @@ Engine::Object& BuildSettingsScreen(Engine::Object& canvas) {
     Hints(screen, "ENTER / A  SELECT    B  BACK");
     CancelGoesBack(host, panel, back);
 
-    auto& click = Object::Create("Click", &host).AddComponent<Engine::Audio::AudioSource>();
-    click.SetOutputGroup(Engine::Audio::MixerGroup::SFX);
-    try {
-        click.SetClip(Engine::AssetCatalogue::Acquire<Engine::Audio::AudioClip>(SETTINGS_CLICK_CLIP));
-    } catch (const std::exception& e) {
-        Engine::Log::Warning("[Settings] The click sound is missing: {0}", e.what());
-    }
-    settings._ac = Engine::Ref<Engine::Audio::AudioSource>(&click);
+    settings._ac = ClickSource();
     settings._cg = Engine::Ref<Engine::Gui::CanvasGroup>(&group);
 
     layer.targetPanel = &panel;

@@ -7,8 +7,8 @@ namespace Halvex::Content {
 
 /// Focus layer of the settings screen: above the menu's screens and the tournament's.
 inline constexpr int SETTINGS_FOCUS_LAYER = 8;
-/// Resource key of the settings' click.
-inline constexpr const char* SETTINGS_CLICK_CLIP = "Audio/UI/UI_Click";
+/// The named sound the settings click with.
+inline constexpr const char* SETTINGS_CLICK_SOUND = "BtnClick";
 
 /// Builds "SettingsPanel" on `canvas`, switched off: a centred card with a button per quality
 /// level of the engine and on and off buttons for effects and for music, each bound to the
