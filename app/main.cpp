@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "content/match/HeadlessMatch.h"
 #include "content/scenes/ContentScenes.h"
+#include "content/scenes/MenuScene.h"
 #include "content/scenes/ShowcaseScene.h"
 #include "content/scenes/StadiumScene.h"
 #include "content/ui/UITemplates.h"
@@ -232,7 +233,7 @@ int main(int argc, char** argv) {
     }
     const int quality = ChooseQuality(options);
     const bool play = options.side != Shared::Responses::MatchCreateRequest::UserTeam::None;
-    // With teams named (or a side to play), the window shows their match; without, the showcase.
+    // With teams named (or a side to play), the window shows their match; without, the menu.
     const bool watch = options.watch || play || options.home || options.away;
     if (options.headless) {
         const int status = PlayHeadlessMatch(options);
@@ -333,7 +334,7 @@ int main(int argc, char** argv) {
             return RUN_ERROR;
         }
     } else {
-        world.LoadSceneAsync(Halvex::Content::ShowcaseSceneName(options.dayTime));
+        world.LoadSceneAsync(Halvex::Content::MENU_SCENE_NAME);
     }
     // The command line's request goes to the pre-match screen as a menu's would (the match
     // interface's boards learn of the match there), and is started as soon as that screen shows,
@@ -343,7 +344,8 @@ int main(int argc, char** argv) {
     bool started = false;
     runner.SetAfterFrame([&] {
         followWindow();
-        if (!play && EscapeHeld(input)) {
+        // In the menu Escape is the player's, not the window's.
+        if (watch && !play && EscapeHeld(input)) {
             runner.RequestStop();
         }
         if (!watch) {

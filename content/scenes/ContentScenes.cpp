@@ -4,6 +4,7 @@
 #include "content/media/LogoMedia.h"
 #include "content/media/SoundMedia.h"
 #include "content/scenes/DevToolScenes.h"
+#include "content/scenes/MenuScene.h"
 #include "content/scenes/ShowcaseScene.h"
 #include "content/scenes/StadiumScene.h"
 #include "content/templates/BallModelsBuilder.h"
@@ -18,6 +19,7 @@
 namespace Halvex::Content {
 
 void RegisterContentScenes() {
+    Engine::SceneRegistry::Register(MENU_SCENE_NAME, &BuildMenuScene);
     Engine::SceneRegistry::Register("Showcase",
                                     [](Engine::Scene& s) { BuildShowcase(s, DayTime::Afternoon); });
     for (DayTime t : {DayTime::Morning, DayTime::Afternoon, DayTime::Night}) {

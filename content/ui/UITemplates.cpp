@@ -6,6 +6,7 @@
 #include "content/ui/FocusBuilder.h"
 #include "content/ui/PreMatchBuilder.h"
 #include "content/ui/MatchScreensBuilder.h"
+#include "content/ui/MenuScreensBuilder.h"
 #include "content/ui/ScoreboardsBuilder.h"
 #include "content/ui/SettingsScreenBuilder.h"
 #include "content/ui/TournamentScreensBuilder.h"
@@ -90,11 +91,13 @@ Object& BuildGeneralUI() {
     Object& canvas = Canvas("GeneralUI", INTERFACE_SORT_ORDER);
     canvas.AddComponent<Utilities::DontDestroy>();
     AddInterfaceSounds(canvas);
+    BuildMenuScreens(canvas);
     BuildLoadingPanel(canvas);
     BuildBigLoadingPanel(canvas);
     BuildErrorPanel(canvas);
     BuildSettingsScreen(canvas);
     BuildTournamentScreens(canvas);
+    WireMenuScreens(canvas);
     return canvas;
 }
 
@@ -126,6 +129,7 @@ Object& BuildFrameworkRoot() {
     loadPanel.SetActive(false);
     BuildUICamera(&root);
     BuildFocusSystem(&root);
+    BuildAdvertStandIn(root);
     // The bracket outlives every scene; the root already survives scene loads.
     root.AddComponent<MatchEngine::TournamentManager>();
     AddNamedSoundPlayer(root);
