@@ -36,7 +36,7 @@ namespace Halvex::MatchEngine {
 
 class MatchEngineLoader : public Utilities::SceneObjectSingleton<MatchEngineLoader> {
 public:
-    using UpcomingMatchEvent = UI::MatchThemes::MatchEvents::UpcomingMatchEvent;
+    using UpcomingMatchEvent = Halvex::UI::MatchThemes::MatchEvents::UpcomingMatchEvent;
 
     /// Real-time waits of the entrance: the walk-in, then the standing line-up after the fade.
     static constexpr int WALK_INTRO_MS = 7000;
@@ -62,7 +62,7 @@ public:
                                         bool awayKit);
     /// Dresses the showcase players, then the walk-in with an intro track for 7 s, a fade, and
     /// the line-up with both flags and the second intro track for 10 s.
-    Engine::Task<void> PlayEntranceSequence(Engine::Ref<UI::MatchThemes::StadiumEntraceCo> entrance);
+    Engine::Task<void> PlayEntranceSequence(Engine::Ref<Halvex::UI::MatchThemes::StadiumEntraceCo> entrance);
     /// Starts the screen transition and completes once it has ended (at once without one).
     Engine::Task<void> RunFade();
     /// Takes the loaded match down: panels, ball, stadium, focus layers, match interface, the

@@ -5,6 +5,7 @@
 #include "framework/events/EventManager.h"
 #include "framework/events/UIEvents.h"
 #include "framework/input/GameInput.h"
+#include "match/MatchEngineLoader.h"
 #include "match/MatchPause.h"
 #include "presentation/camera/CameraSystem.h"
 #include "shell/ads/MediumRectangleAds.h"
@@ -120,9 +121,12 @@ void MatchPausePanel::LeaveMatch() {
 
 Engine::Task<> MatchPausePanel::LeaveMatchSequence() {
     EventManager::Trigger(Halvex::UI::Events::LoadingEvent{});
+    if (MatchEngineLoader* loader = MatchEngineLoader::Current()) {
+        co_await loader->UnloadMatch();
+    }
+    // The match interface, and this panel with it, is gone by now: only the bus from here on.
     EventManager::TriggerEmpty<Halvex::UI::Events::CloseAllPanelsEvent>();
     EventManager::Trigger(Halvex::UI::Events::MainMenuEvent{});
-    co_return;
 }
 
 } // namespace Halvex::MatchEngine::UI

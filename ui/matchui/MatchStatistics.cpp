@@ -5,6 +5,7 @@
 #include "framework/events/EventManager.h"
 #include "framework/events/UIEvents.h"
 #include "framework/input/GameInput.h"
+#include "match/MatchEngineLoader.h"
 #include "match/MatchManager.h"
 #include "match/statistics/StatisticsManager.h"
 #include "ui/gamepadinput/SnapLayer.h"
@@ -110,7 +111,17 @@ void MatchStatistics::QuitMatch() {
 }
 
 Engine::Task<> MatchStatistics::QuitMatchSequence() {
-    co_return;
+    MatchEngineLoader* loader = MatchEngineLoader::Current();
+    if (loader == nullptr) {
+        co_return;
+    }
+    co_await loader->UnloadMatch();
+    // The match interface, and this panel with it, is gone by now: only the bus from here on.
+    EventManager::Trigger<UIEvents::InfoboardEvent>(nullptr);
+    EventManager::Trigger<UIEvents::MatchCompleteEvent>(nullptr);
+    EventManager::Trigger(UIEvents::BigLoadingEvent{});
+    EventManager::Trigger(UIEvents::MainMenuEvent{});
+    EventManager::Trigger<UIEvents::BigLoadingEvent>(nullptr);
 }
 
 } // namespace Halvex::MatchEngine::UI
