@@ -125,13 +125,24 @@ Engine::Gui::RectTransform& Place(Engine::Object& object, Engine::Vector2 anchor
     return *rect;
 }
 
+/// Share of a control's width its label may take: the rest keeps the word clear of the edge.
+constexpr float LABEL_WIDTH_SHARE = 0.86f;
+
+/// A label on one line: a word too long for its control is drawn smaller rather than broken.
 void Label(Engine::Object& parent, const char* text, float size) {
     Engine::Object& label = Engine::Object::Create("Label", &parent);
     label.AddComponent<Engine::Gui::RectTransform>().Stretch();
     auto& t = label.AddComponent<Engine::Gui::Text>();
     t.SetText(text);
     t.SetFontStyle(Engine::FontStyle::SansBold);
+    t.SetWrap(false);
     t.SetFontSize(size);
+    if (const auto* rect = parent.GetComponent<Engine::Gui::RectTransform>()) {
+        const float room = rect->SizeDelta().x * LABEL_WIDTH_SHARE;
+        if (const float width = t.PreferredWidth(); width > room && room > 0.0f) {
+            t.SetFontSize(size * room / width);
+        }
+    }
     t.SetAlignment(Engine::Gui::TextAnchor::MiddleCenter);
     t.SetRaycastTarget(false);
 }
