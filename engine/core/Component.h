@@ -10,6 +10,9 @@
 ///   OnDisable     whenever IsEnabledInTree() turns false, also before destruction
 ///   OnDestroy     once, after OnDisable, for components whose OnCreate ran
 /// An exception leaving a hook is caught, logged at error level, and the frame goes on.
+///
+/// The per-frame hooks' empty defaults are private: the frame stops calling a component's
+/// per-frame hook once the empty default has run, so an override never calls them.
 
 #include "engine/async/Routine.h"
 #include "engine/core/Handle.h"
@@ -64,9 +67,6 @@ protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnFixedUpdate() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnAppFocus(bool /*focused*/) {}
@@ -79,6 +79,13 @@ protected:
     virtual void OnCloned(const Component& /*original*/, const CloneMap& /*map*/) {}
 
 private:
+    // Most components have no per-frame hook of their own: each default marks its phase as
+    // empty for this component, and the frame's phase lists drop it (World::RunPhase).
+    enum EmptyHook : std::uint8_t { EMPTY_FIXED = 1, EMPTY_UPDATE = 2, EMPTY_LATE = 4 };
+    virtual void OnFixedUpdate() { emptyHooks_ |= EMPTY_FIXED; }
+    virtual void OnUpdate() { emptyHooks_ |= EMPTY_UPDATE; }
+    virtual void OnLateUpdate() { emptyHooks_ |= EMPTY_LATE; }
+
     friend class Object;
     friend class World;
     friend Object* Clone(const Object& source, Object* parent, bool keepWorldPose);
@@ -94,6 +101,7 @@ private:
     bool startQueued_ = false;
     bool awaitingBatch_ = false;
     bool destroyed_ = false;
+    std::uint8_t emptyHooks_ = 0;
 };
 
 } // namespace Engine

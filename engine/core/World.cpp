@@ -111,7 +111,7 @@ void World::StepFrame() {
     for (int i = 0; i < fixedSteps; ++i) {
         clock_.BeginFixedStep();
         RunStartPoint();
-        RunPhase(&Component::OnFixedUpdate, "OnFixedUpdate");
+        RunPhase(FIXED_LIST, &Component::OnFixedUpdate, "OnFixedUpdate");
         RunStage(Stage::PhysicsStep);
         clock_.EndFixedStep();
     }
@@ -119,7 +119,7 @@ void World::StepFrame() {
     phase_ = FramePhase::Update;
     MarkPhase(*this, phase_);
     RunStartPoint();
-    RunPhase(&Component::OnUpdate, "OnUpdate");
+    RunPhase(UPDATE_LIST, &Component::OnUpdate, "OnUpdate");
 
     phase_ = FramePhase::Routines;
     MarkPhase(*this, phase_);
@@ -133,7 +133,7 @@ void World::StepFrame() {
     phase_ = FramePhase::LateUpdate;
     MarkPhase(*this, phase_);
     RunStartPoint();
-    RunPhase(&Component::OnLateUpdate, "OnLateUpdate");
+    RunPhase(LATE_LIST, &Component::OnLateUpdate, "OnLateUpdate");
 
     phase_ = FramePhase::EngineLate;
     MarkPhase(*this, phase_);
@@ -258,28 +258,35 @@ void World::RunStartPoint() {
     }
 }
 
-void World::RunPhase(void (Component::*hook)(), const char* name) {
-    // Components created during the phase wait for the next one.
-    const size_t count = components_.size();
-    if (FrameProbe* probe = installedProbe; probe != nullptr) {
-        for (size_t i = 0; i < count; ++i) {
-            Component* c = components_[i];
-            if (c->destroyed_ || !c->started_ || !c->IsEnabledInTree()) {
-                continue;
-            }
-            probe->OnComponentHook(*c, phase_, true);
-            InvokeHook(*c, name, [c, hook] { (c->*hook)(); });
-            probe->OnComponentHook(*c, phase_, false);
-        }
-        return;
-    }
+void World::RunPhase(HookList list, void (Component::*hook)(), const char* name) {
+    static constexpr std::array<std::uint8_t, HOOK_LIST_COUNT> EMPTY = {
+        Component::EMPTY_FIXED, Component::EMPTY_UPDATE, Component::EMPTY_LATE};
+    const std::uint8_t empty = EMPTY[static_cast<size_t>(list)];
+    std::vector<Component*>& members = hookLists_[static_cast<size_t>(list)];
+    // Components created during the phase wait for the next one (they are appended past
+    // `count`). A component whose default ran leaves the list: `kept` trails the reading index.
+    const size_t count = members.size();
+    size_t kept = 0;
+    FrameProbe* probe = installedProbe;
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = members[i];
+        if ((c->emptyHooks_ & empty) != 0) {
+            continue;
+        }
+        members[kept++] = c;
         if (c->destroyed_ || !c->started_ || !c->IsEnabledInTree()) {
             continue;
         }
-        InvokeHook(*c, name, [c, hook] { (c->*hook)(); });
+        if (probe != nullptr) {
+            probe->OnComponentHook(*c, phase_, true);
+            InvokeHook(*c, name, [c, hook] { (c->*hook)(); });
+            probe->OnComponentHook(*c, phase_, false);
+        } else {
+            InvokeHook(*c, name, [c, hook] { (c->*hook)(); });
+        }
     }
+    members.erase(members.begin() + static_cast<std::ptrdiff_t>(kept),
+                  members.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void World::NotifyAppFocus(bool focused) {
@@ -297,9 +304,11 @@ void World::Reclaim() {
         return;
     }
     const size_t before = components_.size();
-    components_.erase(
-        std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
-        components_.end());
+    const auto gone = [](Component* c) { return c->destroyed_; };
+    components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+    for (std::vector<Component*>& members : hookLists_) {
+        members.erase(std::remove_if(members.begin(), members.end(), gone), members.end());
+    }
     for (TypeIndexEntry& entry : typeIndex_) {
         if (entry.scanned == before) {
             // Fully caught up: the survivors keep their order, so only the reclaimed go.
@@ -332,6 +341,9 @@ void World::Reclaim() {
 
 void World::RegisterComponent(Component& c) {
     components_.push_back(&c);
+    for (std::vector<Component*>& members : hookLists_) {
+        members.push_back(&c);
+    }
 }
 
 void World::ComponentAttached(Component& c) {

@@ -25,6 +25,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Time.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -194,7 +195,9 @@ private:
     }
     template <class F> void InvokeHook(Component& c, const char* hook, F&& f);
     void RunStartPoint();
-    void RunPhase(void (Component::*hook)(), const char* name);
+    /// The components that may still have a hook of one per-frame phase, in creation order.
+    enum HookList : int { FIXED_LIST, UPDATE_LIST, LATE_LIST, HOOK_LIST_COUNT };
+    void RunPhase(HookList list, void (Component::*hook)(), const char* name);
     void RunStage(Stage stage);
     void Reclaim();
     Scene& ReplaceScenes(const std::string& name);
@@ -209,6 +212,8 @@ private:
     std::unique_ptr<Scene> persistent_;
 
     std::vector<Component*> components_; // creation order; destroyed ones removed at reclaim
+    /// Like components_, less those whose phase hook turned out to be the empty default.
+    std::array<std::vector<Component*>, HOOK_LIST_COUNT> hookLists_;
     /// By TypeSlot<T>().
     mutable std::vector<TypeIndexEntry> typeIndex_;
     std::vector<Component*> pendingStart_;

@@ -6,6 +6,8 @@
 #include "tests/support/HookRecorder.h"
 
 #include <gmock/gmock.h>
+#include <map>
+#include <string>
 
 namespace Halvex::Tests {
 namespace {
@@ -225,6 +227,60 @@ TEST_F(FrameOrder, AnInstalledProbeSeesEveryPhaseAndBracketsStagesAndHooks) {
                                   "A.OnLateUpdate", "}late", "phase 8", "phase 9", "phase 10", "phase 0"));
     // Removed again, it hears nothing more.
     EXPECT_THAT(Frame(), ElementsAre("A.OnFixedUpdate", "physics", "A.OnUpdate", "A.OnLateUpdate"));
+}
+
+/// Counts the hook calls the frame makes on each component, by its name.
+class CallCounter final : public Engine::FrameProbe {
+public:
+    std::map<std::string, int> calls;
+    void OnPhase(const Engine::World&, Engine::FramePhase) override {}
+    void OnStage(Engine::World::Stage, bool) override {}
+    void OnComponentHook(const Engine::Component& c, Engine::FramePhase, bool begin) override {
+        calls[c.Name()] += begin ? 1 : 0;
+    }
+};
+
+class Silent : public Engine::Component {};
+
+class UpdateOnly : public Engine::Component {
+public:
+    UpdateOnly(Journal& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
+
+protected:
+    void OnUpdate() override { journal_.push_back(label_ + ".OnUpdate"); }
+
+private:
+    Journal& journal_;
+    std::string label_;
+};
+
+TEST_F(FrameOrder, HooksAComponentDoesNotHaveAreCalledOnceAndTheOthersKeepTheirOrder) {
+    World().GetClock().SetTimeScale(1.5f); // one fixed step a frame
+    auto& a = Engine::Object::Create("A").AddComponent<HookRecorder>(journal, "A");
+    Engine::Object::Create("silent").AddComponent<Silent>();
+    Engine::Object::Create("U").AddComponent<UpdateOnly>(journal, "U");
+    Engine::Object::Create("B").AddComponent<HookRecorder>(journal, "B");
+    Frame(); // all start; each empty default runs once
+
+    CallCounter counter;
+    Engine::FrameProbe* previous = Engine::FrameProbe::Install(&counter);
+    const std::vector<std::string> seen = Frame();
+    Engine::FrameProbe::Install(previous);
+    EXPECT_THAT(seen, ElementsAre("A.OnFixedUpdate", "B.OnFixedUpdate", "A.OnUpdate", "U.OnUpdate", "B.OnUpdate",
+                                  "A.OnLateUpdate", "B.OnLateUpdate"));
+    EXPECT_EQ(0, counter.calls["silent"]);
+    EXPECT_EQ(1, counter.calls["U"]);
+    EXPECT_EQ(3, counter.calls["A"]);
+
+    // A component created later joins in creation order; a disabled one keeps its hooks.
+    Engine::Object::Create("C").AddComponent<UpdateOnly>(journal, "C");
+    a.SetEnabled(false);
+    Frame();
+    a.SetEnabled(true);
+    std::vector<std::string> later = Frame();
+    std::erase_if(later, [](const std::string& line) { return line.ends_with("OnFixedUpdate"); });
+    EXPECT_THAT(later, ElementsAre("A.OnUpdate", "U.OnUpdate", "B.OnUpdate", "C.OnUpdate", "A.OnLateUpdate",
+                                   "B.OnLateUpdate"));
 }
 
 } // namespace
