@@ -58,14 +58,24 @@ void AnimationSystem::Remove(Animator& animator) {
 }
 
 void AnimationSystem::Step() {
-    // A copy: events and IK hooks may create and destroy animators.
-    const std::vector<Ref<Animator>> animators = animators_;
+    // A copy: events and IK hooks may create and destroy animators. Kept between frames so
+    // that a frame allocates nothing; a nested step (an event stepping the world) has its own.
+    std::vector<Ref<Animator>> nested;
+    std::vector<Ref<Animator>>& animators = stepping_ ? nested : stepScratch_;
+    struct Stepping {
+        bool& flag;
+        bool outermost = !flag;
+        Stepping(bool& f) : flag(f) { flag = true; }
+        ~Stepping() { flag = !outermost; }
+    } stepping(stepping_);
+    animators.assign(animators_.begin(), animators_.end());
     for (const Ref<Animator>& ref : animators) {
         Animator* animator = ref.Get();
         if (animator != nullptr && animator->IsEnabledInTree()) {
             animator->StepFrame(world_.GetClock());
         }
     }
+    animators.clear();
     std::erase_if(animators_, [](const Ref<Animator>& a) { return !a.IsAlive(); });
 }
 

@@ -34,6 +34,8 @@ public:
 private:
     World& world_;
     std::vector<Ref<Animator>> animators_; // by creation id
+    std::vector<Ref<Animator>> stepScratch_;
+    bool stepping_ = false;
 };
 
 } // namespace Detail

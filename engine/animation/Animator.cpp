@@ -454,7 +454,26 @@ void Animator::Advance(float seconds) {
     for (Detail::AnimatorLayerPlayer& layer : layers_) {
         layer.TakeTransitions(parameters_);
     }
-    std::vector<std::vector<Detail::EventWindow>> windows(layers_.size());
+    // Scratch kept between frames, so that a frame allocates nothing. A handler may step this
+    // animator again by hand, so a nested call has its own.
+    std::unique_ptr<AdvanceScratch> nested;
+    AdvanceScratch& scratch = advancing_ ? *(nested = std::make_unique<AdvanceScratch>()) : scratch_;
+    const bool outermost = !advancing_;
+    advancing_ = true;
+    struct Leave {
+        bool& flag;
+        bool outermost;
+        ~Leave() {
+            if (outermost) {
+                flag = false;
+            }
+        }
+    } leave{advancing_, outermost};
+    std::vector<std::vector<Detail::EventWindow>>& windows = scratch.windows;
+    windows.resize(layers_.size());
+    for (auto& w : windows) {
+        w.clear();
+    }
     for (std::size_t l = 0; l < layers_.size(); ++l) {
         layers_[l].Advance(step, parameters_, windows[l]);
     }
@@ -462,7 +481,7 @@ void Animator::Advance(float seconds) {
     BonePose pose;
     BoneMask posed{};
     bool anyBones = false;
-    PropertyValues values;
+    PropertyValues& values = scratch.values;
     values.Reset(rest_.size());
     const Detail::ChannelLookup lookup = [this](const AnimationClip& clip) -> const std::vector<int>& {
         return ChannelsOf(clip);
@@ -495,23 +514,21 @@ void Animator::Advance(float seconds) {
     }
     properties_.Apply(values);
 
-    std::vector<Detail::EventWindow> all;
+    std::vector<Detail::EventWindow>& all = scratch.all;
+    all.clear();
     for (const auto& layerWindows : windows) {
         all.insert(all.end(), layerWindows.begin(), layerWindows.end());
     }
-    FireEvents(all);
+    FireEvents(all, scratch.crossings);
     if (IsDestroyed() || !IsEnabledInTree()) {
         return;
     }
     RunIK();
 }
 
-void Animator::FireEvents(const std::vector<Detail::EventWindow>& windows) {
-    struct Crossing {
-        double fraction;
-        const AnimationEvent* event;
-    };
-    std::vector<Crossing> crossings;
+void Animator::FireEvents(const std::vector<Detail::EventWindow>& windows, std::vector<EventCrossing>& crossings) {
+    using Crossing = EventCrossing;
+    crossings.clear();
     for (const Detail::EventWindow& w : windows) {
         const double span = w.to - w.from;
         const bool loops = w.clip->Loops();
@@ -532,8 +549,15 @@ void Animator::FireEvents(const std::vector<Detail::EventWindow>& windows) {
         return;
     }
     // In the order they were crossed within the frame; ties keep layer and clip order.
-    std::stable_sort(crossings.begin(), crossings.end(),
-                     [](const Crossing& a, const Crossing& b) { return a.fraction < b.fraction; });
+    // Insertion keeps ties in order and needs no buffer (a frame crosses few events).
+    for (std::size_t i = 1; i < crossings.size(); ++i) {
+        const Crossing c = crossings[i];
+        std::size_t j = i;
+        for (; j > 0 && c.fraction < crossings[j - 1].fraction; --j) {
+            crossings[j] = crossings[j - 1];
+        }
+        crossings[j] = c;
+    }
     for (const Crossing& c : crossings) {
         if (IsDestroyed() || !IsEnabledInTree()) {
             return;

@@ -177,7 +177,11 @@ private:
     int Find(int hash, std::string_view name, AnimatorParameterType type, const char* action) const;
     const Detail::AnimatorLayerPlayer* Layer(int layer) const;
     AnimatorStateInfo StateInfo(const Detail::AnimatorLayerPlayer& layer, int state, double time) const;
-    void FireEvents(const std::vector<Detail::EventWindow>& windows);
+    struct EventCrossing {
+        double fraction;
+        const AnimationEvent* event;
+    };
+    void FireEvents(const std::vector<Detail::EventWindow>& windows, std::vector<EventCrossing>& crossings);
     void RunIK();
     const std::vector<int>& ChannelsOf(const AnimationClip& clip) const;
 
@@ -192,6 +196,15 @@ private:
     Detail::PropertyBinding properties_;
     std::vector<float> rest_;
     std::unordered_map<const AnimationClip*, std::vector<int>> channels_;
+
+    struct AdvanceScratch {
+        std::vector<std::vector<Detail::EventWindow>> windows;
+        std::vector<Detail::EventWindow> all;
+        std::vector<EventCrossing> crossings;
+        PropertyValues values;
+    };
+    AdvanceScratch scratch_;
+    bool advancing_ = false;
 
     Detail::IKRequest ik_;
     struct IKReceiverSlot {

@@ -396,7 +396,7 @@ const AnimatorLayerPlayer::Output& AnimatorLayerPlayer::Sample(const AnimatorPar
                                                                const ChannelLookup& channels,
                                                                const std::vector<float>& rest) {
     const std::size_t channelCount = rest.size();
-    PropertyValues sums;
+    PropertyValues& sums = sums_;
     sums.Reset(channelCount);
     const float f = TransitionProgress();
     const float sourceWeight = transition_ != nullptr ? 1.0f - f : 1.0f;

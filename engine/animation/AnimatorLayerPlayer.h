@@ -128,6 +128,8 @@ private:
     bool frozenSource_ = false;
     Output frozen_;
     Output output_;
+    /// Sample's running sums, kept so that a frame allocates nothing.
+    PropertyValues sums_;
 };
 
 /// The weights of a blend tree's children for the parameters of now, summing to 1.

@@ -240,10 +240,17 @@ void World::RunStartPoint() {
     if (pendingStart_.empty()) {
         return;
     }
-    std::vector<Component*> batch = std::move(pendingStart_);
-    pendingStart_.clear();
-    std::stable_sort(batch.begin(), batch.end(),
-                     [](const Component* a, const Component* b) { return a->creationId_ < b->creationId_; });
+    // The batch's storage is kept between frames (components waiting to be enabled go back
+    // every frame); a start point nested in a start hook has its own.
+    std::vector<Component*> nested;
+    std::vector<Component*>& batch = startRunning_ ? nested : startScratch_;
+    const bool outermost = !startRunning_;
+    startRunning_ = true;
+    batch.clear();
+    batch.swap(pendingStart_);
+    // Creation ids are unique, so an unstable sort gives the same order without a buffer.
+    std::sort(batch.begin(), batch.end(),
+              [](const Component* a, const Component* b) { return a->creationId_ < b->creationId_; });
     for (Component* c : batch) {
         if (c->destroyed_) {
             continue;
@@ -255,6 +262,10 @@ void World::RunStartPoint() {
         c->startQueued_ = false;
         c->started_ = true;
         InvokeHook(*c, "OnStart", [c] { c->OnStart(); });
+    }
+    batch.clear();
+    if (outermost) {
+        startRunning_ = false;
     }
 }
 

@@ -217,6 +217,8 @@ private:
     /// By TypeSlot<T>().
     mutable std::vector<TypeIndexEntry> typeIndex_;
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startScratch_;
+    bool startRunning_ = false;
     std::vector<Component*> batchComponents_;
     std::vector<Object*> batchObjects_;
     int batchDepth_ = 0;
