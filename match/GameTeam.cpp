@@ -3,6 +3,7 @@
 #include "engine/core/EnumNames.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/StableSort.h"
 #include "engine/core/Time.h"
 #include "framework/database/KitEntry.h"
 #include "framework/database/TeamEntry.h"
@@ -286,8 +287,8 @@ void GameTeam::UpdateNameLabels(const Balls::Ball& ball) {
     for (PlayerBase* p : playerView_) {
         order.push_back({p, Engine::Distance(p->Position(), ball.BallPosition(*p, 0.0f))});
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Entry& a, const Entry& b) { return a.distance < b.distance; });
+    Engine::StableSort(order.begin(), order.end(),
+                       [](const Entry& a, const Entry& b) { return a.distance < b.distance; });
     for (std::size_t i = 0; i < order.size(); ++i) {
         if (auto* controller = order[i].player->PlayerController()) {
             controller->SetUI(i < static_cast<std::size_t>(NAME_LABELS_SHOWN));
@@ -311,7 +312,7 @@ void GameTeam::UpdateMarkings(std::span<PlayerBase* const> opponents) {
             targets.push_back(o);
         }
     }
-    std::stable_sort(targets.begin(), targets.end(), [](const PlayerBase* a, const PlayerBase* b) {
+    Engine::StableSort(targets.begin(), targets.end(), [](const PlayerBase* a, const PlayerBase* b) {
         return a->PlayerFieldProgress > b->PlayerFieldProgress;
     });
     std::vector<PlayerBase*> candidates;

@@ -1,4 +1,5 @@
 #include "engine/core/Math.h"
+#include "engine/core/StableSort.h"
 #include "framework/engineoptions/EngineSettings.h"
 #include "match/MatchPlayer.h"
 #include "match/Tuning.h"
@@ -81,7 +82,8 @@ std::vector<PlayerBase*> PlayerBase::BestOptionsToTargetPlayer(const PlayerBase&
         PlayerBase* player;
         float reachTime;
     };
-    std::vector<Option> options;
+    thread_local std::vector<Option> options; // storage kept: markers are chosen every tick
+    options.clear();
     for (PlayerBase* player : players) {
         if (player == nullptr || !player->IsPhysicsEnabled() ||
             (considerOffside && player->CaughtInOffside)) {
@@ -95,8 +97,8 @@ std::vector<PlayerBase*> PlayerBase::BestOptionsToTargetPlayer(const PlayerBase&
             options.push_back({player, ReachTime(*player, distance)});
         }
     }
-    std::stable_sort(options.begin(), options.end(),
-                     [](const Option& a, const Option& b) { return a.reachTime < b.reachTime; });
+    Engine::StableSort(options.begin(), options.end(),
+                       [](const Option& a, const Option& b) { return a.reachTime < b.reachTime; });
 
     std::vector<PlayerBase*> picked;
     const std::size_t count =

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/StableSort.h"
 #include "framework/engineoptions/EngineSettings.h"
 #include "match/GameTeam.h"
 #include "match/MatchManager.h"
@@ -249,8 +250,9 @@ PlayerBase::AvailablePassTargets(std::span<PlayerBase* const> possibleTeammates,
             entries.push_back(std::move(entry));
         }
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const ScoredPassTarget& a, const ScoredPassTarget& b) { return a.score > b.score; });
+    Engine::StableSort(
+        entries.begin(), entries.end(),
+        [](const ScoredPassTarget& a, const ScoredPassTarget& b) { return a.score > b.score; });
     return entries;
 }
 

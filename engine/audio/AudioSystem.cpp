@@ -166,13 +166,16 @@ void AudioSystem::LateStep() {
     }
 
     // Upkeep may destroy one-shot objects; the list is walked by index on a copy of the handles.
-    std::vector<Ref<AudioSource>> sources;
+    // The two lists trade storage every frame, so the frame allocates nothing.
+    std::vector<Ref<AudioSource>>& sources = upkeepScratch_;
+    sources.clear();
     sources.swap(sources_);
     for (const Ref<AudioSource>& s : sources) {
         if (AudioSource* source = s.Get(); source != nullptr && source->Upkeep(*this)) {
             sources_.push_back(s);
         }
     }
+    sources.clear();
 }
 
 } // namespace Engine::Audio

@@ -128,6 +128,7 @@ private:
     std::map<std::string, float, std::less<>> parameters_;
     ListenerPose listener_;
     std::vector<Ref<AudioSource>> sources_;
+    std::vector<Ref<AudioSource>> upkeepScratch_;
     double lastRealTime_ = 0.0;
     int stageHook_ = 0;
     AudioSystem* previousActive_ = nullptr;

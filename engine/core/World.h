@@ -134,6 +134,16 @@ public:
         }
         return out;
     }
+    /// The first findable `T` in creation order for which `pred` holds, or null; FindAll
+    /// without the list, for lookups made every frame.
+    template <class T, class Pred> T* FindFirst(Pred&& pred, bool includeInactive = false) const {
+        for (const TypedComponent& m : ComponentsOfType<T>()) {
+            if (IsFindable(m.component, includeInactive) && pred(*static_cast<T*>(m.typed))) {
+                return static_cast<T*>(m.typed);
+            }
+        }
+        return nullptr;
+    }
     int LiveComponentCount() const;
     int PendingReclaimCount() const {
         return static_cast<int>(graveObjects_.size() + graveComponents_.size());

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/StableSort.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeName.h"
 #include "engine/physics/ContactListener.h"
@@ -363,8 +364,8 @@ void Simulation::GatherContacts() {
         pointScratch_[b.correctionPoint].point.impulse += b.body->Mass() * dv.length();
     }
 
-    std::stable_sort(pointScratch_.begin(), pointScratch_.end(),
-                     [](const PointScratch& a, const PointScratch& b) { return a.key < b.key; });
+    Engine::StableSort(pointScratch_.begin(), pointScratch_.end(),
+                       [](const PointScratch& a, const PointScratch& b) { return a.key < b.key; });
     contacts_.clear();
     points_.clear();
     for (size_t i = 0; i < pointScratch_.size();) {
@@ -502,7 +503,7 @@ void Simulation::BuildEvents() {
     diff(
         triggers_, previousTriggers_, [](const PairState& s) -> const PairState& { return s; },
         EventKind::TriggerEnter, EventKind::TriggerStay, EventKind::TriggerExit, true);
-    std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
+    Engine::StableSort(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
         if (a.kind != b.kind) {
             return a.kind < b.kind;
         }

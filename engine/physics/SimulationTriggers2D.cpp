@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/StableSort.h"
 #include "engine/core/TypeName.h"
 #include "engine/physics/Simulation.h"
 #include "engine/physics/Trigger2D.h"
@@ -101,7 +102,7 @@ void Simulation::Step2D() {
             ++j;
         }
     }
-    std::stable_sort(events.begin(), events.end(), [](const Event2D& a, const Event2D& b) {
+    Engine::StableSort(events.begin(), events.end(), [](const Event2D& a, const Event2D& b) {
         if (a.enter != b.enter) {
             return a.enter;
         }

@@ -139,12 +139,8 @@ Camera* Camera::Main() {
     if (world == nullptr) {
         return nullptr;
     }
-    for (Camera* c : world->FindAll<Camera>()) {
-        if (c->IsEnabledInTree() && c->GetObject().CompareTag("MainCamera")) {
-            return c;
-        }
-    }
-    return nullptr;
+    return world->FindFirst<Camera>(
+        [](const Camera& c) { return c.IsEnabledInTree() && c.GetObject().CompareTag("MainCamera"); });
 }
 
 std::unique_ptr<Component> Camera::CloneComponent() const {

@@ -1,5 +1,6 @@
 #include "players/behaviours/chasing/AbstractTeammatesShouldBeware.h"
 
+#include "engine/core/StableSort.h"
 #include "players/PlayerBase.h"
 
 #include <algorithm>
@@ -12,13 +13,16 @@ std::pair<bool, PlayerBase*> AbstractTeammatesShouldBeware::ShouldIBeware(bool i
     if (me == nullptr) {
         return {false, nullptr};
     }
-    std::vector<PlayerBase*> defenders;
+    // Asked by several behaviours of every player each tick: the lists keep their storage.
+    thread_local std::vector<PlayerBase*> defenders;
+    thread_local std::vector<PlayerBase*> threats;
+    defenders.clear();
+    threats.clear();
     for (PlayerBase* teammate : teammates) {
         if (teammate != nullptr && !teammate->IsGK) {
             defenders.push_back(teammate);
         }
     }
-    std::vector<PlayerBase*> threats;
     for (PlayerBase* opponent : opponents) {
         if (opponent != nullptr && !opponent->IsGK && (ignoreOffside || !opponent->IsInOffside)) {
             threats.push_back(opponent);
@@ -26,10 +30,10 @@ std::pair<bool, PlayerBase*> AbstractTeammatesShouldBeware::ShouldIBeware(bool i
     }
     // Deepest defenders first; most advanced threats first (each side's progress is measured
     // in its own attack direction).
-    std::stable_sort(defenders.begin(), defenders.end(), [](const PlayerBase* a, const PlayerBase* b) {
+    Engine::StableSort(defenders.begin(), defenders.end(), [](const PlayerBase* a, const PlayerBase* b) {
         return a->PlayerFieldProgress < b->PlayerFieldProgress;
     });
-    std::stable_sort(threats.begin(), threats.end(), [](const PlayerBase* a, const PlayerBase* b) {
+    Engine::StableSort(threats.begin(), threats.end(), [](const PlayerBase* a, const PlayerBase* b) {
         return a->PlayerFieldProgress > b->PlayerFieldProgress;
     });
 

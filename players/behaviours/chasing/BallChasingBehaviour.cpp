@@ -1,6 +1,7 @@
 #include "players/behaviours/chasing/BallChasingBehaviour.h"
 
 #include "engine/core/Math.h"
+#include "engine/core/StableSort.h"
 #include "framework/engineoptions/EngineSettings.h"
 #include "match/GameTeam.h"
 #include "match/GoalNet.h"
@@ -99,8 +100,8 @@ BallChasingBehaviour::ChasingAct BallChasingBehaviour::AmITheChaser() {
         }
         candidates.push_back({teammate, BallChasingDistance(*teammate, *theBall)});
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    Engine::StableSort(candidates.begin(), candidates.end(),
+                       [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
     // Only count + 1 take part; a negative count leaves nobody to elect.
     const std::size_t taking = static_cast<std::size_t>(std::max(count + 1, 0));
     if (candidates.size() > taking) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/core/StableSort.h"
 #include "match/GoalNet.h"
 #include "players/PlayerBase.h"
 
@@ -26,7 +27,7 @@ PlayerBase* GKPassBehaviour::FindAOpponentToPass() const {
     const float attack =
         ownGoal != nullptr ? ownGoal->Direction().x : (keeper != nullptr ? keeper->toGoalXDirection : 1.0f);
     const bool towardPositiveX = attack >= 0.0f;
-    std::stable_sort(candidates.begin(), candidates.end(), [&](const PlayerBase* a, const PlayerBase* b) {
+    Engine::StableSort(candidates.begin(), candidates.end(), [&](const PlayerBase* a, const PlayerBase* b) {
         return towardPositiveX ? a->Position().x > b->Position().x : a->Position().x < b->Position().x;
     });
     if (candidates.size() > static_cast<std::size_t>(RECEIVER_CANDIDATES)) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/StableSort.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
@@ -74,7 +75,7 @@ bool BecomeAPassOptionBehaviour::StartRun() {
     std::transform(DIRECTIONS.begin(), DIRECTIONS.end(), spots.begin(),
                    [&](const Engine::Vector3& d) { return holderPosition + d * RANGE_FOR_PASS_OPTION; });
     const Engine::Vector3 me = player->Position();
-    std::stable_sort(spots.begin(), spots.end(), [&](const Engine::Vector3& a, const Engine::Vector3& b) {
+    Engine::StableSort(spots.begin(), spots.end(), [&](const Engine::Vector3& a, const Engine::Vector3& b) {
         return Engine::Distance(a, me) < Engine::Distance(b, me);
     });
     for (int i = 0; i < SLOTS_TRIED; ++i) {

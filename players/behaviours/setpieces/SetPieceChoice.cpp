@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/core/StableSort.h"
 
 #include <algorithm>
 #include <utility>
@@ -19,8 +20,8 @@ PlayerBase* RandomNearPlayer(std::span<PlayerBase* const> candidates, const Play
         }
         near.emplace_back(Engine::Distance(p->Position(), origin), p);
     }
-    std::stable_sort(near.begin(), near.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    Engine::StableSort(near.begin(), near.end(),
+                       [](const auto& a, const auto& b) { return a.first < b.first; });
     if (count >= 0 && near.size() > static_cast<size_t>(count)) {
         near.resize(static_cast<size_t>(count));
     }
