@@ -353,17 +353,25 @@ float AnimationClip::ClipTime(double normalizedTime) const {
     return static_cast<float>(std::clamp(normalizedTime, 0.0, 1.0)) * d.length;
 }
 
-void AnimationClip::SampleBones(float seconds, BonePose& out) const {
+void AnimationClip::SampleBones(float seconds, BonePose& out, const BoneMask& wanted) const {
     const ClipData& d = Data();
     const float t = std::clamp(seconds, 0.0f, d.length);
     std::array<BoneTrack::Segment, HUMAN_BONE_COUNT> segments;
+    BoneMask located{};
     for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
+        if (!wanted[b]) {
+            continue;
+        }
         const BoneTrack& track = d.bones[b];
         if (!track.keyed) {
             out.rotations[b] = IDENTITY_ROTATION;
             continue;
         }
-        segments[b] = track.sameTimesAs >= 0 ? segments[track.sameTimesAs] : track.Locate(t);
+        // A track keyed at the same times as one located already shares its segment; the key
+        // times alone decide a segment, so locating it here gives the same one.
+        segments[b] = track.sameTimesAs >= 0 && located[track.sameTimesAs] ? segments[track.sameTimesAs]
+                                                                            : track.Locate(t);
+        located[b] = true;
         out.rotations[b] = EulerRotation(track.Evaluate(segments[b]));
     }
     out.hipsOffset = d.hipsOffset.keyed ? d.hipsOffset.Evaluate(t) : Vector3(0.0f);

@@ -100,8 +100,10 @@ public:
     /// Seconds into the clip at a normalised time: wrapped into [0, length) when looping,
     /// clamped to [0, length] otherwise.
     float ClipTime(double normalizedTime) const;
-    /// The bones at `seconds` into the clip (clamped to the clip).
-    void SampleBones(float seconds, BonePose& out) const;
+    /// The bones at `seconds` into the clip (clamped to the clip); with `wanted`, only those
+    /// bones (the others in `out` stay as they were), each exactly as a whole sample gives it.
+    void SampleBones(float seconds, BonePose& out) const { SampleBones(seconds, out, AllBones()); }
+    void SampleBones(float seconds, BonePose& out, const BoneMask& wanted) const;
     float SampleProperty(int track, float seconds) const;
 
     void Describe(AssetFields& f) override;

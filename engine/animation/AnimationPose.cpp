@@ -4,6 +4,15 @@
 
 namespace Engine {
 
+const BoneMask& AllBones() {
+    static const BoneMask all = [] {
+        BoneMask m;
+        m.fill(true);
+        return m;
+    }();
+    return all;
+}
+
 void BlendPose(BonePose& a, const BonePose& b, float t, const BoneMask& mask) {
     t = Clamp01(t);
     if (t <= 0.0f) {
@@ -19,7 +28,7 @@ void BlendPose(BonePose& a, const BonePose& b, float t, const BoneMask& mask) {
     }
 }
 
-void BonePoseMixer::Add(const BonePose& pose, float weight) {
+void BonePoseMixer::Add(const BonePose& pose, float weight, const BoneMask& wanted) {
     if (!(weight > 0.0f)) {
         return;
     }
@@ -28,6 +37,9 @@ void BonePoseMixer::Add(const BonePose& pose, float weight) {
         first_ = false;
     }
     for (int i = 0; i < HUMAN_BONE_COUNT; ++i) {
+        if (!wanted[i]) {
+            continue;
+        }
         Quaternion q = pose.rotations[i];
         // Sum on one hemisphere, so that q and −q (the same rotation) do not cancel out.
         if (Dot(q, reference_.rotations[i]) < 0.0f) {
@@ -39,12 +51,15 @@ void BonePoseMixer::Add(const BonePose& pose, float weight) {
     total_ += weight;
 }
 
-BonePose BonePoseMixer::Result() const {
+BonePose BonePoseMixer::Result(const BoneMask& wanted) const {
     BonePose out;
     if (total_ <= 0.0f) {
         return out;
     }
     for (int i = 0; i < HUMAN_BONE_COUNT; ++i) {
+        if (!wanted[i]) {
+            continue;
+        }
         const float length = glm::length(sum_[i]);
         out.rotations[i] = length > 1e-6f ? sum_[i] / length : reference_.rotations[i];
     }

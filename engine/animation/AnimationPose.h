@@ -24,6 +24,9 @@ struct BonePose {
 /// Which bones a layer poses; all of them unless a mask says otherwise.
 using BoneMask = std::array<bool, HUMAN_BONE_COUNT>;
 
+/// Every bone.
+const BoneMask& AllBones();
+
 /// `a` moved towards `b` by `t` (0..1) for the bones in `mask`: rotations along the shorter arc,
 /// the hips' offset in a straight line.
 void BlendPose(BonePose& a, const BonePose& b, float t, const BoneMask& mask);
@@ -33,9 +36,10 @@ class BonePoseMixer {
 public:
     BonePoseMixer() { sum_.fill(Quaternion(0.0f, 0.0f, 0.0f, 0.0f)); }
 
-    void Add(const BonePose& pose, float weight);
+    /// With `wanted`, only those bones are summed (and only they are valid in the result).
+    void Add(const BonePose& pose, float weight, const BoneMask& wanted = AllBones());
     bool Empty() const { return total_ <= 0.0f; }
-    BonePose Result() const;
+    BonePose Result(const BoneMask& wanted = AllBones()) const;
 
 private:
     std::array<Quaternion, HUMAN_BONE_COUNT> sum_;

@@ -392,11 +392,16 @@ Transform* Animator::BoneTransform(HumanBone bone) {
         // Asked before the model's bones were built: look again.
         skeleton_.Bind(GetObject());
     }
+    const int index = static_cast<int>(bone);
+    if (index >= 0 && index < HUMAN_BONE_COUNT) {
+        asked_[index] = true;
+    }
     return skeleton_.BoneTransform(bone);
 }
 
 const Skeleton& Animator::GetSkeleton() {
     BoneTransform(HumanBone::Hips);
+    asked_.fill(true); // every bone is in reach
     return skeleton_;
 }
 
@@ -478,6 +483,7 @@ void Animator::Advance(float seconds) {
         layers_[l].Advance(step, parameters_, windows[l]);
     }
 
+    const BoneMask wanted = BonesToPose();
     BonePose pose;
     BoneMask posed{};
     bool anyBones = false;
@@ -492,13 +498,14 @@ void Animator::Advance(float seconds) {
             windows[l].clear();
             continue;
         }
-        const Detail::AnimatorLayerPlayer::Output& out = layers_[l].Sample(parameters_, lookup, rest_);
-        const BoneMask& mask = layers_[l].Def().boneMask;
+        const Detail::AnimatorLayerPlayer::Output& out = layers_[l].Sample(parameters_, lookup, rest_, wanted);
         if (out.hasBones) {
-            BlendPose(pose, out.bones, w, mask);
+            BoneMask mask = layers_[l].Def().boneMask;
             for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
+                mask[b] = mask[b] && wanted[b];
                 posed[b] = posed[b] || mask[b];
             }
+            BlendPose(pose, out.bones, w, mask);
             anyBones = true;
         }
         for (std::size_t c = 0; c < values.values.size() && c < out.properties.weights.size(); ++c) {
@@ -571,6 +578,59 @@ void Animator::FireEvents(const std::vector<Detail::EventWindow>& windows, std::
     }
 }
 
+void Animator::RefreshIKReceivers() {
+    // The receivers are found again only when the object's components changed (one added, or
+    // one gone); handles, since a hook may destroy a receiver.
+    const Object& object = GetObject();
+    bool stale = ikReceiversOf_ != object.ComponentCount();
+    for (const IKReceiverSlot& slot : ikReceivers_) {
+        stale = stale || !slot.component.IsAlive();
+    }
+    if (!stale) {
+        return;
+    }
+    ikReceivers_.clear();
+    ikReceiversOf_ = object.ComponentCount();
+    for (int i = 0; i < object.ComponentCount(); ++i) {
+        Component* c = object.ComponentAt(i);
+        auto* receiver = c != nullptr && !c->IsDestroyed() ? dynamic_cast<AnimatorIKReceiver*>(c) : nullptr;
+        if (receiver != nullptr) {
+            ikReceivers_.push_back({Ref<Component>(c), receiver});
+        }
+    }
+}
+
+BoneMask Animator::BonesToPose() {
+    const World* world = World::Active();
+    if (world == nullptr || world->FramesDrawn()) {
+        return AllBones();
+    }
+    // Nothing draws: the bones something reads, and those above them. A pose does not depend
+    // on the bones' earlier values, so a bone that becomes read later is posed right from then.
+    BoneMask read = skeleton_.BonesReadBelow();
+    for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
+        read[b] = read[b] || asked_[b];
+    }
+    bool ikPass = false;
+    for (const Detail::AnimatorLayerPlayer& layer : layers_) {
+        ikPass = ikPass || layer.Def().ikPass;
+    }
+    if (ikPass) {
+        RefreshIKReceivers();
+        for (const IKReceiverSlot& slot : ikReceivers_) {
+            const Component* c = slot.component.Get();
+            if (c == nullptr || !c->IsEnabledInTree()) {
+                continue;
+            }
+            const BoneMask bones = slot.receiver->IKBonesRead();
+            for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
+                read[b] = read[b] || bones[b];
+            }
+        }
+    }
+    return skeleton_.WithAncestors(read);
+}
+
 void Animator::RunIK() {
     bool any = false;
     for (const Detail::AnimatorLayerPlayer& layer : layers_) {
@@ -580,25 +640,7 @@ void Animator::RunIK() {
         return;
     }
     ik_ = Detail::IKRequest();
-    // The receivers are found again only when the object's components changed (one added, or
-    // one gone); handles, since a hook may destroy a receiver.
-    const Object& object = GetObject();
-    bool stale = ikReceiversOf_ != object.ComponentCount();
-    for (const IKReceiverSlot& slot : ikReceivers_) {
-        stale = stale || !slot.component.IsAlive();
-    }
-    if (stale) {
-        ikReceivers_.clear();
-        ikReceiversOf_ = object.ComponentCount();
-        for (int i = 0; i < object.ComponentCount(); ++i) {
-            Component* c = object.ComponentAt(i);
-            auto* receiver =
-                c != nullptr && !c->IsDestroyed() ? dynamic_cast<AnimatorIKReceiver*>(c) : nullptr;
-            if (receiver != nullptr) {
-                ikReceivers_.push_back({Ref<Component>(c), receiver});
-            }
-        }
-    }
+    RefreshIKReceivers();
     inIKPass_ = true;
     for (std::size_t l = 0; l < layers_.size(); ++l) {
         if (!layers_[l].Def().ikPass || (l > 0 && layers_[l].weight <= 0.0f)) {

@@ -18,6 +18,12 @@
 /// registered under its function name (AnimationEventHandlers) on the components of this object.
 /// The IK hooks are the components of this object that implement AnimatorIKReceiver.
 ///
+/// When nothing draws the frames (World::FramesDrawn: a headless run), an animator poses only
+/// the bones something reads, and the bones above them: bones with an object under them that
+/// does more than draw (Skeleton::BonesReadBelow), bones handed out by BoneTransform (from the
+/// next frame on), and the bones its enabled IK receivers declare. A posed bone gets exactly
+/// the rotation it gets when every bone is posed; the others keep their last pose.
+///
 /// Parameters are addressed by `Animator::Hash(name)` or by name. A name or hash the controller
 /// does not have logs one warning per animator and name, and changes nothing. Parameters keep
 /// their values while the object is inactive.
@@ -183,6 +189,9 @@ private:
     };
     void FireEvents(const std::vector<Detail::EventWindow>& windows, std::vector<EventCrossing>& crossings);
     void RunIK();
+    void RefreshIKReceivers();
+    /// Every bone while something draws the frame; otherwise those read (see the class comment).
+    BoneMask BonesToPose();
     const std::vector<int>& ChannelsOf(const AnimationClip& clip) const;
 
     std::shared_ptr<const AnimatorController> controller_;
@@ -215,6 +224,8 @@ private:
     /// The object's component count when the receivers were last found (−1: never).
     int ikReceiversOf_ = -1;
     bool inIKPass_ = false;
+    /// Bones handed out through BoneTransform: read from then on.
+    BoneMask asked_{};
     bool registered_ = false;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/animation/AnimationPose.h"
 #include "engine/animation/AnimatorEnums.h"
 #include "engine/core/MathTypes.h"
 
@@ -18,6 +19,9 @@ class AnimatorIKReceiver {
 public:
     virtual ~AnimatorIKReceiver() = default;
     virtual void OnIKPass(Animator& animator, int layerIndex) = 0;
+    /// The bones whose goals this receiver may set (the solve reads them and the bones above):
+    /// when nothing draws the frame, the animator poses only bones something reads.
+    virtual BoneMask IKBonesRead() const { return AllBones(); }
 };
 
 namespace Detail {

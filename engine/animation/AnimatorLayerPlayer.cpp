@@ -10,15 +10,6 @@ namespace Engine::Detail {
 
 namespace {
 
-const BoneMask& AllBones() {
-    static const BoneMask all = [] {
-        BoneMask m;
-        m.fill(true);
-        return m;
-    }();
-    return all;
-}
-
 bool MotionLoops(const AnimatorStateDef& state) {
     if (state.clip) {
         return state.clip->Loops();
@@ -343,7 +334,7 @@ void AnimatorLayerPlayer::Advance(float seconds, const AnimatorParameterValues& 
 void AnimatorLayerPlayer::SampleState(const Playhead& head, float weight,
                                       const AnimatorParameterValues& parameters,
                                       const ChannelLookup& channels, BonePose& bones, bool& hasBones,
-                                      PropertyValues& sums) const {
+                                      PropertyValues& sums, const BoneMask& wanted) const {
     const AnimatorStateDef& s = State(head.state);
     const auto addProperties = [&](const AnimationClip& clip, float t, float w) {
         if (clip.PropertyTracks().empty() || w <= 0.0f) {
@@ -362,7 +353,7 @@ void AnimatorLayerPlayer::SampleState(const Playhead& head, float weight,
     if (s.clip) {
         const float t = s.clip->ClipTime(head.time);
         if (s.clip->HasBones()) {
-            s.clip->SampleBones(t, bones);
+            s.clip->SampleBones(t, bones, wanted);
             hasBones = true;
         }
         addProperties(*s.clip, t, weight);
@@ -381,20 +372,21 @@ void AnimatorLayerPlayer::SampleState(const Playhead& head, float weight,
         const AnimationClip& clip = *s.blendTree.children[i].clip;
         const float t = clip.ClipTime(head.time);
         if (clip.HasBones()) {
-            clip.SampleBones(t, childPose);
-            mixer.Add(childPose, weights[i]);
+            clip.SampleBones(t, childPose, wanted);
+            mixer.Add(childPose, weights[i], wanted);
         }
         addProperties(clip, t, weight * weights[i]);
     }
     if (!mixer.Empty()) {
-        bones = mixer.Result();
+        bones = mixer.Result(wanted);
         hasBones = true;
     }
 }
 
 const AnimatorLayerPlayer::Output& AnimatorLayerPlayer::Sample(const AnimatorParameterValues& parameters,
                                                                const ChannelLookup& channels,
-                                                               const std::vector<float>& rest) {
+                                                               const std::vector<float>& rest,
+                                                               const BoneMask& wanted) {
     const std::size_t channelCount = rest.size();
     PropertyValues& sums = sums_;
     sums.Reset(channelCount);
@@ -413,15 +405,15 @@ const AnimatorLayerPlayer::Output& AnimatorLayerPlayer::Sample(const AnimatorPar
             }
         }
     } else {
-        SampleState(current_, sourceWeight, parameters, channels, source, sourceBones, sums);
+        SampleState(current_, sourceWeight, parameters, channels, source, sourceBones, sums, wanted);
     }
     if (transition_ != nullptr) {
         BonePose destination;
         bool destinationBones = false;
-        SampleState(next_, f, parameters, channels, destination, destinationBones, sums);
+        SampleState(next_, f, parameters, channels, destination, destinationBones, sums, wanted);
         if (destinationBones || sourceBones) {
             // A side without bones shows the rest pose.
-            BlendPose(source, destination, f, AllBones());
+            BlendPose(source, destination, f, wanted);
             sourceBones = true;
         }
     }

@@ -62,8 +62,10 @@ public:
     /// crossings in `windows`; a cross-fade that reaches its end completes.
     void Advance(float seconds, const AnimatorParameterValues& parameters, std::vector<EventWindow>& windows);
     /// The layer's pose and property values for now; kept as the source of an interrupting fade.
+    /// Only the `wanted` bones are sampled (each as a whole sample gives it); the others hold
+    /// no meaning in the output.
     const Output& Sample(const AnimatorParameterValues& parameters, const ChannelLookup& channels,
-                         const std::vector<float>& rest);
+                         const std::vector<float>& rest, const BoneMask& wanted = AllBones());
 
     /// Jumps to `state` at `normalizedTime`, ending any cross-fade.
     void Play(int state, float normalizedTime);
@@ -102,7 +104,7 @@ private:
     /// Adds the state's motion at `time` with `weight` into the pose mixer and the property sums.
     void SampleState(const Playhead& head, float weight, const AnimatorParameterValues& parameters,
                      const ChannelLookup& channels, BonePose& bones, bool& hasBones,
-                     PropertyValues& sums) const;
+                     PropertyValues& sums, const BoneMask& wanted) const;
 
     /// BlendTreeWeights(tree, parameters), kept: a state's tree is weighed several times a frame
     /// (its length, its events, its pose) with the same parameter values. Valid until the next

@@ -1,5 +1,6 @@
 #include "engine/animation/Skeleton.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -30,6 +31,61 @@ void Skeleton::Bind(Object& model) {
     }
     const Object* hips = Bone(HumanBone::Hips);
     hipsRest_ = hips != nullptr ? hips->GetTransform().LocalPosition() : Vector3(0.0f);
+    FindReaders(model);
+}
+
+int Skeleton::BoneIndex(const Object& object) const {
+    for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
+        if (bones_[b].Get() == &object) {
+            return b;
+        }
+    }
+    return -1;
+}
+
+void Skeleton::FindReaders(Object& model) {
+    parentBone_.fill(-1);
+    readBelow_.fill(false);
+    // Depth first with the nearest bone above: a bone's parent bone, and for every other
+    // object, whether it does more than draw (then its nearest bone counts as read).
+    const auto walk = [this](auto& self, Object& at, int nearest) -> void {
+        for (int i = 0; i < at.ChildCount(); ++i) {
+            Object& child = *at.Child(i);
+            const int bone = BoneIndex(child);
+            if (bone >= 0) {
+                parentBone_[bone] = nearest;
+                // A bone carrying more than renderers is read itself.
+                for (int k = 0; k < child.ComponentCount(); ++k) {
+                    const Component* c = child.ComponentAt(k);
+                    readBelow_[bone] = readBelow_[bone] || (c != nullptr && !c->OnlyDraws());
+                }
+                self(self, child, bone);
+                continue;
+            }
+            bool reads = child.ComponentCount() == 0;
+            for (int k = 0; k < child.ComponentCount() && !reads; ++k) {
+                const Component* c = child.ComponentAt(k);
+                reads = c != nullptr && !c->OnlyDraws();
+            }
+            if (reads && nearest >= 0) {
+                readBelow_[nearest] = true;
+            }
+            self(self, child, nearest);
+        }
+    };
+    walk(walk, model, -1);
+}
+
+BoneMask Skeleton::WithAncestors(BoneMask bones) const {
+    for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
+        if (!bones[b]) {
+            continue;
+        }
+        for (int up = parentBone_[b]; up >= 0 && !bones[up]; up = parentBone_[up]) {
+            bones[up] = true;
+        }
+    }
+    return bones;
 }
 
 void Skeleton::Clear() {
@@ -37,6 +93,8 @@ void Skeleton::Clear() {
         bone.Reset();
     }
     hipsRest_ = Vector3(0.0f);
+    parentBone_.fill(-1);
+    readBelow_.fill(false);
 }
 
 Object* Skeleton::Bone(HumanBone bone) const {

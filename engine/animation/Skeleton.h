@@ -33,8 +33,24 @@ public:
     /// Writes the bones of `mask` from `pose`.
     void Apply(const BonePose& pose, const BoneMask& mask) const;
 
+    /// The bones with something under them that more than draws (an object with no component,
+    /// or with one that is not a renderer: an anchor, a collider), as found at Bind.
+    const BoneMask& BonesReadBelow() const { return readBelow_; }
+    /// `bones` and every bone above one of them: what posing them depends on.
+    BoneMask WithAncestors(BoneMask bones) const;
+
 private:
+    int BoneIndex(const Object& object) const;
+    void FindReaders(Object& model);
+
     std::array<Ref<Object>, HUMAN_BONE_COUNT> bones_;
+    /// The nearest bone above each bone, -1 for none.
+    std::array<int, HUMAN_BONE_COUNT> parentBone_ = [] {
+        std::array<int, HUMAN_BONE_COUNT> none;
+        none.fill(-1);
+        return none;
+    }();
+    BoneMask readBelow_{};
     Vector3 hipsRest_{0.0f};
 };
 

@@ -51,6 +51,9 @@ public:
     bool IsEnabledInTree() const;
     bool IsDestroyed() const { return destroyed_; }
     std::uint64_t CreationId() const { return creationId_; }
+    /// True for components that only draw their object (renderers): when nothing draws the
+    /// frame, an animator need not pose a bone that only such components sit under.
+    virtual bool OnlyDraws() const { return false; }
 
     /// Starts a routine hosted here; its first step runs inside this call. A host that is not
     /// active and enabled starts nothing, logs a warning and returns an empty handle.

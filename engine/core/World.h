@@ -69,6 +69,12 @@ public:
 
     static World* Active();
 
+    /// Whether anything draws this world's frames (a render system with a drawing backend, or
+    /// no render system at all: tests and tools read every pose). When nothing draws, animators
+    /// pose only the bones something other than a renderer reads (Animator.h).
+    bool FramesDrawn() const { return framesDrawn_; }
+    void SetFramesDrawn(bool drawn) { framesDrawn_ = drawn; }
+
     Clock& GetClock() { return clock_; }
     const Clock& GetClock() const { return clock_; }
     Scheduler& GetScheduler() { return scheduler_; }
@@ -216,6 +222,7 @@ private:
     Clock clock_;
     Scheduler scheduler_;
     FramePhase phase_ = FramePhase::Idle;
+    bool framesDrawn_ = true;
     World* previousActive_ = nullptr;
 
     std::vector<std::unique_ptr<Scene>> scenes_;

@@ -111,6 +111,7 @@ RenderSystem::RenderSystem(Key, World& world, const RenderSystemOptions& options
       screenHeight_(std::max(1, options.height)) {
     previousActive_ = ActiveSlot();
     ActiveSlot() = this;
+    world_.SetFramesDrawn(backend_->Draws());
     renderHook_ = world_.AddStageHook(World::Stage::Render, [this] { RenderFrame(); });
     lateHook_ = world_.AddStageHook(World::Stage::CameraRig, [this] {
         FollowCameraRig::DriveRigs(world_.GetClock().UnscaledDeltaTime());
@@ -120,6 +121,7 @@ RenderSystem::RenderSystem(Key, World& world, const RenderSystemOptions& options
 RenderSystem::~RenderSystem() {
     world_.RemoveStageHook(renderHook_);
     world_.RemoveStageHook(lateHook_);
+    world_.SetFramesDrawn(true);
     ReleaseGone();
     if (ActiveSlot() == this) {
         ActiveSlot() = previousActive_;

@@ -23,6 +23,7 @@ namespace Engine {
 class Renderer : public Component {
 public:
     ~Renderer() override;
+    bool OnlyDraws() const override { return true; }
 
     int MaterialCount() const { return static_cast<int>(slots_.size()); }
     void SetMaterialCount(int count);

@@ -44,4 +44,11 @@ void HeadLook::OnIKPass(Engine::Animator& animator, int /*layerIndex*/) {
     animator.SetLookAt(weight_, target_);
 }
 
+Engine::BoneMask HeadLook::IKBonesRead() const {
+    Engine::BoneMask bones{};
+    bones[static_cast<int>(Engine::HumanBone::Neck)] = true;
+    bones[static_cast<int>(Engine::HumanBone::Head)] = true;
+    return bones;
+}
+
 } // namespace Halvex::Graphics

@@ -34,6 +34,8 @@ public:
     float Weight() const { return weight_; }
 
     void OnIKPass(Engine::Animator& animator, int layerIndex) override;
+    /// The look-at turns the neck and the head only.
+    Engine::BoneMask IKBonesRead() const override;
 
 private:
     Engine::Animator* GetAnimator();
