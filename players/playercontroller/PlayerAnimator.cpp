@@ -198,6 +198,55 @@ bool PlayerAnimator::PlayBallHitAnimation(const Engine::Vector3& targetVelocity,
     return SetTrigger(FootedAnim(choice, targetVelocity));
 }
 
+namespace {
+
+/// A blocker name's state and transition hashes; `known` false for a name that is no
+/// PlayerAnimatorVariable member.
+struct BlockerHashes {
+    bool known = false;
+    int state = 0;
+    int transition = 0;
+};
+
+const std::vector<BlockerHashes>& HashesOf(std::span<const std::string> blockers) {
+    // Asked several times a tick by every player with the same few lists: each list's names
+    // are parsed and hashed once (a list is recognised by its names, so an edited one is new).
+    struct Memo {
+        std::vector<std::string> names;
+        std::vector<BlockerHashes> hashes;
+    };
+    thread_local std::vector<Memo> memos;
+    for (const Memo& m : memos) {
+        if (std::equal(m.names.begin(), m.names.end(), blockers.begin(), blockers.end())) {
+            return m.hashes;
+        }
+    }
+    Memo memo;
+    memo.names.assign(blockers.begin(), blockers.end());
+    for (const std::string& name : blockers) {
+        PlayerAnimatorVariable member{};
+        BlockerHashes h;
+        if (!Engine::TryParseEnum(name, member) || member == PlayerAnimatorVariable::ParameterCount) {
+            Engine::Log::WarningOnce("PlayerAnimator.UnknownBlocker." + name,
+                                     "[PlayerRenderer] '" + name + "' is no animator variable and blocks nothing");
+        } else {
+            h.known = true;
+            h.state = Engine::Animator::Hash(name);
+            h.transition = Engine::Animator::Hash(name + "Transition");
+        }
+        memo.hashes.push_back(h);
+    }
+    // A bounded memo: lists made on the fly (tests) do not pile up.
+    constexpr std::size_t MEMO_LIMIT = 32;
+    if (memos.size() >= MEMO_LIMIT) {
+        memos.erase(memos.begin());
+    }
+    memos.push_back(std::move(memo));
+    return memos.back().hashes;
+}
+
+} // namespace
+
 bool PlayerAnimator::IsCurrentClipBlocker(std::span<const std::string> blockers) {
     Engine::Animator* a = GetAnimator();
     if (a == nullptr || a->LayerCount() == 0) {
@@ -206,24 +255,20 @@ bool PlayerAnimator::IsCurrentClipBlocker(std::span<const std::string> blockers)
     const Engine::AnimatorStateInfo state = a->CurrentState(0);
     const bool inTransition = a->IsInTransition(0);
     const int transitionHash = inTransition ? a->CurrentTransition(0).nameHash : 0;
-    for (const std::string& name : blockers) {
-        Var member{};
-        if (!Engine::TryParseEnum(name, member) || member == Var::ParameterCount) {
-            Engine::Log::WarningOnce("PlayerAnimator.UnknownBlocker." + name,
-                                     "[PlayerRenderer] '" + name +
-                                         "' is no animator variable and blocks nothing");
+    for (const BlockerHashes& b : HashesOf(blockers)) {
+        if (!b.known) {
             continue;
         }
-        if (state.fullPathHash == Engine::Animator::Hash(name)) {
+        if (state.fullPathHash == b.state) {
             return true;
         }
-        if (inTransition && transitionHash != 0 &&
-            transitionHash == Engine::Animator::Hash(name + "Transition")) {
+        if (inTransition && transitionHash != 0 && transitionHash == b.transition) {
             return true;
         }
     }
     return false;
 }
+
 
 PlayerAnimatorVariable PlayerAnimator::FootedAnim(PlayerAnimatorVariable defaultAnim,
                                                   const Engine::Vector3& targetVelocity) const {
