@@ -12,6 +12,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/Simulation.h"
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <LinearMath/btTransformUtil.h>
 #include <algorithm>
 #include <array>
@@ -62,6 +64,53 @@ const char* HookName(EventKind kind) {
 }
 
 /// Finds the colliders a trigger overlaps at the end of the step.
+/// A box trigger against a capsule, decided without the narrow phase where the answer is
+/// plain either way; `Unsure` leaves the pair to Bullet. Bullet's shapes are rounded: the box
+/// is its core (the half extents less the margin) grown by the margin, the capsule its segment
+/// grown by the radius.
+enum class BoxCapsule { Inside, Outside, Unsure };
+
+BoxCapsule ClassifyBoxCapsule(const btBoxShape& box, const btTransform& boxPose, const btCapsuleShape& capsule,
+                              const btTransform& capsulePose) {
+    const int up = capsule.getUpAxis();
+    btVector3 axis(0, 0, 0);
+    axis[up] = capsule.getHalfHeight();
+    // The capsule's segment in the box's frame.
+    const btTransform toBox = boxPose.inverseTimes(capsulePose);
+    const btVector3 a = toBox(-axis);
+    const btVector3 b = toBox(axis);
+    const btVector3 core = box.getHalfExtentsWithoutMargin();
+    const btScalar reach = capsule.getRadius() + box.getMargin();
+    // A box axis along which the grown shapes stay clearly apart: no contact at all.
+    constexpr btScalar CLEAR = btScalar(0.01);
+    for (int i = 0; i < 3; ++i) {
+        if (std::min(a[i], b[i]) - reach > core[i] + CLEAR || std::max(a[i], b[i]) + reach < -core[i] - CLEAR) {
+            return BoxCapsule::Outside;
+        }
+    }
+    // The segment through the core itself: the shapes overlap by the radius and the margin at
+    // least, far past any doubt of the narrow phase.
+    btScalar enter = 0;
+    btScalar leave = 1;
+    const btVector3 d = b - a;
+    for (int i = 0; i < 3; ++i) {
+        if (btFabs(d[i]) < btScalar(1e-9)) {
+            if (a[i] < -core[i] || a[i] > core[i]) {
+                return BoxCapsule::Unsure;
+            }
+            continue;
+        }
+        btScalar t0 = (-core[i] - a[i]) / d[i];
+        btScalar t1 = (core[i] - a[i]) / d[i];
+        if (t0 > t1) {
+            std::swap(t0, t1);
+        }
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+    }
+    return enter <= leave ? BoxCapsule::Inside : BoxCapsule::Unsure;
+}
+
 class TriggerOverlapCallback : public btCollisionWorld::ContactResultCallback {
 public:
     TriggerOverlapCallback(const Simulation& sim, ColliderRecord& trigger,
@@ -79,7 +128,7 @@ public:
         }
         if (owner->isBody) {
             const auto* body = static_cast<const BodyRecord*>(owner);
-            return body != trigger_.body && !body->solids.empty();
+            return body != trigger_.body && !body->solids.empty() && !DecidedHere(*o);
         }
         const auto* other = static_cast<const ColliderRecord*>(owner);
         if (other->body == nullptr && trigger_.body == nullptr) {
@@ -87,6 +136,31 @@ public:
         }
         // Two triggers find each other twice; the one entered first reports the pair.
         return !other->trigger || other->id > trigger_.id;
+    }
+
+    /// The narrow phase for a box trigger against a capsule is mostly a deep overlap (a player
+    /// inside a zone), where Bullet's penetration solver is the costliest step of the frame:
+    /// such pairs are settled here (the same answer), the doubtful ones left to Bullet.
+    bool DecidedHere(const btCollisionObject& other) const {
+        const btCollisionShape* shape = other.getCollisionShape();
+        const btCollisionShape* own = trigger_.object->getCollisionShape();
+        if (shape == nullptr || own == nullptr || shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE ||
+            own->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+            return false;
+        }
+        const BoxCapsule answer =
+            ClassifyBoxCapsule(*static_cast<const btBoxShape*>(own), trigger_.object->getWorldTransform(),
+                               *static_cast<const btCapsuleShape*>(shape), other.getWorldTransform());
+        if (answer == BoxCapsule::Unsure) {
+            return false;
+        }
+        if (answer == BoxCapsule::Inside) {
+            ColliderRecord* r = Simulation::ColliderOf(&other, -1);
+            if (r != nullptr && sim_.CollidersInteract(trigger_, *r)) {
+                found_.push_back(r);
+            }
+        }
+        return true;
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,

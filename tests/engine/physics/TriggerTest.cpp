@@ -1,7 +1,10 @@
 // Trigger volumes: enter, stay on every step the overlap exists (the entry step included),
 // exit on the first step without it; fast bodies swept through thin volumes; both sides told.
 
+#include "engine/core/Math.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+
+#include <cmath>
 
 namespace Halvex::Tests {
 namespace {
@@ -184,6 +187,50 @@ TEST_F(TriggerTest, LayersThatDoNotCollideDoNotTrigger) {
     SetLayersCollide(ball, ui, true);
     Step();
     EXPECT_EQ(calls.Count("TriggerEnter"), 1);
+}
+
+TEST_F(TriggerTest, APlayerCapsuleTriggersATurnedBoxExactlyWhenTheyTouch) {
+    // The zone: 2 m cube turned 15° about y (its bounds reach past its vertical edges), the
+    // capsule 0.3 m round. Offsets are in the zone's own frame from its centre; `side` picks
+    // the vertical edge (+z or -z) a diagonal offset heads for.
+    struct Case {
+        const char* name;
+        float along;    // along the zone's x axis
+        float diagonal; // towards a vertical edge
+        float side;
+        bool triggered;
+    };
+    const Case cases[] = {
+        {"deep inside", 0.0f, 0.0f, 1.0f, true},
+        {"across the face by 10 cm", 1.2f, 0.0f, 1.0f, true},
+        {"5 cm off the face", 1.35f, 0.0f, 1.0f, false},
+        {"within the bounds, 4 cm clear of one edge", 0.0f, 1.74f, 1.0f, false},
+        {"within the bounds, 4 cm clear of the other edge", 0.0f, 1.74f, -1.0f, false},
+        {"over an edge by 4 cm", 0.0f, 1.66f, 1.0f, true},
+        {"over the other edge by 4 cm", 0.0f, 1.66f, -1.0f, true},
+    };
+    const Engine::Quaternion turn = Engine::AngleAxis(15.0f, Vector3(0, 1, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Object& zone = Make("Zone");
+        zone.GetTransform().SetPositionAndRotation({0.0f, 1.0f, 0.0f}, turn);
+        auto& box = zone.AddComponent<BoxCollider>();
+        box.SetSize({2.0f, 2.0f, 2.0f});
+        box.SetTrigger(true);
+        auto& calls = zone.AddComponent<PhysicsRecorder>();
+        const float d = c.diagonal / std::sqrt(2.0f);
+        const Vector3 local(c.along + d, 0.0f, c.side * d);
+        Engine::Object& player = MakePlayer("Player", Engine::Rotate(turn, local), true);
+        Step(2);
+        bool entered = false;
+        for (const PhysicsCall& call : calls.calls) {
+            entered = entered || (call.hook == "TriggerEnter" && call.other == "Player");
+        }
+        EXPECT_EQ(c.triggered, entered);
+        Engine::Destroy(&zone);
+        Engine::Destroy(&player);
+        Step();
+    }
 }
 
 } // namespace
