@@ -9,6 +9,8 @@
 #include "players/TickContext.h"
 #include "players/playercontroller/IPlayerController.h"
 
+#include <type_traits>
+
 namespace Halvex::MatchEngine::Players::Behaviours {
 
 void BaseBehaviour::SetBehaviour(PlayerBase& player, const TickContext& tick) {
@@ -22,9 +24,16 @@ void BaseBehaviour::SetBehaviour(PlayerBase& player, const TickContext& tick) {
     teamBehaviour = tick.teamBehaviour;
     offsideLine = tick.offsideLine;
     ourOffsideLine = tick.ourOffsideLine;
-    ball = Engine::Ref<Balls::Ball>(tick.ball);
-    goalNet = Engine::Ref<GoalNet>(tick.goalNet);
-    targetGoalNet = Engine::Ref<GoalNet>(tick.targetGoalNet);
+    // Handed the same objects tick after tick: a handle still naming the live object it points
+    // at is that object's handle already, so only a change makes a new one.
+    const auto keep = [](auto& ref, auto* target) {
+        if (ref.GetUnchecked() != target || (target != nullptr && !ref.IsAlive())) {
+            ref = std::remove_reference_t<decltype(ref)>(target);
+        }
+    };
+    keep(ball, tick.ball);
+    keep(goalNet, tick.goalNet);
+    keep(targetGoalNet, tick.targetGoalNet);
     teammates = tick.teammates;
     opponents = tick.opponents;
 }
