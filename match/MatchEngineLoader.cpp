@@ -184,6 +184,9 @@ Engine::Task<void> MatchEngineLoader::LoadMatch(std::shared_ptr<UpcomingMatchEve
     const Engine::Ref<StadiumEntraceCo> entrance = manager->Entrance;
     if (entrance && playEntrance) {
         SetEntranceActive(entrance, true);
+        // The walk-in is there to be watched: the loading screen makes way for it once the
+        // stadium stands (its closing at the end of the load then finds it closed).
+        EventManager::TriggerEmpty<UI::Events::BigLoadingEvent>();
         co_await PlayEntranceSequence(entrance);
     }
     Engine::Log::Info("Entrance Finished → Creating Match");

@@ -100,6 +100,7 @@ TEST_F(MatchLoading, AMatchGoesFromRequestThroughTheEntranceToKickOffAndBackThre
         EXPECT_TRUE(tap.IsCompleted());
 
         ASSERT_TRUE(RunUntil([&] { return LogLines().Count("Playing Entrance...") > entrances; }, 600));
+        EXPECT_EQ("BigHidden", recorder->LastBig()) << "the walk-in is watched, not hidden behind the loading screen";
         const double entranceFrom = World().GetClock().RealTime();
         ASSERT_TRUE(RunUntil([&] { return LogLines().Count("Entrance Finished → Creating Match") > entrances; },
                              2000));
