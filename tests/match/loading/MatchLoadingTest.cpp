@@ -28,8 +28,6 @@ namespace {
 using MatchEngine::MatchManager;
 using MatchEngine::MatchStatus;
 
-constexpr const char* CLICK_CLIP = "Audio/UI/UI_Click";
-
 class MatchLoading : public LoadingFixture {
 protected:
     /// CreateMatch of `request`, awaited; the pre-match record it raised.
@@ -141,14 +139,8 @@ TEST_F(MatchLoading, AMatchGoesFromRequestThroughTheEntranceToKickOffAndBackThre
             EXPECT_EQ(firstRound.materials, after.materials) << why;
             EXPECT_EQ(firstRound.textures, after.textures) << why;
         }
-        // Every asset held by reference is given back but one: the general interface's settings
-        // screen acquires its click sound each time the template is built and never drops it, so
-        // each return to the general interface adds one reference to that key (a leak of the
-        // settings screen, outside the match's own loading and unloading).
-        std::map<std::string, int> held = Engine::AssetCatalogue::HeldReferences();
-        std::map<std::string, int> expected = heldBefore;
-        expected[CLICK_CLIP] = held[CLICK_CLIP];
-        EXPECT_EQ(expected, held) << why;
+        // Every asset held by reference is given back, key by key.
+        EXPECT_EQ(heldBefore, Engine::AssetCatalogue::HeldReferences()) << why;
     }
     EXPECT_EQ(0, recorder->Count("Error:"));
 }

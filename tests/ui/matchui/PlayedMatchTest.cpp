@@ -189,7 +189,6 @@ protected:
         int templates = Engine::ObjectTemplates::TotalReferenceCount();
         std::map<std::string, int> held = Engine::AssetCatalogue::HeldReferences();
     };
-    static constexpr const char* SETTINGS_CLICK = "Audio/UI/UI_Click";
 
     std::unique_ptr<Engine::Gui::EventSystem> pointers_;
     std::unique_ptr<Engine::RenderSystem> render_;
@@ -298,14 +297,8 @@ TEST_F(PlayedMatch, PauseFinalWhistleStatisticsAndQuitToAnEmptySceneWithNothingL
     EXPECT_EQ(afterFirst.materials, afterSecond.materials);
     EXPECT_EQ(afterFirst.textures, afterSecond.textures);
     EXPECT_EQ(afterFirst.templates, afterSecond.templates);
-    // Every asset held by reference, key by key. The general interface's settings screen takes
-    // a reference on its click sound each time the interface is built and never gives it back
-    // (a fault of that screen, reported with this work): the click's count is left out.
-    std::map<std::string, int> heldFirst = afterFirst.held;
-    std::map<std::string, int> heldSecond = afterSecond.held;
-    heldFirst.erase(SETTINGS_CLICK);
-    heldSecond.erase(SETTINGS_CLICK);
-    EXPECT_EQ(heldFirst, heldSecond);
+    // Every asset held by reference, key by key.
+    EXPECT_EQ(afterFirst.held, afterSecond.held);
 }
 
 } // namespace
