@@ -1,7 +1,7 @@
 #pragma once
 /// The screen of the settings: it shows (fading in, its buttons taking the focus) whenever its
 /// object is switched on, which is how the menu opens it, and reapplies the stored settings
-/// then through the `SettingsManager` beside it. Its back button returns to the menu.
+/// then through the `SettingsManager` beside it.
 
 #include "engine/core/Object.h"
 #include "ui/Panel.h"
@@ -17,8 +17,8 @@ public:
     /// Switches the live settings screen on; false when there is none.
     static bool Open();
 
-    /// The back button: the menu controller's way back from the settings when a menu runs,
-    /// else the screen switches itself off.
+    /// The back button: the screen switches itself off. The menu binds its own way back from
+    /// the settings to the same button.
     void Close();
 
 protected:

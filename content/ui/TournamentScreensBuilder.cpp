@@ -7,6 +7,9 @@
 #include "ui/gamepadinput/SnapLayer.h"
 #include "ui/Selector.h"
 #include "ui/panels/TournamentPanel.h"
+#include "ui/panels/TournamentSetupPanel.h"
+#include "ui/utilities/ImageFiller.h"
+#include "ui/utilities/TeamSelectionTeam.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,9 +168,98 @@ Engine::Object& BuildTournamentBracket(Engine::Object& canvas) {
     return host;
 }
 
+namespace {
+
+/// The picker of the team to enter: logo, name, rating bar and number, the arrows, and the lock
+/// with its unlock button.
+UI::Utilities::TeamSelectionTeam& EntryCard(Object& parent) {
+    Object& card = Centred("TeamCard", parent, {880.0f, 600.0f}, {0.0f, 24.0f});
+    Fill(card, SURFACE);
+    auto& picker = card.AddComponent<UI::Utilities::TeamSelectionTeam>();
+    auto& selector = card.AddComponent<UI::Selector>();
+    picker.selector = &selector;
+
+    Object& logoObject = Centred("Logo", card, {256.0f, 256.0f}, {0.0f, 120.0f});
+    auto& logo = logoObject.AddComponent<Engine::Gui::Image>();
+    logo.SetRaycastTarget(false);
+    picker.teamLogoImage = &logo;
+    Object& lock = Centred("LockOverlay", logoObject, {256.0f, 256.0f});
+    Fill(lock, Engine::Color{0.055f, 0.102f, 0.141f, 0.7f});
+    lock.GetComponent<Engine::Gui::Image>()->SetRaycastTarget(false);
+    Object& locked = Centred("Locked", lock, {256.0f, 56.0f}, {0.0f, 20.0f});
+    Label(locked, "LOCKED", 36.0f, BAD);
+    Object& lockName = Centred("LockTeamName", lock, {256.0f, 40.0f}, {0.0f, -36.0f});
+    picker.lockTeamNameText = &Label(lockName, "", 24.0f, TEXT);
+    picker.lockOverlay = &lock;
+
+    Object& name = Centred("TeamName", card, {600.0f, 72.0f}, {0.0f, -56.0f});
+    picker.teamNameText = &Label(name, "", 48.0f, TEXT);
+    Object& bar = Centred("Rating", card, {480.0f, 24.0f}, {-48.0f, -136.0f});
+    Fill(bar, SECONDARY_BUTTON);
+    bar.GetComponent<Engine::Gui::Image>()->SetRaycastTarget(false);
+    auto& fill = Stretched("Fill", bar).AddComponent<Engine::Gui::Image>();
+    fill.SetColor(ACCENT);
+    fill.SetType(Engine::Gui::ImageType::Filled);
+    fill.SetFillMethod(Engine::Gui::FillMethod::Horizontal);
+    fill.SetFillAmount(0.0f);
+    fill.SetRaycastTarget(false);
+    auto& filler = bar.AddComponent<UI::Utilities::ImageFiller>();
+    filler.fillerImage = &fill;
+    filler.fillSpeed = 2.0f;
+    picker.overallFiller = &filler;
+    Object& overall = Centred("Overall", card, {120.0f, 56.0f}, {248.0f, -136.0f});
+    picker.overallText = &Label(overall, "", 30.0f, TEXT);
+
+    Engine::Ref<UI::Selector> steps(&selector);
+    ScreenButton("Previous", card, {112.0f, 112.0f}, {-360.0f, 120.0f}, "<")
+        .onClick.AddListener(Engine::CallbackList<>::Listener::FromCallable(&selector, [steps] { steps->Back(); }));
+    ScreenButton("Next", card, {112.0f, 112.0f}, {360.0f, 120.0f}, ">")
+        .onClick.AddListener(Engine::CallbackList<>::Listener::FromCallable(&selector, [steps] { steps->Next(); }));
+    UI::InteractiveUIElement& unlock =
+        ScreenButton("UnlockAdButton", card, {560.0f, 96.0f}, {0.0f, -230.0f}, "WATCH AD TO UNLOCK");
+    unlock.onClick.AddListener(
+        Engine::CallbackList<>::Listener::FromCallable(&picker, [&picker] { picker.UnlockTeamAD(); }));
+    picker.unlockAdButton = &unlock.GetObject();
+    return picker;
+}
+
+} // namespace
+
+Engine::Object& BuildTournamentSetup(Engine::Object& canvas, Engine::Object** startButton) {
+    Object& host = Stretched("TournamentSetupPanel", canvas);
+    auto& panel = host.AddComponent<UI::Panels::TournamentSetupPanel>();
+    panel.appearSoundId = "PANEL_APPEAR";
+    panel.disappearSoundId = "PANEL_DISAPPEAR";
+    auto& group = PanelScreen(panel);
+    Object& screen = group.GetObject();
+    Fill(screen, BACKGROUND);
+    Object& title = Centred("Title", screen, {900.0f, 96.0f}, {0.0f, TITLE_Y});
+    Label(title, "TOURNAMENT", 64.0f, TEXT);
+    Object& subtitle = Centred("Subtitle", screen, {900.0f, 48.0f}, {0.0f, TITLE_Y - 80.0f});
+    Label(subtitle, "CHOOSE YOUR TEAM", 30.0f, SECONDARY_TEXT);
+    panel.teamSelector = &EntryCard(screen);
+
+    UI::InteractiveUIElement& back = ScreenButton("BackButton", screen, {240.0f, 112.0f}, {-792.0f, TITLE_Y}, "BACK");
+    back.onClick.AddListener(
+        Engine::CallbackList<>::Listener::FromCallable(&panel, [&panel] { panel.OnBackClicked(); }));
+    UI::InteractiveUIElement& start =
+        ScreenButton("StartButton", screen, {560.0f, 112.0f}, {0.0f, BUTTON_Y}, "START TOURNAMENT", ButtonKind::Primary);
+    start.onClick.AddListener(
+        Engine::CallbackList<>::Listener::FromCallable(&panel, [&panel] { panel.OnStartTournamentClicked(); }));
+    if (startButton != nullptr) {
+        *startButton = &start.GetObject();
+    }
+    Hints(screen, "ENTER / A  SELECT    B  BACK");
+    CancelGoesBack(host, panel, back);
+    FocusLayer(host, panel, {&start.GetObject(), &back.GetObject()});
+    host.SetActive(false);
+    return host;
+}
+
 TournamentScreens BuildTournamentScreens(Engine::Object& canvas) {
     TournamentScreens screens;
     screens.bracket = &BuildTournamentBracket(canvas);
+    screens.setup = &BuildTournamentSetup(canvas, &screens.startButton);
     return screens;
 }
 

@@ -29,5 +29,8 @@ TournamentScreens BuildTournamentScreens(Engine::Object& canvas);
 
 /// The bracket's screen alone, switched off.
 Engine::Object& BuildTournamentBracket(Engine::Object& canvas);
+/// The team selection's screen alone, switched off; `startButton` (when given) receives its
+/// start button.
+Engine::Object& BuildTournamentSetup(Engine::Object& canvas, Engine::Object** startButton = nullptr);
 
 } // namespace Halvex::Content
