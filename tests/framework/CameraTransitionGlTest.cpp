@@ -10,6 +10,7 @@
 #include "engine/render/RenderSystem.h"
 #include "framework/CameraTransition.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/OffscreenGl.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -22,13 +23,8 @@ namespace {
 class GlTransition : public HeadlessWorld {
 protected:
     void SetUp() override {
-        Engine::RenderSystemOptions options;
-        options.backend = Engine::RenderBackendKind::OpenGL;
-        options.offscreen = true;
-        options.width = 320;
-        options.height = 180;
         std::string error;
-        render_ = Engine::RenderSystem::Create(World(), options, &error);
+        render_ = Tests::OpenOffscreenGl(World(), 320, 180, &error);
         if (!render_) {
             GTEST_SKIP() << "no OpenGL display (" << error << "); run under Xvfb to draw";
         }

@@ -11,6 +11,7 @@
 #include "match/tournament/TournamentManager.h"
 #include "shell/SettingsPanel.h"
 #include "tests/content/ui/ShippedScreens.h"
+#include "tests/support/OffscreenGl.h"
 #include "ui/panels/TournamentPanel.h"
 
 #include <cmath>
@@ -30,13 +31,8 @@ struct ScreenSize {
 class MenuScreensLook : public ShippedScreens, public ::testing::WithParamInterface<ScreenSize> {
 protected:
     void SetUp() override {
-        Engine::RenderSystemOptions options;
-        options.backend = Engine::RenderBackendKind::OpenGL;
-        options.offscreen = true;
-        options.width = GetParam().width;
-        options.height = GetParam().height;
         std::string error;
-        render_ = Engine::RenderSystem::Create(World(), options, &error);
+        render_ = Tests::OpenOffscreenGl(World(), GetParam().width, GetParam().height, &error);
         if (!render_) {
             GTEST_SKIP() << "no display: " << error;
         }

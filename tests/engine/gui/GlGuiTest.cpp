@@ -12,6 +12,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/gui/GuiFixture.h"
+#include "tests/support/OffscreenGl.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -27,13 +28,8 @@ using namespace Engine::Gui;
 class GlGui : public HeadlessWorld {
 protected:
     void SetUp() override {
-        Engine::RenderSystemOptions options;
-        options.backend = Engine::RenderBackendKind::OpenGL;
-        options.offscreen = true;
-        options.width = 1280;
-        options.height = 720;
         std::string error;
-        render_ = Engine::RenderSystem::Create(World(), options, &error);
+        render_ = Tests::OpenOffscreenGl(World(), 1280, 720, &error);
         if (!render_) {
             GTEST_SKIP() << "no OpenGL display (" << error << "); run under Xvfb to draw";
         }

@@ -13,6 +13,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/TextTexture.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/OffscreenGl.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -32,13 +33,8 @@ using Engine::Vector3;
 class GlRender : public HeadlessWorld {
 protected:
     void SetUp() override {
-        Engine::RenderSystemOptions options;
-        options.backend = Engine::RenderBackendKind::OpenGL;
-        options.offscreen = true;
-        options.width = 320;
-        options.height = 180;
         std::string error;
-        render_ = Engine::RenderSystem::Create(World(), options, &error);
+        render_ = Tests::OpenOffscreenGl(World(), 320, 180, &error);
         if (!render_) {
             GTEST_SKIP() << "no OpenGL display (" << error << "); run under Xvfb to draw";
         }

@@ -21,6 +21,7 @@
 #include "match/tournament/TournamentManager.h"
 #include "players/PlayerBodyTemplate.h"
 #include "presentation/UserControlHooks.h"
+#include "tests/support/OffscreenGl.h"
 #include "ui/UILoader.h"
 
 #include <algorithm>
@@ -111,12 +112,7 @@ void LoadingFixture::SetUp() {
     HeadlessWorld::SetUp();
     Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
     if (drawWidth > 0) {
-        Engine::RenderSystemOptions options;
-        options.backend = Engine::RenderBackendKind::OpenGL;
-        options.offscreen = true;
-        options.width = drawWidth;
-        options.height = drawHeight;
-        render_ = Engine::RenderSystem::Create(World(), options);
+        render_ = Tests::OpenOffscreenGl(World(), drawWidth, drawHeight);
         drawn_ = render_ != nullptr;
     }
     if (!render_) {

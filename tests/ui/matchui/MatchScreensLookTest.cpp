@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "framework/database/DatabaseService.h"
+#include "tests/support/OffscreenGl.h"
 #include "tests/ui/matchui/MatchScreensWorld.h"
 #include "ui/matchui/MatchStatistics.h"
 
@@ -29,13 +30,8 @@ struct ScreenSize {
 class MatchScreensLook : public MatchScreensWorld, public ::testing::WithParamInterface<ScreenSize> {
 protected:
     void SetUp() override {
-        Engine::RenderSystemOptions options;
-        options.backend = Engine::RenderBackendKind::OpenGL;
-        options.offscreen = true;
-        options.width = GetParam().width;
-        options.height = GetParam().height;
         std::string error;
-        render_ = Engine::RenderSystem::Create(World(), options, &error);
+        render_ = Tests::OpenOffscreenGl(World(), GetParam().width, GetParam().height, &error);
         if (!render_) {
             GTEST_SKIP() << "no display: " << error;
         }

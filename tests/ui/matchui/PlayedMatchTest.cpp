@@ -27,6 +27,7 @@
 #include "match/statistics/StatisticsManager.h"
 #include "presentation/UserControlHooks.h"
 #include "tests/framework/input/GameInputWorld.h"
+#include "tests/support/OffscreenGl.h"
 #include "tests/ui/matchui/MatchScreensWorld.h"
 #include "ui/UILoader.h"
 #include "ui/gamepadinput/SnapManager.h"
@@ -68,13 +69,8 @@ protected:
         Content::RegisterContentScenes();
         MatchEngine::UserInput::InstallUserControlHooks();
         pointers_ = std::make_unique<Engine::Gui::EventSystem>(World(), &System());
-        Engine::RenderSystemOptions options;
-        options.backend = Engine::RenderBackendKind::OpenGL;
-        options.offscreen = true;
-        options.width = 640;
-        options.height = 360;
         std::string error;
-        render_ = Engine::RenderSystem::Create(World(), options, &error);
+        render_ = Tests::OpenOffscreenGl(World(), 640, 360, &error);
         if (!render_) {
             render_ = Engine::RenderSystem::Create(World(), Engine::RenderSystemOptions{}, &error);
             drawn_ = false;

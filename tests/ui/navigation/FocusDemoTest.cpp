@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
+#include "tests/support/OffscreenGl.h"
 #include "tests/ui/gamepadinput/FocusWorld.h"
 #include "ui/InteractiveUIElement.h"
 #include "ui/Panel.h"
@@ -46,13 +47,8 @@ constexpr Engine::Color BUTTON{0.169f, 0.290f, 0.400f, 1.0f}; // #2B4A66
 class FocusDemo : public FocusWorld {
 protected:
     void SetUp() override {
-        Engine::RenderSystemOptions options;
-        options.backend = Engine::RenderBackendKind::OpenGL;
-        options.offscreen = true;
-        options.width = 1280;
-        options.height = 720;
         std::string error;
-        render_ = Engine::RenderSystem::Create(World(), options, &error);
+        render_ = Tests::OpenOffscreenGl(World(), 1280, 720, &error);
         if (render_) {
             Object& cam = Make("Background");
             auto& c = cam.AddComponent<Engine::Camera>();

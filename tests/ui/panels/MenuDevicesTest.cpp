@@ -25,6 +25,7 @@
 #include "match/MatchManager.h"
 #include "shell/MainManager.h"
 #include "tests/framework/input/GameInputWorld.h"
+#include "tests/support/OffscreenGl.h"
 #include "ui/InteractiveUIElement.h"
 #include "ui/UILoader.h"
 #include "ui/gamepadinput/SnapManager.h"
@@ -99,13 +100,8 @@ protected:
         Content::RegisterContentScenes();
         MainManager::Hooks = {};
         UI::Panels::MainMenuPanel::istournament = false;
-        Engine::RenderSystemOptions options;
-        options.backend = Engine::RenderBackendKind::OpenGL;
-        options.offscreen = true;
-        options.width = 1280;
-        options.height = 720;
         std::string error;
-        render_ = Engine::RenderSystem::Create(World(), options, &error);
+        render_ = Tests::OpenOffscreenGl(World(), 1280, 720, &error);
         audio_ = Engine::Audio::AudioSystem::Create(World(), {Engine::Audio::AudioBackendKind::Null, true});
         events_ = std::make_unique<Engine::Gui::EventSystem>(World(), &System());
         Engine::Object& probeObject = Make("PreMatchProbe");
