@@ -13,6 +13,7 @@
 #include "tests/content/ui/ShippedScreens.h"
 #include "tests/support/OffscreenGl.h"
 #include "ui/panels/TournamentPanel.h"
+#include "ui/panels/TournamentSetupPanel.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -84,7 +85,7 @@ protected:
     std::unique_ptr<Engine::RenderSystem> render_;
 };
 
-TEST_P(MenuScreensLook, SettingsAndBracket) {
+TEST_P(MenuScreensLook, SettingsTeamSelectionAndBracket) {
     ASSERT_TRUE(StartUp());
     UsePad();
     ASSERT_TRUE(Shell::SettingsPanel::Open());
@@ -94,10 +95,19 @@ TEST_P(MenuScreensLook, SettingsAndBracket) {
     settings->SetActive(false);
     Step(5);
 
-    // The longest names of the database in a decided bracket with a champion.
+    // The team selection of a first tournament.
     auto* bracket = General()->GetComponentInChildren<UI::Panels::TournamentPanel>(true);
-    ASSERT_NE(nullptr, bracket);
+    auto* setup = General()->GetComponentInChildren<UI::Panels::TournamentSetupPanel>(true);
+    ASSERT_NE(nullptr, setup);
     TournamentManager::Current()->tournamentPanel = &bracket->GetObject();
+    TournamentManager::Current()->tournamentSetupPanel = &setup->GetObject();
+    TournamentManager::OpenTournament();
+    RunFor(0.6);
+    Check(setup->GetObject(), "tournament_setup", "StartButton");
+
+    // A bracket after the first round.
+    bracket = General()->GetComponentInChildren<UI::Panels::TournamentPanel>(true);
+    ASSERT_NE(nullptr, bracket);
     Engine::Random::Seed(11);
     ASSERT_TRUE(TournamentManager::StartNewTournament(Database::DatabaseService::LoadTeams().at(0)));
     TournamentManager::ReportMatchResult(3, 1);
