@@ -74,10 +74,7 @@ void BuildPausePanel(Object& canvas) {
     panel.disappearSoundId = "PANEL_DISAPPEAR";
     auto& group = PanelScreen(panel);
     Object& screen = group.GetObject();
-    Object& dim = Stretched("Dim", screen);
-    Fill(dim, Engine::Color{0.0f, 0.0f, 0.0f, 0.55f});
-    Object& card = Centred("Card", screen, {880.0f, 880.0f});
-    Fill(card, SURFACE);
+    Object& card = DimmedCard(screen, 0.55f, {880.0f, 880.0f}, SURFACE);
     Object& title = Centred("Title", card, {800.0f, 96.0f}, {0.0f, 368.0f});
     Label(title, "PAUSED", 64.0f, TEXT);
     Engine::Ref<MatchPausePanel> ref(&panel);

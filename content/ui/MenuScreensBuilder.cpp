@@ -364,10 +364,7 @@ Object& BuildAdvertStandIn(Object& root) {
     Object& host = Stretched("Advert", canvas);
     auto& advert = host.AddComponent<Shell::AdvertStandIn>();
     auto& group = PanelScreen(advert);
-    Object& dim = Stretched("Dim", group.GetObject());
-    Fill(dim, Engine::Color{0.0f, 0.0f, 0.0f, 0.8f});
-    Object& card = Centred("Card", group.GetObject(), {960.0f, 560.0f});
-    Fill(card, RAISED);
+    Object& card = DimmedCard(group.GetObject(), 0.8f, {960.0f, 560.0f}, RAISED);
     Object& title = Centred("Title", card, {880.0f, 96.0f}, {0.0f, 160.0f});
     Label(title, "ADVERT", 64.0f, ACCENT);
     Object& text = Centred("Text", card, {880.0f, 96.0f}, {0.0f, 32.0f});

@@ -103,10 +103,7 @@ Engine::Object& BuildSettingsScreen(Engine::Object& canvas) {
 
     auto& group = PanelScreen(panel);
     Object& screen = group.GetObject();
-    Object& dim = Stretched("Dim", screen);
-    Fill(dim, Engine::Color{0.0f, 0.0f, 0.0f, 0.6f});
-    Object& card = Centred("Card", screen, {1600.0f, 820.0f});
-    Fill(card, SURFACE);
+    Object& card = DimmedCard(screen, 0.6f, {1600.0f, 820.0f}, SURFACE);
     Object& title = Centred("Title", card, {1000.0f, 96.0f}, {0.0f, 330.0f});
     Label(title, "SETTINGS", 64.0f, TEXT);
 

@@ -59,6 +59,14 @@ void Fill(Engine::Object& object, const Engine::Color& color) {
     object.AddComponent<Engine::Gui::Image>().SetColor(color);
 }
 
+Engine::Object& DimmedCard(Engine::Object& screen, float dimAlpha, const Engine::Vector2& size,
+                           const Engine::Color& fill) {
+    Fill(Stretched("Dim", screen), Engine::Color{0.0f, 0.0f, 0.0f, dimAlpha});
+    Engine::Object& card = Centred("Card", screen, size);
+    Fill(card, fill);
+    return card;
+}
+
 Engine::Gui::Text& Label(Engine::Object& object, const std::string& text, float size, const Engine::Color& color) {
     auto& label = object.AddComponent<Engine::Gui::Text>();
     label.SetText(text);

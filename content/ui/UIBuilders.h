@@ -30,6 +30,10 @@ Engine::Object& Centred(const std::string& name, Engine::Object& parent, const E
                         const Engine::Vector2& offset = {0.0f, 0.0f});
 /// A plain coloured image on `object`.
 void Fill(Engine::Object& object, const Engine::Color& color);
+/// A card of `size` and `fill` centred on `screen`, over a black dim of `dimAlpha` stretched
+/// across it: the house look of a panel that sits above the screen behind it.
+Engine::Object& DimmedCard(Engine::Object& screen, float dimAlpha, const Engine::Vector2& size,
+                           const Engine::Color& fill);
 /// A bold, centred, upper-case label of `size` reference units.
 Engine::Gui::Text& Label(Engine::Object& object, const std::string& text, float size, const Engine::Color& color);
 

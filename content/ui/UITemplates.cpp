@@ -40,10 +40,7 @@ void BuildLoadingPanel(Object& canvas) {
     Object& host = Stretched("LoadingPanel", canvas);
     auto& panel = host.AddComponent<UI::LoadingPanel>();
     auto& group = PanelScreen(panel);
-    Object& dim = Stretched("Dim", group.GetObject());
-    Fill(dim, Engine::Color{0.0f, 0.0f, 0.0f, 0.45f});
-    Object& card = Centred("Card", group.GetObject(), {720.0f, 240.0f});
-    Fill(card, SURFACE);
+    Object& card = DimmedCard(group.GetObject(), 0.45f, {720.0f, 240.0f}, SURFACE);
     Object& spinner = Centred("Spinner", card, {560.0f, 8.0f}, {0.0f, 72.0f});
     Fill(spinner, ACCENT);
     Object& info = Centred("Info", card, {656.0f, 120.0f}, {0.0f, -24.0f});
@@ -70,10 +67,7 @@ void BuildErrorPanel(Object& canvas) {
     panel.appearSoundId = "PANEL_APPEAR";
     panel.disappearSoundId = "PANEL_DISAPPEAR";
     auto& group = PanelScreen(panel);
-    Object& dim = Stretched("Dim", group.GetObject());
-    Fill(dim, Engine::Color{0.0f, 0.0f, 0.0f, 0.55f});
-    Object& card = Centred("Card", group.GetObject(), {880.0f, 400.0f});
-    Fill(card, SURFACE);
+    Object& card = DimmedCard(group.GetObject(), 0.55f, {880.0f, 400.0f}, SURFACE);
     Object& stripe = Centred("Stripe", card, {880.0f, 12.0f}, {0.0f, 194.0f});
     Fill(stripe, BAD);
     Object& message = Centred("Message", card, {800.0f, 200.0f}, {0.0f, 48.0f});
