@@ -12,6 +12,7 @@
 #include "shell/SettingsPanel.h"
 #include "tests/content/ui/ShippedScreens.h"
 #include "tests/support/OffscreenGl.h"
+#include "tests/support/ScreenLook.h"
 #include "ui/panels/TournamentPanel.h"
 #include "ui/panels/TournamentSetupPanel.h"
 
@@ -23,11 +24,6 @@ namespace Halvex::Tests {
 namespace {
 
 using MatchEngine::TournamentManager;
-
-struct ScreenSize {
-    int width;
-    int height;
-};
 
 class MenuScreensLook : public ShippedScreens, public ::testing::WithParamInterface<ScreenSize> {
 protected:
@@ -54,32 +50,10 @@ protected:
     /// active label of `screen` lies inside the screen and draws within its rect.
     void Check(Engine::Object& screen, const std::string& shotName, const std::string& focused) {
         Step(2);
-        Engine::Image shot = render_->CaptureScreen();
-        if (const char* dir = std::getenv("HALVEX_SCREENSHOT_DIR")) {
-            shot.SavePng(std::string(dir) + "/" + shotName + "_" + std::to_string(GetParam().width) + ".png");
-        }
+        const Engine::Image shot = CaptureLook(*render_, shotName);
         ASSERT_TRUE(Focused(focused)) << FocusName();
-        const auto corners = Find(screen, focused)->GetComponent<Engine::Gui::RectTransform>()->WorldCorners();
-        const int x = static_cast<int>((corners[0].x + corners[2].x) * 0.5f);
-        const int y = static_cast<int>(corners[2].y + 2.0f);
-        const Engine::Color32 ring = shot.At(x, GetParam().height - 1 - y);
-        EXPECT_NEAR(242, ring.r, 16) << shotName;
-        EXPECT_NEAR(194, ring.g, 16) << shotName;
-        EXPECT_NEAR(48, ring.b, 16) << shotName;
-        const Engine::Color32 gap = shot.At(x, GetParam().height - 1 - (y - 5));
-        EXPECT_GT(std::abs(242 - gap.r) + std::abs(194 - gap.g), 60) << shotName << ": the ring stands apart";
-        const float scale = static_cast<float>(GetParam().height) / 1080.0f;
-        for (Engine::Gui::Text* text : screen.GetComponentsInChildren<Engine::Gui::Text>()) {
-            if (text->GetText().empty() || !text->GetObject().IsActiveInTree()) {
-                continue;
-            }
-            const auto c = text->GetObject().GetComponent<Engine::Gui::RectTransform>()->WorldCorners();
-            EXPECT_GE(c[0].x, 0.0f) << text->GetText();
-            EXPECT_GE(c[0].y, 0.0f) << text->GetText();
-            EXPECT_LE(c[2].x, static_cast<float>(GetParam().width)) << text->GetText();
-            EXPECT_LE(c[2].y, static_cast<float>(GetParam().height)) << text->GetText();
-            EXPECT_LE(text->PreferredWidth() * scale, (c[2].x - c[0].x) + 1.0f) << text->GetText();
-        }
+        ExpectFocusRing(shot, *Find(screen, focused)->GetComponent<Engine::Gui::RectTransform>(), 5, shotName);
+        ExpectLabelsFit(screen, GetParam());
     }
 
     std::unique_ptr<Engine::RenderSystem> render_;

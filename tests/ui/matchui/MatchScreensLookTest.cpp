@@ -9,6 +9,7 @@
 #include "engine/render/RenderSystem.h"
 #include "framework/database/DatabaseService.h"
 #include "tests/support/OffscreenGl.h"
+#include "tests/support/ScreenLook.h"
 #include "tests/ui/matchui/MatchScreensWorld.h"
 #include "ui/matchui/MatchStatistics.h"
 
@@ -21,11 +22,6 @@ namespace {
 
 using Halvex::Events::EventManager;
 using MatchEngine::MatchManager;
-
-struct ScreenSize {
-    int width;
-    int height;
-};
 
 class MatchScreensLook : public MatchScreensWorld, public ::testing::WithParamInterface<ScreenSize> {
 protected:
@@ -49,36 +45,13 @@ protected:
     /// active label lies inside the screen and draws within its rect.
     void Check(const std::string& shotName, const std::string& focused) {
         Step(2);
-        Engine::Image shot = render_->CaptureScreen();
-        if (const char* dir = std::getenv("HALVEX_SCREENSHOT_DIR")) {
-            shot.SavePng(std::string(dir) + "/" + shotName + "_" + std::to_string(GetParam().width) + ".png");
-        }
+        const Engine::Image shot = CaptureLook(*render_, shotName);
         ASSERT_NE(nullptr, manager->CurrentPointed());
         ASSERT_EQ(focused, manager->CurrentPointed()->gObject()->Name());
-        const auto corners = Child(*matchUI, focused)->GetComponent<Engine::Gui::RectTransform>()->WorldCorners();
-        const int x = static_cast<int>((corners[0].x + corners[2].x) * 0.5f);
-        const int y = static_cast<int>(corners[2].y + 2.0f);
-        const Engine::Color32 ring = shot.At(x, GetParam().height - 1 - y);
-        EXPECT_NEAR(242, ring.r, 16) << shotName;
-        EXPECT_NEAR(194, ring.g, 16) << shotName;
-        EXPECT_NEAR(48, ring.b, 16) << shotName;
         // Between the ring and the button's face (8 units in) a gap shows.
         const int inside = static_cast<int>(4.0f * static_cast<float>(GetParam().height) / 1080.0f) + 1;
-        const Engine::Color32 gap = shot.At(x, GetParam().height - 1 - (y - inside));
-        EXPECT_GT(std::abs(242 - gap.r) + std::abs(194 - gap.g), 60) << shotName << ": the ring stands apart";
-        for (Engine::Gui::Text* text : matchUI->GetComponentsInChildren<Engine::Gui::Text>()) {
-            if (text->GetText().empty() || !text->GetObject().IsActiveInTree()) {
-                continue;
-            }
-            auto* rect = text->GetObject().GetComponent<Engine::Gui::RectTransform>();
-            const auto c = rect->WorldCorners();
-            const float scale = static_cast<float>(GetParam().height) / 1080.0f;
-            EXPECT_GE(c[0].x, 0.0f) << text->GetText();
-            EXPECT_GE(c[0].y, 0.0f) << text->GetText();
-            EXPECT_LE(c[2].x, static_cast<float>(GetParam().width)) << text->GetText();
-            EXPECT_LE(c[2].y, static_cast<float>(GetParam().height)) << text->GetText();
-            EXPECT_LE(text->PreferredWidth() * scale, (c[2].x - c[0].x) + 1.0f) << text->GetText();
-        }
+        ExpectFocusRing(shot, *Child(*matchUI, focused)->GetComponent<Engine::Gui::RectTransform>(), inside, shotName);
+        ExpectLabelsFit(*matchUI, GetParam());
     }
 
     std::unique_ptr<Engine::RenderSystem> render_;
