@@ -303,13 +303,16 @@ TEST_F(TournamentRealCheck, ATournamentPlayedThroughTheScreensSurvivesARestartAn
         ASSERT_TRUE(run.RunUntil([&] { return run.Find(run.MatchUI(), "QuitMatchButton") != nullptr &&
                                               run.Find(run.MatchUI(), "QuitMatchButton")->IsActiveInTree(); },
                                  60 * 10));
-        // Leaving: the statistics' quit button does not reach the loader yet, so its road is
-        // taken here: the loader's unload, then the request for the main menu.
+        // Leaving by the statistics' quit, with Enter: the unload, then the main menu.
         ASSERT_TRUE(run.RunUntil([&] { return run.FocusName() == "QuitMatchButton"; }, 600)) << run.FocusName();
-        Engine::Task<void> unload = MatchEngine::MatchEngineLoader::Current()->UnloadMatch();
-        ASSERT_TRUE(run.RunUntil([&] { return unload.IsDone(); }, 60 * 60)) << JoinLines(log_);
-        Halvex::Events::EventManager::Trigger(UI::Events::MainMenuEvent{});
-        ASSERT_TRUE(run.RunUntil([&] { return run.AtMenu(); }, 60 * 60)) << JoinLines(log_);
+        // The screen takes its buttons once it has come in.
+        run.RunFor(1.0);
+        run.Tap("<Keyboard>/enter");
+        ASSERT_TRUE(run.RunUntil([&] { return run.AtMenu() && MatchEngine::MatchManager::Current() == nullptr; },
+                                 60 * 60))
+            << JoinLines(log_);
+        // The big loading screen of the way back closes a second after the menu is there.
+        run.RunFor(1.5);
 
         // Back in the menu: the tournament button shows the bracket advanced.
         run.Click(*run.Find(run.General(), "TournamentButton"));
