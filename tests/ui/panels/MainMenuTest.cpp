@@ -18,6 +18,7 @@
 #include "shell/AdvertStandIn.h"
 #include "shell/MainManager.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/ui/panels/MainMenuShown.h"
 #include "ui/InteractiveUIElement.h"
 #include "ui/UILoader.h"
 #include "ui/gamepadinput/SnapManager.h"
@@ -53,17 +54,7 @@ protected:
     }
 
     /// Starts the game's framework and waits for the main menu.
-    MainManager& Boot() {
-        Engine::Instantiate(Content::FRAMEWORK_ROOT_TEMPLATE);
-        EXPECT_TRUE(RunUntil(
-            [] {
-                return MainManager::instance() != nullptr &&
-                       MainManager::instance()->mainMenuPanel->IsActive();
-            },
-            300));
-        Step(30);
-        return *MainManager::instance();
-    }
+    MainManager& Boot() { return BootToMainMenu(World(), 30); }
 
     bool Playing(const std::string& source) const {
         bool playing = false;

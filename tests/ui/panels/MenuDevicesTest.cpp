@@ -26,6 +26,7 @@
 #include "shell/MainManager.h"
 #include "tests/framework/input/GameInputWorld.h"
 #include "tests/support/OffscreenGl.h"
+#include "tests/ui/panels/MainMenuShown.h"
 #include "ui/InteractiveUIElement.h"
 #include "ui/UILoader.h"
 #include "ui/gamepadinput/SnapManager.h"
@@ -117,17 +118,7 @@ protected:
         UI::Panels::MainMenuPanel::istournament = false;
     }
 
-    MainManager& Boot() {
-        Engine::Instantiate(Content::FRAMEWORK_ROOT_TEMPLATE);
-        EXPECT_TRUE(RunUntil(
-            [] {
-                return MainManager::instance() != nullptr &&
-                       MainManager::instance()->mainMenuPanel->IsActive();
-            },
-            300));
-        Step(60);
-        return *MainManager::instance();
-    }
+    MainManager& Boot() { return BootToMainMenu(World(), 60); }
 
     static UI::GamepadInput::SnapManager& Focus() { return *UI::GamepadInput::SnapManager::Current(); }
     static std::string FocusName() {
@@ -392,11 +383,7 @@ TEST_F(MenuRestart, TheSettingsChosenAreStillSetAfterTheGameStartsAgain) {
     Engine::Spawn(loader.GeneralUILoader.Load());
     ASSERT_TRUE(RunUntil([&loader] { return loader.GeneralUILoader.CurrentInstantiated() != nullptr; }, 120));
     Halvex::Events::EventManager::Trigger(UI::Events::MainMenuEvent{});
-    ASSERT_TRUE(RunUntil(
-        [] {
-            return MainManager::instance() != nullptr && MainManager::instance()->mainMenuPanel->IsActive();
-        },
-        300));
+    ASSERT_TRUE(RunUntil(MainMenuShown, 300));
     EXPECT_EQ(Data::AILevel::Professional, MatchSettingsPanel::AILEVEL);
     EXPECT_EQ(MatchSettingsPanel::UserTeam::None, MatchSettingsPanel::SIDE);
     EXPECT_EQ(Data::DayTimes::Night, MatchSettingsPanel::DAYTIMES);
