@@ -30,7 +30,7 @@
 #include "match/tactics/PlayableFormations.h"
 #include "players/PlayerBase.h"
 #include "players/PlayerBodyTemplate.h"
-#include "tests/support/HeadlessWorld.h"
+#include "tests/support/ShippedStadiumWorld.h"
 
 #include <cmath>
 #include <cstdio>
@@ -55,50 +55,19 @@ struct Flight {
     float farthest = 0.0f;
 };
 
-class ShippedMatch : public HeadlessWorld {
+class ShippedMatch : public ShippedStadiumWorld {
 protected:
-    ShippedMatch() {
-        World().GetClock().SetTimeScale(1.5f);
-        Engine::ResourceStore::SetRoot(Engine::ResourceStore::DefaultRoot());
-        Database::DatabaseService::ForgetTeamsForTests();
-        MatchEngine::Players::PlayerBodyTemplate::ForgetCurrentForTests();
-        MatchEngine::Tactics::PlayableFormations::ForgetCurrentForTests();
-    }
-    ~ShippedMatch() override {
-        MatchManager::Hooks = MatchManager::CreationHooks{};
-        MatchManager::AllPlayers.clear();
-        MatchManager::Statistics.reset();
-        MatchManager::CurrentMatchDetails = MatchEngine::MatchDetails{};
-        MatchEngine::Players::PlayerBodyTemplate::ForgetCurrentForTests();
-        MatchEngine::Tactics::PlayableFormations::ForgetCurrentForTests();
-    }
-    void TearDown() override {
-        if (auto* table = MatchEngine::Tactics::PlayableFormations::Current()) {
-            table->Formations.ReleaseAll();
-        }
-        render_.reset();
-        HeadlessWorld::TearDown();
-    }
-
     /// The stadium with a built match, and the home side's best passer.
     void SetUp() override {
         HeadlessWorld::SetUp();
-        Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
-        render_ = Engine::RenderSystem::Create(World(), Engine::RenderSystemOptions{});
-        Content::RegisterContentScenes();
-        auto load = World().LoadSceneAsync(Content::StadiumSceneName(Content::DayTime::Afternoon));
-        ASSERT_TRUE(RunUntil([&] { return load->IsDone(); }, 30));
-        Content::InstantiateMatchTemplate();
-        manager_ = MatchManager::Current();
-        ASSERT_NE(nullptr, manager_);
-        auto request = std::make_shared<Shared::Responses::MatchCreateRequest>(
-            Content::HeadlessMatch::FindTeam("Portugal"), Content::HeadlessMatch::FindTeam("Brazil"));
-        request->userTeam = Shared::Responses::MatchCreateRequest::UserTeam::None;
-        MatchEngine::MatchDetails details(request, false, false);
-        MatchManager::SetMatchDetailsEarly(details);
-        Engine::Task<void> build = MatchManager::CreateMatch(details);
-        RunUntil([&] { return build.IsDone(); }, 120);
-        ASSERT_TRUE(build.IsCompleted());
+        LoadStadium();
+        if (HasFatalFailure()) {
+            return;
+        }
+        BuildMatch(ComputerMatch());
+        if (HasFatalFailure()) {
+            return;
+        }
         ball_ = manager_->ball.Get();
         ASSERT_NE(nullptr, ball_);
         for (PlayerBase* p : manager_->GameTeam1->GamePlayers()) {
@@ -109,8 +78,6 @@ protected:
         ASSERT_NE(nullptr, passer_);
     }
 
-    std::unique_ptr<Engine::RenderSystem> render_;
-    MatchManager* manager_ = nullptr;
     Ball* ball_ = nullptr;
     PlayerBase* passer_ = nullptr;
 };
