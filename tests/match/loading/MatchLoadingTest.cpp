@@ -60,13 +60,13 @@ protected:
 };
 
 TEST_F(MatchLoading, ARequestSwapsTheInterfaceForTheMatchOneAndOpensThePreMatchScreenOnce) {
-    Engine::Object* general = GeneralUI();
+    const Engine::Ref<Engine::Object> general(GeneralUI());
     const auto event = Create(Request(2, 3));
     ASSERT_NE(nullptr, event);
     EXPECT_EQ(Request(2, 3).homeTeam->TeamName, event->details.homeTeam->TeamName);
     EXPECT_EQ(Request(2, 3).awayTeam->TeamName, event->details.awayTeam->TeamName);
     EXPECT_EQ(nullptr, GeneralUI());
-    EXPECT_FALSE(Engine::Ref<Engine::Object>(general)) << "the general interface is released";
+    EXPECT_FALSE(general) << "the general interface is released";
     Engine::Object* matchUI = MatchUI();
     ASSERT_NE(nullptr, matchUI);
     // A second request while the match interface is held changes nothing.
