@@ -25,42 +25,15 @@ bool MotionLoops(const AnimatorStateDef& state) {
 // Parameters ------------------------------------------------------------------------------------
 
 void AnimatorParameterValues::Reset(const AnimatorController& controller) {
-    controller_ = &controller;
     values_.clear();
     for (const AnimatorParameterDef& p : controller.Parameters()) {
         Value v;
         v.f = p.defaultFloat;
         v.i = p.defaultInt;
         v.b = p.type == AnimatorParameterType::Bool && p.defaultBool;
+        v.type = p.type;
         values_.push_back(v);
     }
-}
-
-bool AnimatorParameterValues::IsTrigger(int index) const {
-    return controller_->Parameters()[static_cast<std::size_t>(index)].type == AnimatorParameterType::Trigger;
-}
-
-bool AnimatorParameterValues::Holds(const AnimatorCondition& c) const {
-    const Value& v = values_[static_cast<std::size_t>(c.parameterIndex)];
-    const AnimatorParameterType type =
-        controller_->Parameters()[static_cast<std::size_t>(c.parameterIndex)].type;
-    const bool isInt = type == AnimatorParameterType::Int;
-    const float number = isInt ? static_cast<float>(v.i) : v.f;
-    switch (c.mode) {
-    case AnimatorConditionMode::If:
-        return v.b;
-    case AnimatorConditionMode::IfNot:
-        return !v.b;
-    case AnimatorConditionMode::Greater:
-        return number > c.threshold;
-    case AnimatorConditionMode::Less:
-        return number < c.threshold;
-    case AnimatorConditionMode::Equals:
-        return v.i == RoundToIntHalfEven(c.threshold);
-    case AnimatorConditionMode::NotEqual:
-        return v.i != RoundToIntHalfEven(c.threshold);
-    }
-    return false;
 }
 
 // Blend trees -----------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "engine/animation/AnimationPose.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/core/Math.h"
 
 #include <array>
 #include <cstdint>
@@ -21,16 +22,38 @@ public:
     void SetFloat(int index, float v) { values_[static_cast<std::size_t>(index)].f = v; }
     void SetInt(int index, int v) { values_[static_cast<std::size_t>(index)].i = v; }
     void SetBool(int index, bool v) { values_[static_cast<std::size_t>(index)].b = v; }
-    bool IsTrigger(int index) const;
-    bool Holds(const AnimatorCondition& condition) const;
+    bool IsTrigger(int index) const {
+        return values_[static_cast<std::size_t>(index)].type == AnimatorParameterType::Trigger;
+    }
+    /// Every layer tests its transitions' conditions every frame, so this is inline and reads
+    /// the parameter's type from its value, not from the controller.
+    bool Holds(const AnimatorCondition& c) const {
+        const Value& v = values_[static_cast<std::size_t>(c.parameterIndex)];
+        switch (c.mode) {
+        case AnimatorConditionMode::If:
+            return v.b;
+        case AnimatorConditionMode::IfNot:
+            return !v.b;
+        case AnimatorConditionMode::Greater:
+            return Number(v) > c.threshold;
+        case AnimatorConditionMode::Less:
+            return Number(v) < c.threshold;
+        case AnimatorConditionMode::Equals:
+            return v.i == RoundToIntHalfEven(c.threshold);
+        case AnimatorConditionMode::NotEqual:
+            return v.i != RoundToIntHalfEven(c.threshold);
+        }
+        return false;
+    }
 
 private:
     struct Value {
         float f = 0.0f;
         int i = 0;
         bool b = false;
+        AnimatorParameterType type = AnimatorParameterType::Float;
     };
-    const AnimatorController* controller_ = nullptr;
+    static float Number(const Value& v) { return v.type == AnimatorParameterType::Int ? static_cast<float>(v.i) : v.f; }
     std::vector<Value> values_;
 };
 

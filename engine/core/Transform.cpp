@@ -7,10 +7,7 @@
 namespace Engine {
 
 namespace {
-std::uint64_t& StampCounter() {
-    static std::uint64_t counter = 0;
-    return counter;
-}
+std::uint64_t stampCounter = 0;
 
 Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
     auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
@@ -42,7 +39,7 @@ bool Transform::RefuseNonFinite(bool finite, const char* what) {
 }
 
 void Transform::MarkDirty() {
-    stamp_ = ++StampCounter();
+    stamp_ = ++stampCounter;
     Invalidate(false);
 }
 
@@ -54,7 +51,11 @@ void Transform::Invalidate(bool force) {
     }
     dirty_ = true;
     for (int i = 0, n = owner_.ChildCount(); i < n; ++i) {
-        owner_.Child(i)->GetTransform().Invalidate(force);
+        // Tested before the call: moving a bone finds most of what is below it dirty.
+        Transform& child = owner_.Child(i)->GetTransform();
+        if (force || !child.dirty_) {
+            child.Invalidate(force);
+        }
     }
 }
 
@@ -63,9 +64,10 @@ void Transform::Refresh() const {
         return;
     }
     if (const Transform* p = Parent()) {
-        Vector3 ps = p->LossyScale();
-        Quaternion pr = p->Rotation();
-        worldPosition_ = p->Position() + Rotate(pr, ps * localPosition_);
+        p->Refresh();
+        const Vector3 ps = p->worldScale_;
+        const Quaternion pr = p->worldRotation_;
+        worldPosition_ = p->worldPosition_ + Rotate(pr, ps * localPosition_);
         worldRotation_ = glm::normalize(pr * localRotation_);
         worldScale_ = ps * localScale_;
     } else {
