@@ -118,7 +118,7 @@ void AnimationPoseKey::Describe(AssetFields& f) {
 
 // Locate and Evaluate run for every bone of every sample; inline here, where they are used.
 inline AnimationClip::BoneTrack::Segment AnimationClip::BoneTrack::Locate(float t) const {
-    Segment seg;
+    Segment seg{};
     if (times.empty() || !(t > times.front())) {
         return seg;
     }

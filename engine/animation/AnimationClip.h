@@ -119,12 +119,14 @@ private:
         /// poses name every bone they move, so one key search serves them all.
         int sameTimesAs = -1;
         /// Where `t` falls among the keys, and the cubic Hermite basis there.
+        /// No initialisers: a sample keeps one per bone and fills only those it locates, and
+        /// Locate sets every field.
         struct Segment {
-            std::size_t prev = 0;
-            std::size_t next = 0;
-            float dt = 0.0f;
-            float h00 = 0.0f, h10 = 0.0f, h01 = 0.0f, h11 = 0.0f;
-            bool inside = false; // else the key at `prev` holds
+            std::size_t prev;
+            std::size_t next;
+            float dt;
+            float h00, h10, h01, h11;
+            bool inside; // else the key at `prev` holds
         };
         Segment Locate(float t) const;
         Vector3 Evaluate(const Segment& segment) const;

@@ -13,6 +13,24 @@ const BoneMask& AllBones() {
     return all;
 }
 
+const std::array<Quaternion, HUMAN_BONE_COUNT>& BonePose::RestRotations() {
+    static const std::array<Quaternion, HUMAN_BONE_COUNT> rest = [] {
+        std::array<Quaternion, HUMAN_BONE_COUNT> r;
+        r.fill(IDENTITY_ROTATION);
+        return r;
+    }();
+    return rest;
+}
+
+const std::array<Quaternion, HUMAN_BONE_COUNT>& BonePoseMixer::ZeroRotations() {
+    static const std::array<Quaternion, HUMAN_BONE_COUNT> zero = [] {
+        std::array<Quaternion, HUMAN_BONE_COUNT> z;
+        z.fill(Quaternion(0.0f, 0.0f, 0.0f, 0.0f));
+        return z;
+    }();
+    return zero;
+}
+
 void BlendPose(BonePose& a, const BonePose& b, float t, const BoneMask& mask) {
     t = Clamp01(t);
     if (t <= 0.0f) {
@@ -33,7 +51,7 @@ void BonePoseMixer::Add(const BonePose& pose, float weight, const BoneMask& want
         return;
     }
     if (first_) {
-        reference_ = pose;
+        reference_ = pose.rotations;
         first_ = false;
     }
     for (int i = 0; i < HUMAN_BONE_COUNT; ++i) {
@@ -42,7 +60,7 @@ void BonePoseMixer::Add(const BonePose& pose, float weight, const BoneMask& want
         }
         Quaternion q = pose.rotations[i];
         // Sum on one hemisphere, so that q and −q (the same rotation) do not cancel out.
-        if (Dot(q, reference_.rotations[i]) < 0.0f) {
+        if (Dot(q, reference_[i]) < 0.0f) {
             q = -q;
         }
         sum_[i] += q * weight;
@@ -61,7 +79,7 @@ BonePose BonePoseMixer::Result(const BoneMask& wanted) const {
             continue;
         }
         const float length = glm::length(sum_[i]);
-        out.rotations[i] = length > 1e-6f ? sum_[i] / length : reference_.rotations[i];
+        out.rotations[i] = length > 1e-6f ? sum_[i] / length : reference_[i];
     }
     out.hipsOffset = offset_ / total_;
     return out;

@@ -15,10 +15,15 @@ struct BonePose {
     std::array<Quaternion, HUMAN_BONE_COUNT> rotations;
     Vector3 hipsOffset{0.0f};
 
-    BonePose() { rotations.fill(IDENTITY_ROTATION); }
+    // Copied from a ready rest pose: a sample makes several poses, and a copy is a few wide
+    // moves where filling is a loop.
+    BonePose() : rotations(RestRotations()) {}
 
     Quaternion& Rotation(HumanBone bone) { return rotations[static_cast<int>(bone)]; }
     const Quaternion& Rotation(HumanBone bone) const { return rotations[static_cast<int>(bone)]; }
+
+private:
+    static const std::array<Quaternion, HUMAN_BONE_COUNT>& RestRotations();
 };
 
 /// Which bones a layer poses; all of them unless a mask says otherwise.
@@ -34,7 +39,7 @@ void BlendPose(BonePose& a, const BonePose& b, float t, const BoneMask& mask);
 /// Sums weighted poses; `Result` is their normalised mean. For blend trees.
 class BonePoseMixer {
 public:
-    BonePoseMixer() { sum_.fill(Quaternion(0.0f, 0.0f, 0.0f, 0.0f)); }
+    BonePoseMixer() = default;
 
     /// With `wanted`, only those bones are summed (and only they are valid in the result).
     void Add(const BonePose& pose, float weight, const BoneMask& wanted = AllBones());
@@ -42,11 +47,15 @@ public:
     BonePose Result(const BoneMask& wanted = AllBones()) const;
 
 private:
-    std::array<Quaternion, HUMAN_BONE_COUNT> sum_;
+    std::array<Quaternion, HUMAN_BONE_COUNT> sum_ = ZeroRotations();
     Vector3 offset_{0.0f};
     float total_ = 0.0f;
     bool first_ = true;
-    BonePose reference_;
+    /// The first pose added: the hemisphere of each sum, and what a sum that cancels out falls
+    /// back to.
+    std::array<Quaternion, HUMAN_BONE_COUNT> reference_;
+
+    static const std::array<Quaternion, HUMAN_BONE_COUNT>& ZeroRotations();
 };
 
 /// The animated values of a controller's property channels for one frame: a value and the

@@ -79,6 +79,7 @@ void Animator::Rebind() {
 void Animator::Bind() {
     bound_ = true;
     skeleton_.Bind(GetObject());
+    toPoseKnown_ = false;
     properties_.Clear();
     channels_.clear();
     rest_.clear();
@@ -388,9 +389,10 @@ const std::string& Animator::CurrentTransitionName(int layer) const {
 Transform* Animator::BoneTransform(HumanBone bone) {
     if (!bound_) {
         Bind();
-    } else if (skeleton_.BoundCount() == 0) {
+    } else if (!skeleton_.AnyBound()) {
         // Asked before the model's bones were built: look again.
         skeleton_.Bind(GetObject());
+        toPoseKnown_ = false;
     }
     const int index = static_cast<int>(bone);
     if (index >= 0 && index < HUMAN_BONE_COUNT) {
@@ -502,8 +504,8 @@ void Animator::Advance(float seconds) {
         if (out.hasBones) {
             BoneMask mask = layers_[l].Def().boneMask;
             for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
-                mask[b] = mask[b] && wanted[b];
-                posed[b] = posed[b] || mask[b];
+                mask[b] = mask[b] & wanted[b];
+                posed[b] = posed[b] | mask[b];
             }
             BlendPose(pose, out.bones, w, mask);
             anyBones = true;
@@ -607,9 +609,10 @@ BoneMask Animator::BonesToPose() {
     }
     // Nothing draws: the bones something reads, and those above them. A pose does not depend
     // on the bones' earlier values, so a bone that becomes read later is posed right from then.
+    // Masks are joined with | (bools are 0 or 1): no branch per bone.
     BoneMask read = skeleton_.BonesReadBelow();
     for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
-        read[b] = read[b] || asked_[b];
+        read[b] = read[b] | asked_[b];
     }
     bool ikPass = false;
     for (const Detail::AnimatorLayerPlayer& layer : layers_) {
@@ -624,11 +627,16 @@ BoneMask Animator::BonesToPose() {
             }
             const BoneMask bones = slot.receiver->IKBonesRead();
             for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
-                read[b] = read[b] || bones[b];
+                read[b] = read[b] | bones[b];
             }
         }
     }
-    return skeleton_.WithAncestors(read);
+    if (!toPoseKnown_ || read != lastRead_) {
+        lastRead_ = read;
+        lastToPose_ = skeleton_.WithAncestors(read);
+        toPoseKnown_ = true;
+    }
+    return lastToPose_;
 }
 
 void Animator::RunIK() {

@@ -226,6 +226,11 @@ private:
     bool inIKPass_ = false;
     /// Bones handed out through BoneTransform: read from then on.
     BoneMask asked_{};
+    /// The last bones read and the bones posed for them (with their ancestors), while the
+    /// skeleton stays bound as it was.
+    BoneMask lastRead_{};
+    BoneMask lastToPose_{};
+    bool toPoseKnown_ = false;
     bool registered_ = false;
 };
 

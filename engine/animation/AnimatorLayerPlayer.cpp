@@ -77,8 +77,11 @@ void BlendTreeWeights(const BlendTreeDef& tree, const AnimatorParameterValues& p
     // the line between them, so a child has all of it at its own position.
     const Vector2 p(parameters.Float(tree.parameterIndex), parameters.Float(tree.parameterYIndex));
     float total = 0.0f;
+    // Clamp01, inline: a tree of n children takes n (n - 1) of them whenever its parameters move.
+    const auto clamp01 = [](float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); };
     for (std::size_t i = 0; i < n; ++i) {
         const Vector2 pi = tree.children[i].position;
+        const Vector2 fromI = p - pi;
         float w = 1.0f;
         for (std::size_t j = 0; j < n && w > 0.0f; ++j) {
             if (j == i) {
@@ -89,7 +92,7 @@ void BlendTreeWeights(const BlendTreeDef& tree, const AnimatorParameterValues& p
             if (lengthSq <= 0.0f) {
                 continue;
             }
-            w = std::min(w, Clamp01(1.0f - Dot(p - pi, edge) / lengthSq));
+            w = std::min(w, clamp01(1.0f - Dot(fromI, edge) / lengthSq));
         }
         out[i] = w;
         total += w;
@@ -240,6 +243,11 @@ void AnimatorLayerPlayer::TakeTransitions(AnimatorParameterValues& parameters) {
     const int showing = transition_ != nullptr ? next_.state : current_.state;
     for (const AnimatorTransitionDef& t : def_->anyStateTransitions) {
         if (!t.canTransitionToSelf && t.destinationIndex == showing) {
+            continue;
+        }
+        // Most of these wait for a trigger that is not set: the first condition settles them
+        // without the call.
+        if (!t.conditions.empty() && !parameters.Holds(t.conditions.front())) {
             continue;
         }
         if (Holds(t, parameters)) {

@@ -114,6 +114,15 @@ int Skeleton::BoundCount() const {
     return count;
 }
 
+bool Skeleton::AnyBound() const {
+    for (const auto& bone : bones_) {
+        if (bone) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Skeleton::Apply(const BonePose& pose, const BoneMask& mask) const {
     for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
         if (!mask[b]) {

@@ -28,6 +28,8 @@ public:
     Object* Bone(HumanBone bone) const;
     Transform* BoneTransform(HumanBone bone) const;
     int BoundCount() const;
+    /// BoundCount() > 0, without counting.
+    bool AnyBound() const;
     Vector3 HipsRestPosition() const { return hipsRest_; }
 
     /// Writes the bones of `mask` from `pose`.
