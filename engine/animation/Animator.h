@@ -148,6 +148,8 @@ public:
     // State queries ------------------------------------------------------------------------------
     /// During a cross-fade the current state is its source.
     AnimatorStateInfo CurrentState(int layer) const;
+    /// CurrentState(layer).fullPathHash, without weighing the state's motion for its length.
+    int CurrentStateFullPathHash(int layer) const;
     /// The destination of the running cross-fade; empty outside one.
     AnimatorStateInfo NextState(int layer) const;
     bool IsInTransition(int layer) const;

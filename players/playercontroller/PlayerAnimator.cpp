@@ -252,14 +252,14 @@ bool PlayerAnimator::IsCurrentClipBlocker(std::span<const std::string> blockers)
     if (a == nullptr || a->LayerCount() == 0) {
         return false;
     }
-    const Engine::AnimatorStateInfo state = a->CurrentState(0);
+    const int stateHash = a->CurrentStateFullPathHash(0);
     const bool inTransition = a->IsInTransition(0);
     const int transitionHash = inTransition ? a->CurrentTransition(0).nameHash : 0;
     for (const BlockerHashes& b : HashesOf(blockers)) {
         if (!b.known) {
             continue;
         }
-        if (state.fullPathHash == b.state) {
+        if (stateHash == b.state) {
             return true;
         }
         if (inTransition && transitionHash != 0 && transitionHash == b.transition) {

@@ -118,6 +118,7 @@ TEST_F(AnimationTest, AnAnimatorWithoutAControllerAnswersZeroAndSetsNothing) {
     EXPECT_FALSE(a.SetTrigger("Shoot_R"));
     EXPECT_EQ(0.0f, a.GetFloat("MoveSpeed"));
     EXPECT_EQ(0, a.CurrentState(0).fullPathHash);
+    EXPECT_EQ(0, a.CurrentStateFullPathHash(0));
     Step(2);
 }
 

@@ -245,6 +245,7 @@ TEST_F(ShippedControllersTest, TheCelebrationLayerRaisesTheArmsOfAHappyScorer) {
     animator.SetLayerWeight(1, 1.0f);
     Step(30);
     EXPECT_EQ(Animator::Hash("Celebration.Happy"), animator.CurrentState(1).fullPathHash);
+    EXPECT_EQ(Animator::Hash("Celebration.Happy"), animator.CurrentStateFullPathHash(1));
     const Engine::Vector3 hand = animator.BoneTransform(Engine::HumanBone::RightHand)->Position();
     const Engine::Vector3 head = animator.BoneTransform(Engine::HumanBone::Head)->Position();
     EXPECT_GT(hand.y, head.y) << "arms up";

@@ -97,6 +97,7 @@ TEST_F(StateMachineTest, ATriggerCrossFadesIntoItsStateUnderTheTransitionsName) 
     EXPECT_FALSE(a.GetBool("Kick")) << "taken, so consumed";
     ASSERT_TRUE(a.IsInTransition(0));
     EXPECT_EQ(Animator::Hash("Run"), a.CurrentState(0).fullPathHash) << "the source, during the fade";
+    EXPECT_EQ(Animator::Hash("Run"), a.CurrentStateFullPathHash(0));
     EXPECT_EQ(Animator::Hash("Kick"), a.NextState(0).fullPathHash);
     EXPECT_TRUE(a.CurrentTransition(0).IsName("KickTransition"));
     EXPECT_EQ("KickTransition", a.CurrentTransitionName(0));
@@ -105,6 +106,7 @@ TEST_F(StateMachineTest, ATriggerCrossFadesIntoItsStateUnderTheTransitionsName) 
     Step(6); // 0.1 s after it started
     EXPECT_FALSE(a.IsInTransition(0));
     EXPECT_EQ(Animator::Hash("Kick"), a.CurrentState(0).fullPathHash);
+    EXPECT_EQ(Animator::Hash("Kick"), a.CurrentStateFullPathHash(0));
     EXPECT_EQ(0, a.CurrentTransition(0).nameHash);
     EXPECT_NEAR(7.0f / 60.0f, a.CurrentState(0).normalizedTime, 1e-4f);
     EXPECT_EQ(1.0f, a.CurrentState(0).length);
