@@ -11,6 +11,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 namespace Halvex::Graphics {
 
@@ -18,19 +20,26 @@ namespace {
 
 using Engine::Color;
 
-/// Keeper shirts in the order they are tried: strong colours few outfield kits wear.
-constexpr std::array<Color, 7> KEEPER_COLOURS{
-    Color{0.55f, 0.95f, 0.2f, 1}, // lime
-    Color{1.0f, 0.5f, 0.05f, 1},  // orange
-    Color{0.6f, 0.2f, 0.75f, 1},  // purple
-    Color{0.1f, 0.8f, 0.85f, 1},  // cyan
-    Color{0.95f, 0.9f, 0.1f, 1},  // yellow
-    Color{0.95f, 0.4f, 0.7f, 1},  // pink
+/// Keeper shirts in the order they are tried: strong colours few outfield kits wear, then
+/// the plainer ones for the matches where both sides have taken the strong ones.
+constexpr std::array<Color, 12> KEEPER_COLOURS{
+    Color{0.55f, 0.95f, 0.2f, 1},  // lime
+    Color{1.0f, 0.5f, 0.05f, 1},   // orange
+    Color{0.6f, 0.2f, 0.75f, 1},   // purple
+    Color{0.1f, 0.8f, 0.85f, 1},   // cyan
+    Color{0.95f, 0.9f, 0.1f, 1},   // yellow
+    Color{0.95f, 0.4f, 0.7f, 1},   // pink
     Color{0.45f, 0.45f, 0.48f, 1}, // grey
+    Color{0.95f, 0.95f, 0.95f, 1}, // white
+    Color{0.8f, 0.05f, 0.95f, 1},  // magenta
+    Color{0.07f, 0.07f, 0.08f, 1}, // black
+    Color{0.15f, 0.3f, 0.85f, 1},  // blue
+    Color{0.95f, 0.3f, 0.15f, 1},  // red
 };
 
-/// Referee shirts in the order they are tried, black first as tradition has it.
-constexpr std::array<Color, 9> REFEREE_COLOURS{
+/// Referee shirts in the order they are tried, black first as tradition has it. No grass
+/// green: an official must stand out from the pitch as well.
+constexpr std::array<Color, 12> REFEREE_COLOURS{
     Color{0.07f, 0.07f, 0.08f, 1}, // black
     Color{0.95f, 0.9f, 0.1f, 1},   // yellow
     Color{0.55f, 0.95f, 0.2f, 1},  // lime
@@ -40,7 +49,25 @@ constexpr std::array<Color, 9> REFEREE_COLOURS{
     Color{0.1f, 0.8f, 0.85f, 1},   // cyan
     Color{1.0f, 0.5f, 0.05f, 1},   // orange
     Color{0.5f, 0.5f, 0.52f, 1},   // grey
+    Color{0.95f, 0.95f, 0.95f, 1}, // white
+    Color{0.8f, 0.05f, 0.95f, 1},  // magenta
+    Color{0.0f, 0.5f, 0.45f, 1},   // teal
 };
+
+/// How much of the second colour a shirt of this pattern blends into the first when its
+/// bands are too narrow to be told apart on a far figure; 0 where each colour shows in a block
+/// of its own (plain, halves, quarters, sash, chevron).
+float BlendedShare(std::string_view patternPath) {
+    const std::size_t slash = patternPath.find_last_of('/');
+    const std::string_view name = slash == std::string_view::npos ? patternPath : patternPath.substr(slash + 1);
+    if (name == "Stripes" || name == "Hoops") {
+        return 0.5f;
+    }
+    if (name == "Pinstripes") {
+        return 0.15f;
+    }
+    return 0.0f;
+}
 
 float Nearest(const Color& c, std::span<const Color> against) {
     float nearest = std::numeric_limits<float>::max();
@@ -48,6 +75,14 @@ float Nearest(const Color& c, std::span<const Color> against) {
         nearest = std::min(nearest, ColourDifference(c, a));
     }
     return nearest;
+}
+
+/// `own`'s shirt and whatever `other`'s outfield players are seen in.
+std::vector<Color> KeeperAgainst(const Database::KitEntry& own, const Database::KitEntry& other) {
+    std::vector<Color> against{own.Color1};
+    const std::vector<Color> looks = FigureColours(other);
+    against.insert(against.end(), looks.begin(), looks.end());
+    return against;
 }
 
 } // namespace
@@ -79,14 +114,27 @@ Color DistinctColour(const Color& preferred, std::span<const Color> against, std
     return best;
 }
 
+std::vector<Color> FigureColours(const Database::KitEntry& kit) {
+    std::vector<Color> looks{kit.Color1, kit.Color2};
+    const float share = BlendedShare(kit.KitMaterial);
+    if (share > 0.0f) {
+        const Color& a = kit.Color1;
+        const Color& b = kit.Color2;
+        looks.push_back(Color{a.r + (b.r - a.r) * share, a.g + (b.g - a.g) * share, a.b + (b.b - a.b) * share, 1});
+    }
+    return looks;
+}
+
 Color KeeperShirt(const Database::KitEntry& own, const Database::KitEntry& other) {
-    // What a distant figure is told apart by is its shirt.
-    const std::array<Color, 2> against{own.Color1, other.Color1};
-    return DistinctColour(own.GKColor1, against, KEEPER_COLOURS);
+    return DistinctColour(own.GKColor1, KeeperAgainst(own, other), KEEPER_COLOURS);
 }
 
 Color RefereeShirt(const Database::KitEntry& home, const Database::KitEntry& away) {
-    const std::array<Color, 4> against{home.Color1, away.Color1, KeeperShirt(home, away), KeeperShirt(away, home)};
+    std::vector<Color> against = FigureColours(home);
+    const std::vector<Color> awayLooks = FigureColours(away);
+    against.insert(against.end(), awayLooks.begin(), awayLooks.end());
+    against.push_back(KeeperShirt(home, away));
+    against.push_back(KeeperShirt(away, home));
     return DistinctColour(REFEREE_COLOURS[0], against, REFEREE_COLOURS);
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 /// The colours of the kits worn in a match, and how a watcher tells the people on the pitch
-/// apart: a keeper's shirt must not be taken for either side's outfield shirt, nor the
-/// referee's for any of the four shirts. A kit's own keeper colour (or the referee's black) is
-/// kept when it stands apart; otherwise the first colour of a fixed list that does.
+/// apart: a keeper's shirt must not be taken for his own side's shirt nor for anything the
+/// other side's outfield players wear (shirt, shorts, a striped shirt's blur), nor the
+/// referee's for anything either side or either keeper wears. A kit's own keeper colour (or
+/// the referee's black) is kept when it stands apart; otherwise the first colour of a fixed
+/// list that does.
 
 #include "engine/core/MathTypes.h"
 #include "presentation/graphics/KitShader.h"
 
 #include <span>
+#include <vector>
 
 namespace Engine {
 class Material;
@@ -35,11 +38,17 @@ inline constexpr float CONFUSABLE_COLOUR_DIFFERENCE = 0.25f;
 Engine::Color DistinctColour(const Engine::Color& preferred, std::span<const Engine::Color> against,
                              std::span<const Engine::Color> candidates);
 
-/// The keeper's shirt colour of `own` when playing against `other` (both the kits worn).
+/// The colours a far outfield figure in `kit` is seen in: the shirt's, the second colour
+/// (the shorts, the collar and the pattern's bands or blocks) and, for a pattern whose bands
+/// are too narrow to tell apart from afar (stripes, hoops, pinstripes), the two blended.
+std::vector<Engine::Color> FigureColours(const Database::KitEntry& kit);
+
+/// The keeper's shirt colour of `own` when playing against `other` (both the kits worn): apart
+/// from his own side's shirt and from every colour of `other`'s figures.
 Engine::Color KeeperShirt(const Database::KitEntry& own, const Database::KitEntry& other);
 
-/// The referee's shirt colour for a match between the two worn kits (with both keepers'
-/// shirts as `KeeperShirt` picks them).
+/// The referee's shirt colour for a match between the two worn kits: apart from every colour
+/// of both sides' figures and from both keepers' shirts as `KeeperShirt` picks them.
 Engine::Color RefereeShirt(const Database::KitEntry& home, const Database::KitEntry& away);
 
 /// The kit the home side (or, with `away`, the away side) wears in `details`; null without

@@ -24,10 +24,13 @@ constexpr Color WHITE{0.95f, 0.95f, 0.95f, 1};
 constexpr Color ORANGE{1.0f, 0.5f, 0.05f, 1};
 constexpr Color YELLOW{0.95f, 0.85f, 0.1f, 1};
 
-Database::KitEntry Kit(Color shirt, Color keeper) {
+constexpr Color PINK{0.95f, 0.45f, 0.6f, 1};
+
+Database::KitEntry Kit(Color shirt, Color keeper, Color second = WHITE, const char* pattern = "Kits/Patterns/Plain") {
     Database::KitEntry kit;
+    kit.KitMaterial = pattern;
     kit.Color1 = shirt;
-    kit.Color2 = WHITE;
+    kit.Color2 = second;
     kit.GKColor1 = keeper;
     kit.GKColor2 = BLACK;
     return kit;
@@ -61,13 +64,21 @@ TEST(KitColors, AKeeperKeepsHisKitsColourUnlessEitherSidesShirtLooksLikeIt) {
         {"orange against red and blue", Kit(RED, ORANGE), Kit(BLUE, BLACK), true},
         {"dark red against the other side's red", Kit(BLUE, DARK_RED), Kit(RED, YELLOW), false},
         {"his own side's shirt", Kit(YELLOW, ORANGE), Kit(BLUE, BLACK), false},
+        {"black against the other side's black shorts", Kit(RED, BLACK), Kit(WHITE, ORANGE, BLACK), false},
+        {"pink against a plain red shirt with white shorts", Kit(BLUE, PINK), Kit(RED, BLACK), true},
+        {"pink against red and white stripes, pink from afar", Kit(BLUE, PINK),
+         Kit(RED, BLACK, WHITE, "Kits/Patterns/Stripes"), false},
+        {"pink against red halves beside white ones, each seen as itself", Kit(BLUE, PINK),
+         Kit(RED, BLACK, WHITE, "Kits/Patterns/Halves"), true},
     };
     for (const KeeperCase& c : cases) {
         SCOPED_TRACE(c.name);
         const Color shirt = Graphics::KeeperShirt(c.own, c.other);
         EXPECT_EQ(c.keepsOwn, ColourDifference(shirt, c.own.GKColor1) == 0.0f);
         EXPECT_TRUE(Apart(shirt, c.own.Color1));
-        EXPECT_TRUE(Apart(shirt, c.other.Color1));
+        for (const Color& look : Graphics::FigureColours(c.other)) {
+            EXPECT_TRUE(Apart(shirt, look)) << Text(look);
+        }
     }
 }
 
@@ -75,13 +86,34 @@ TEST(KitColors, TheRefereeWearsBlackUnlessASideOrAKeeperDoes) {
     const Color usual = Graphics::RefereeShirt(Kit(RED, ORANGE), Kit(WHITE, YELLOW));
     EXPECT_FALSE(Apart(usual, BLACK)) << "black";
     for (const auto& [home, away] :
-         {std::pair{Kit(BLACK, ORANGE), Kit(WHITE, YELLOW)}, std::pair{Kit(RED, BLACK), Kit(BLUE, YELLOW)}}) {
+         {std::pair{Kit(BLACK, ORANGE), Kit(WHITE, YELLOW)}, std::pair{Kit(RED, BLACK), Kit(BLUE, YELLOW)},
+          std::pair{Kit(RED, ORANGE, BLACK), Kit(WHITE, YELLOW)}}) {
         const Color shirt = Graphics::RefereeShirt(home, away);
         EXPECT_TRUE(Apart(shirt, home.Color1));
+        EXPECT_TRUE(Apart(shirt, home.Color2)) << "black shorts";
         EXPECT_TRUE(Apart(shirt, away.Color1));
         EXPECT_TRUE(Apart(shirt, Graphics::KeeperShirt(home, away)));
         EXPECT_TRUE(Apart(shirt, Graphics::KeeperShirt(away, home)));
     }
+}
+
+TEST(KitColors, AFarFigureIsSeenInItsShirtItsSecondColourAndTheBlurOfNarrowBands) {
+    struct Case {
+        const char* pattern;
+        std::size_t colours;
+    };
+    const Case cases[] = {{"Kits/Patterns/Plain", 2},   {"Kits/Patterns/Halves", 2}, {"Kits/Patterns/Stripes", 3},
+                          {"Kits/Patterns/Hoops", 3},   {"Kits/Patterns/Pinstripes", 3}, {"", 2}};
+    for (const Case& c : cases) {
+        const std::vector<Color> looks = Graphics::FigureColours(Kit(RED, BLACK, WHITE, c.pattern));
+        ASSERT_EQ(c.colours, looks.size()) << c.pattern;
+        EXPECT_EQ(RED, looks[0]);
+        EXPECT_EQ(WHITE, looks[1]);
+    }
+    const std::vector<Color> stripes = Graphics::FigureColours(Kit(RED, BLACK, WHITE, "Kits/Patterns/Stripes"));
+    EXPECT_FALSE(Apart(stripes[2], PINK)) << Text(stripes[2]) << ": red and white stripes read pink";
+    const std::vector<Color> pins = Graphics::FigureColours(Kit(RED, BLACK, WHITE, "Kits/Patterns/Pinstripes"));
+    EXPECT_FALSE(Apart(pins[2], RED)) << "thin pinstripes leave the shirt nearly its own colour";
 }
 
 TEST(KitColors, EveryPairingOfTheDatabasesKitsGivesKeepersAndRefereeTheirOwnColours) {
@@ -105,10 +137,17 @@ TEST(KitColors, EveryPairingOfTheDatabasesKitsGivesKeepersAndRefereeTheirOwnColo
             const Color homeKeeper = Graphics::KeeperShirt(*home, *away);
             const Color awayKeeper = Graphics::KeeperShirt(*away, *home);
             const Color referee = Graphics::RefereeShirt(*home, *away);
-            for (const Color& shirt : {home->Color1, away->Color1}) {
-                ASSERT_TRUE(Apart(homeKeeper, shirt) && Apart(awayKeeper, shirt) && Apart(referee, shirt))
-                    << "pairing " << pairings << ": shirt " << Text(shirt) << ", keepers " << Text(homeKeeper)
-                    << " and " << Text(awayKeeper) << ", referee " << Text(referee);
+            const std::string pairing = home->Name() + " against " + away->Name();
+            ASSERT_TRUE(Apart(homeKeeper, home->Color1) && Apart(awayKeeper, away->Color1)) << pairing;
+            for (const Color& look : Graphics::FigureColours(*away)) {
+                ASSERT_TRUE(Apart(homeKeeper, look) && Apart(referee, look))
+                    << pairing << ": away " << Text(look) << ", home keeper " << Text(homeKeeper) << ", referee "
+                    << Text(referee);
+            }
+            for (const Color& look : Graphics::FigureColours(*home)) {
+                ASSERT_TRUE(Apart(awayKeeper, look) && Apart(referee, look))
+                    << pairing << ": home " << Text(look) << ", away keeper " << Text(awayKeeper) << ", referee "
+                    << Text(referee);
             }
             ASSERT_TRUE(Apart(referee, homeKeeper) && Apart(referee, awayKeeper)) << "pairing " << pairings;
             ++pairings;
