@@ -20,6 +20,10 @@ float BallOnScreen::GrowthFor(float radius, float distance, float fieldOfView, i
     return shown > 0.0f ? std::max(1.0f, MINIMUM_PIXELS / shown) : 1.0f;
 }
 
+float BallOnScreen::LiftFor(float radius, float growth) {
+    return std::max(0.0f, radius * (growth - 1.0f));
+}
+
 void BallOnScreen::OnLateUpdate() {
     const Engine::Camera* camera = Engine::Camera::Main();
     if (camera == nullptr) {
@@ -30,6 +34,9 @@ void BallOnScreen::OnLateUpdate() {
     const float growth = GrowthFor(radius, distance, camera->FieldOfView(), camera->PixelHeight());
     if (Engine::Object* d = drawn.Get()) {
         d->GetTransform().SetLocalScale(Engine::Vector3(growth));
+        // Up in the world, whichever way the ball has turned.
+        const float lift = LiftFor(radius, growth);
+        d->GetTransform().SetPosition(GetTransform().Position() + Engine::Vector3(0.0f, lift, 0.0f));
     }
     if (Engine::Object* s = shadow.Get()) {
         s->GetTransform().SetLocalScale(s->GetTransform().LocalScale() * growth);

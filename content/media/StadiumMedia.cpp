@@ -28,42 +28,79 @@ using Engine::Object;
 using Engine::Vector2;
 using Engine::Vector3;
 
-/// Rows of seated people, 64 across (0.5 units each when the texture spans 32 units).
+/// The crowd texture: one row of seated people, 64 across, spanning CROWD_SPAN units along a
+/// row (two people a metre). Its upper CROWD_PEOPLE_ROWS texel rows are what a row's riser
+/// shows, the people's heads over their shoulders; the rows below are what the tread shows,
+/// the seats between one row and the next. Across and up the texels are about as dense on a
+/// riser (8 texels over 0.45 units, 16 a unit along), so the texture is not squeezed on the
+/// screen and its mipmaps do not blur the heads away without anisotropic filtering: from the
+/// main stand's camera a person is some five pixels wide, a head two or three above a shirt.
+constexpr float CROWD_SPAN = 32.0f;
+constexpr int CROWD_WIDTH = 512;
+constexpr int CROWD_PEOPLE_ROWS = 8;
+constexpr int CROWD_SEAT_ROWS = 4;
+constexpr int CROWD_SLOT = 8;
+
 Image CrowdImage() {
-    const int w = 512;
-    const int h = 64;
-    Image img(w, h, Color32{28, 30, 36, 255});
-    // Shirts and coats of many colours, none of them strong: against the dark seats each place
-    // reads as a person (a light or dark body under a head), and no colour reads as a team's.
-    const std::array<Color, 12> clothes{
-        Color{0.85f, 0.85f, 0.82f, 1}, Color{0.2f, 0.22f, 0.3f, 1},   Color{0.62f, 0.55f, 0.45f, 1},
-        Color{0.45f, 0.55f, 0.7f, 1},  Color{0.6f, 0.38f, 0.38f, 1},  Color{0.35f, 0.45f, 0.32f, 1},
-        Color{0.12f, 0.12f, 0.14f, 1}, Color{0.68f, 0.6f, 0.42f, 1},  Color{0.5f, 0.5f, 0.52f, 1},
-        Color{0.55f, 0.42f, 0.55f, 1}, Color{0.75f, 0.7f, 0.6f, 1},   Color{0.35f, 0.28f, 0.22f, 1}};
-    const std::array<Color, 4> skins{Color{0.9f, 0.74f, 0.6f, 1}, Color{0.72f, 0.52f, 0.38f, 1},
-                                     Color{0.48f, 0.32f, 0.22f, 1}, Color{0.96f, 0.83f, 0.72f, 1}};
-    // Seat backs.
+    const int w = CROWD_WIDTH;
+    const int h = CROWD_PEOPLE_ROWS + CROWD_SEAT_ROWS;
+    const Color32 gap{26, 28, 34, 255};
+    Image img(w, h, gap);
+    // Shirts, coats and scarves of many colours, none of them strong: the crowd reads as
+    // people by their heads over their shoulders, and no colour of the stands reads as a team's.
+    const std::array<Color, 20> clothes{
+        Color{0.86f, 0.86f, 0.84f, 1}, Color{0.16f, 0.18f, 0.26f, 1}, Color{0.64f, 0.36f, 0.34f, 1},
+        Color{0.32f, 0.41f, 0.62f, 1}, Color{0.8f, 0.72f, 0.42f, 1},  Color{0.58f, 0.52f, 0.43f, 1},
+        Color{0.1f, 0.1f, 0.12f, 1},   Color{0.33f, 0.45f, 0.3f, 1},  Color{0.5f, 0.32f, 0.5f, 1},
+        Color{0.8f, 0.58f, 0.42f, 1},  Color{0.45f, 0.58f, 0.74f, 1}, Color{0.48f, 0.48f, 0.5f, 1},
+        Color{0.5f, 0.26f, 0.3f, 1},   Color{0.72f, 0.68f, 0.6f, 1},  Color{0.22f, 0.38f, 0.42f, 1},
+        Color{0.3f, 0.24f, 0.2f, 1},   Color{0.22f, 0.22f, 0.24f, 1}, Color{0.2f, 0.26f, 0.36f, 1},
+        Color{0.4f, 0.33f, 0.26f, 1},  Color{0.64f, 0.64f, 0.66f, 1}};
+    const std::array<Color, 5> skins{Color{0.93f, 0.76f, 0.62f, 1}, Color{0.78f, 0.57f, 0.42f, 1},
+                                     Color{0.55f, 0.4f, 0.3f, 1},   Color{0.36f, 0.26f, 0.2f, 1},
+                                     Color{0.97f, 0.84f, 0.74f, 1}};
+    const std::array<Color, 5> hair{Color{0.08f, 0.07f, 0.06f, 1}, Color{0.25f, 0.18f, 0.13f, 1},
+                                    Color{0.6f, 0.5f, 0.34f, 1},   Color{0.7f, 0.7f, 0.68f, 1},
+                                    Color{0.15f, 0.12f, 0.1f, 1}};
+    const Color32 seat{44, 58, 92, 255};
+    auto pick = [](const auto& list, int slot, int salt) {
+        return list[static_cast<size_t>(Hash01(slot, salt, 41u) * list.size()) % list.size()];
+    };
+    // The seats of the tread: a seat back and its shadow, under the dark gap between rows.
     for (int x = 0; x < w; ++x) {
-        for (int y = 50; y < 56; ++y) {
-            img.Set(x, y, Color32{48, 52, 62, 255});
+        for (int y = CROWD_PEOPLE_ROWS; y < h; ++y) {
+            const bool back = y == CROWD_PEOPLE_ROWS + 1 && x % CROWD_SLOT != CROWD_SLOT - 1;
+            img.Set(x, y, back ? seat : Color32{20, 22, 27, 255});
         }
     }
-    for (int slot = 0; slot < w / 8; ++slot) {
-        if (Hash01(slot, 0, 41u) < 0.12f) {
-            continue; // an empty seat
+    for (int slot = 0; slot < w / CROWD_SLOT; ++slot) {
+        const int x0 = slot * CROWD_SLOT;
+        if (Hash01(slot, 0, 41u) < 0.08f) {
+            // An empty seat: its back shows where the shoulders would be.
+            for (int y = 5; y < CROWD_PEOPLE_ROWS; ++y) {
+                for (int x = x0 + 1; x < x0 + 7; ++x) {
+                    img.Set(x, y, seat);
+                }
+            }
+            continue;
         }
-        Color shirt = clothes[static_cast<size_t>(Hash01(slot, 1, 41u) * clothes.size()) % clothes.size()];
-        Color skin = skins[static_cast<size_t>(Hash01(slot, 2, 41u) * skins.size()) % skins.size()];
-        int lift = static_cast<int>(Hash01(slot, 3, 41u) * 10.0f); // some stand up
-        int x0 = slot * 8 + 1;
-        for (int y = 24 - lift; y < 54 - lift / 2; ++y) {
-            for (int x = x0; x < x0 + 6; ++x) {
-                img.Set(x, y, Color32::FromColor(Scale(shirt, 0.9f + 0.1f * Hash01(x, y, 3u))));
+        const Color shirt = pick(clothes, slot, 1);
+        const Color skin = pick(skins, slot, 2);
+        const Color top = Hash01(slot, 5, 41u) < 0.15f ? pick(clothes, slot, 6) : pick(hair, slot, 3);
+        // Heads a texel to either side or lower, so the row is not a fence of equal posts.
+        const int shift = static_cast<int>(Hash01(slot, 4, 41u) * 3.0f) - 1;
+        const int drop = Hash01(slot, 7, 41u) < 0.3f ? 1 : 0;
+        for (int y = 4; y < CROWD_PEOPLE_ROWS; ++y) {
+            const int inset = y == 4 ? 1 : 0;
+            for (int x = x0 + inset; x < x0 + 7 - inset; ++x) {
+                img.Set(x, y, Color32::FromColor(Scale(shirt, 0.88f + 0.12f * Hash01(x, y, 3u))));
             }
         }
-        for (int y = 15 - lift; y < 23 - lift; ++y) {
-            for (int x = x0 + 1; x < x0 + 5; ++x) {
-                img.Set(x, y, Color32::FromColor(skin));
+        const int hx = x0 + 2 + shift;
+        for (int y = drop; y < 4 + drop && y < 5; ++y) {
+            for (int x = hx; x < hx + 3; ++x) {
+                const bool crown = y == drop;
+                img.Set(x, y, Color32::FromColor(crown ? top : skin));
             }
         }
     }
@@ -114,16 +151,19 @@ void FacingQuad(MeshBuilder& b, Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, 
 void AddStand(MeshBuilder& crowd, MeshBuilder& concrete, const StandShape& s) {
     const Vector3 up(0, 1, 0);
     const float L = s.length;
-    // The crowd texture spans 32 units along a row; each row shows one row of people.
+    const float texels = static_cast<float>(CROWD_PEOPLE_ROWS + CROWD_SEAT_ROWS);
+    const float people = static_cast<float>(CROWD_PEOPLE_ROWS) / texels;
     for (int i = 0; i < s.rows; ++i) {
-        // Every row starts at another seat of the texture, so rows do not line up in columns.
-        crowd.SetUvRect(Engine::Vector4(Hash01(i, s.rows, 77u), 0, L / 32.0f, 1));
         float d0 = i * s.rowDepth;
         float d1 = d0 + s.rowDepth;
         float h0 = s.frontWall + i * s.rowRise;
         float h1 = h0 + s.rowRise;
-        // Riser and tread as one band, so the people stand on the step seen from any height.
+        // Every row starts at another seat of the texture, so rows do not line up in columns.
+        const float offset = Hash01(i, s.rows, 77u);
+        // The riser shows the row's people, heads at its top; the tread the seats behind them.
+        crowd.SetUvRect(Engine::Vector4(offset, 1.0f - people, s.length / CROWD_SPAN, people));
         FacingQuad(crowd, s.At(0, d0, h0), s.At(0, d0, h1), s.At(L, d0, h1), s.At(L, d0, h0), -s.out);
+        crowd.SetUvRect(Engine::Vector4(offset, 0.0f, s.length / CROWD_SPAN, 1.0f - people));
         FacingQuad(crowd, s.At(0, d0, h1), s.At(0, d1, h1), s.At(L, d1, h1), s.At(L, d0, h1), up);
     }
     const float D = s.Depth();

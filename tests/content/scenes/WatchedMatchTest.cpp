@@ -4,12 +4,15 @@
 // kits; headless, its per-player copies go when the match is cleared. The drawing test is
 // skipped when no display can be opened.
 
+#include "content/match/BallOnScreen.h"
 #include "content/match/HeadlessMatch.h"
 #include "content/scenes/ContentScenes.h"
 #include "content/scenes/StadiumScene.h"
+#include "content/templates/MatchTemplateBuilder.h"
 #include "content/ui/UITemplates.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/assets/ResourceStore.h"
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -34,10 +37,13 @@
 #include "players/PlayerBodyTemplate.h"
 #include "players/referee/AbstractReferee.h"
 #include "presentation/camera/CameraSystem.h"
+#include "presentation/graphics/BallLoader.h"
+#include "presentation/graphics/GraphicLoaders.h"
 #include "presentation/graphics/KitColors.h"
 #include "presentation/graphics/KitShader.h"
 #include "tests/content/scenes/PictureChecks.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/ScreenLook.h"
 #include "ui/matchthemes/LiveScoreboardPanel.h"
 #include "ui/matchthemes/matchevents/UpcomingMatchEvent.h"
 
@@ -286,6 +292,99 @@ TEST_F(WatchedMatch, DressesBothSidesAndTheRefereesAndClearingReleasesEveryCopy)
     Step(2);
     EXPECT_EQ(materialsBefore, Engine::Owned<Engine::Material>::LiveCount());
     EXPECT_EQ(targetsBefore, Engine::RenderTexture::LiveCount());
+}
+
+/// Pixels of the window of `half` pixels round `at` (pixels from the bottom-left) whose
+/// brightness (the sum of the channels) is more than `by` higher in `shown` than in `hidden`,
+/// or, for a negative `by`, more than −`by` lower.
+int ChangedAround(const Engine::Image& shown, const Engine::Image& hidden, Engine::Vector3 at, int half, int by) {
+    const int cx = static_cast<int>(std::lround(at.x));
+    const int cy = shown.Height() - 1 - static_cast<int>(std::lround(at.y));
+    int n = 0;
+    for (int y = cy - half; y <= cy + half; ++y) {
+        for (int x = cx - half; x <= cx + half; ++x) {
+            const Engine::Color32 a = shown.At(x, y);
+            const Engine::Color32 b = hidden.At(x, y);
+            const int d = (a.r + a.g + a.b) - (b.r + b.g + b.b);
+            n += (by > 0 ? d > by : d < by) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+TEST_F(WatchedMatch, TheBallAndItsShadowShowFromTheMatchCameraAsFarAsTheFarTouchline) {
+    if (!StartRender(Engine::RenderBackendKind::OpenGL)) {
+        GTEST_SKIP() << "no OpenGL display; run under Xvfb to draw";
+    }
+    Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
+    LoadStadium();
+    Build();
+    // The drawn ball, as the match loader makes it once the match is built.
+    Engine::Task<void> model = Graphics::GraphicLoaders::Current()->ballLoader->LoadRandomBall();
+    ASSERT_TRUE(RunUntil([&] { return model.IsDone(); }, 30));
+    Step(60);
+    // Nobody stands in front of the ball: the players and officials are hidden, and the ball is
+    // put back where the case wants it every frame, whoever runs to it.
+    for (MatchEngine::Players::PlayerBase* player : MatchManager::AllPlayers) {
+        player->body.Get()->SetActive(false);
+    }
+    for (MatchEngine::Players::Referee::AbstractReferee* referee : manager_->Referees) {
+        referee->body.Get()->SetActive(false);
+    }
+    MatchEngine::Balls::Ball* ball = manager_->ball.Get();
+    ASSERT_NE(nullptr, ball);
+    Engine::Object* drawn = ball->ballAssetPoint.Get();
+    Engine::Object* shadow = ball->ballShadow.Get();
+    ASSERT_TRUE(drawn != nullptr && shadow != nullptr);
+    const Engine::Camera* camera = Engine::Camera::Main();
+    ASSERT_NE(nullptr, camera);
+    const float length = static_cast<float>(manager_->fieldEndX);
+    const float width = static_cast<float>(manager_->fieldEndY);
+    struct Case {
+        const char* where;
+        Engine::Vector3 at;
+    };
+    // Clear of the markings, so only the ball and its shadow change the picture.
+    // Resting on the grass.
+    const float r = Content::MATCH_BALL_RADIUS;
+    const Case cases[] = {{"in the middle", {length * 0.5f + 6.0f, r, width * 0.5f + 4.0f}},
+                          {"by the far touchline", {length * 0.5f - 14.0f, r, width - 4.0f}},
+                          {"in the far corner", {length - 8.0f, r, width - 3.0f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        for (int frame = 0; frame < 180; ++frame) {
+            ball->ResetBall(c.at);
+            Step();
+        }
+        // Grown, the drawing still stands on the grass rather than sinking into it.
+        const float growth = drawn->GetTransform().LocalScale().x;
+        EXPECT_GT(growth, c.at.z > width * 0.75f ? 1.5f : 1.0f) << "far off, the drawing is grown";
+        EXPECT_NEAR(0.0f, drawn->GetTransform().Position().y - r * growth, 0.01f) << "its lowest point";
+        const Engine::Vector3 centre = camera->ProjectToScreen(drawn->GetTransform().Position());
+        const Engine::Vector3 ground = camera->ProjectToScreen(Engine::Vector3(c.at.x, 0.0f, c.at.z));
+        ASSERT_GT(centre.z, 0.0f);
+        const Engine::Image both = CaptureLook(*render_, std::string("ball_") + c.where);
+        drawn->SetActive(false);
+        Step();
+        const Engine::Image shadowOnly = render_->CaptureScreen();
+        shadow->SetActive(false);
+        Step();
+        const Engine::Image neither = render_->CaptureScreen();
+        drawn->SetActive(true);
+        shadow->SetActive(true);
+        // A white ball with dark patches on the grass: most of a disc of the least size stands
+        // out from the grass under it.
+        const float least = Content::BallOnScreen::MINIMUM_PIXELS;
+        const int ballPixels =
+            ChangedAround(both, shadowOnly, centre, 8, 60) + ChangedAround(both, shadowOnly, centre, 8, -60);
+        EXPECT_GE(ballPixels, static_cast<int>(0.6f * 3.14159f * least * least / 4.0f)) << "the ball's pixels";
+        // The shadow darkens the grass round the ball's foot as widely as the ball.
+        const int shadowPixels = ChangedAround(shadowOnly, neither, ground, 8, -24);
+        EXPECT_GE(shadowPixels, static_cast<int>(3.14159f * least * least / 4.0f)) << "the shadow's pixels";
+        std::printf("Ball %s at (%.0f, %.0f) of the screen, %.0f m from the camera: %d ball and %d shadow pixels.\n", c.where, centre.x, static_cast<float>(both.Height() - 1) - centre.y,
+                    Engine::Distance(camera->GetTransform().Position(), ball->Position()), ballPixels,
+                    shadowPixels);
+    }
 }
 
 TEST_F(WatchedMatch, TheMatchCameraStaysHighOnTheTouchlineInsideThePitchEndsAndFollowsTheBall) {
