@@ -39,6 +39,9 @@ void SolveLookAt(const Skeleton& skeleton, const Vector3& target, float weight) 
 }
 
 void SolveHand(const Skeleton& skeleton, AvatarIKGoal goal, const IKGoal& g, const Vector3& modelForward) {
+    if (!(g.positionWeight > 0.0f) && !(g.rotationWeight > 0.0f)) {
+        return; // no goal: the bones are not even looked up
+    }
     const bool left = goal == AvatarIKGoal::LeftHand;
     Transform* upper = skeleton.BoneTransform(left ? HumanBone::LeftUpperArm : HumanBone::RightUpperArm);
     Transform* lower = skeleton.BoneTransform(left ? HumanBone::LeftLowerArm : HumanBone::RightLowerArm);

@@ -87,10 +87,14 @@ void Transform::SetLocalPosition(const Vector3& p) {
 }
 
 void Transform::SetLocalRotation(const Quaternion& r) {
-    if (RefuseNonFinite(IsFinite(r) && glm::length(r) > 1e-6f, "rotation")) {
+    const float length = glm::length(r);
+    if (RefuseNonFinite(IsFinite(r) && length > 1e-6f, "rotation")) {
         return;
     }
-    localRotation_ = glm::normalize(r);
+    // glm::normalize(r) with the length above, not taken a second time (every bone of every
+    // animated model, every frame).
+    const float oneOverLength = 1.0f / length;
+    localRotation_ = Quaternion(r.w * oneOverLength, r.x * oneOverLength, r.y * oneOverLength, r.z * oneOverLength);
     MarkDirty();
 }
 
