@@ -166,17 +166,21 @@ Vector3 AnimationClip::BoneTrack::Evaluate(float t) const {
 }
 
 void AnimationClip::LinkSameTimes(ClipData& data) {
-    for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
-        BoneTrack& track = data.bones[b];
+    const auto link = [&data](BoneTrack& track, int before) {
         track.sameTimesAs = -1;
-        for (int earlier = 0; earlier < b && track.keyed; ++earlier) {
+        for (int earlier = 0; earlier < before && track.keyed; ++earlier) {
             const BoneTrack& other = data.bones[earlier];
             if (other.keyed && other.sameTimesAs < 0 && other.times == track.times) {
                 track.sameTimesAs = earlier;
                 break;
             }
         }
+    };
+    for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
+        link(data.bones[b], b);
     }
+    // The hips' offset too: poses that move the hips name their offset as well.
+    link(data.hipsOffset, HUMAN_BONE_COUNT);
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::Create(AnimationClipDef def) {
@@ -356,8 +360,20 @@ float AnimationClip::ClipTime(double normalizedTime) const {
 void AnimationClip::SampleBones(float seconds, BonePose& out, const BoneMask& wanted) const {
     const ClipData& d = Data();
     const float t = std::clamp(seconds, 0.0f, d.length);
+    // A track keyed at the same times as one located already shares its segment; the key times
+    // alone decide a segment, so locating it again would give the same one. Only the entries of
+    // located bones are read.
     std::array<BoneTrack::Segment, HUMAN_BONE_COUNT> segments;
     BoneMask located{};
+    const auto segmentOf = [&](const BoneTrack& track, int slot) -> const BoneTrack::Segment& {
+        const int shared = track.sameTimesAs;
+        if (shared >= 0 && located[shared]) {
+            return segments[shared];
+        }
+        segments[slot] = track.Locate(t);
+        located[slot] = true;
+        return segments[slot];
+    };
     for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
         if (!wanted[b]) {
             continue;
@@ -367,14 +383,16 @@ void AnimationClip::SampleBones(float seconds, BonePose& out, const BoneMask& wa
             out.rotations[b] = IDENTITY_ROTATION;
             continue;
         }
-        // A track keyed at the same times as one located already shares its segment; the key
-        // times alone decide a segment, so locating it here gives the same one.
-        segments[b] = track.sameTimesAs >= 0 && located[track.sameTimesAs] ? segments[track.sameTimesAs]
-                                                                            : track.Locate(t);
-        located[b] = true;
-        out.rotations[b] = EulerRotation(track.Evaluate(segments[b]));
+        out.rotations[b] = EulerRotation(track.Evaluate(segmentOf(track, b)));
     }
-    out.hipsOffset = d.hipsOffset.keyed ? d.hipsOffset.Evaluate(t) : Vector3(0.0f);
+    const BoneTrack& offset = d.hipsOffset;
+    if (!offset.keyed) {
+        out.hipsOffset = Vector3(0.0f);
+    } else if (offset.sameTimesAs >= 0 && located[offset.sameTimesAs]) {
+        out.hipsOffset = offset.Evaluate(segments[offset.sameTimesAs]);
+    } else {
+        out.hipsOffset = offset.Evaluate(t);
+    }
 }
 
 float AnimationClip::SampleProperty(int track, float seconds) const {

@@ -115,8 +115,9 @@ private:
         std::vector<float> times;
         std::vector<Vector3> values;
         std::vector<Vector3> slopes;
-        /// The lowest bone before this one keyed at exactly the same times, -1 for none: most
-        /// poses name every bone they move, so one key search serves them all.
+        /// The lowest bone before this one (any bone, for the hips' offset) keyed at exactly the
+        /// same times, -1 for none: most poses name every bone they move, so one key search
+        /// serves them all.
         int sameTimesAs = -1;
         /// Where `t` falls among the keys, and the cubic Hermite basis there.
         /// No initialisers: a sample keeps one per bone and fills only those it locates, and

@@ -48,6 +48,38 @@ TEST_F(ClipTest, ALoopRunsFromItsLastKeyBackIntoItsFirst) {
     EXPECT_NEAR(0.5f, clip->ClipTime(2.5), 1e-5f);
 }
 
+TEST_F(ClipTest, TheHipsOffsetIsTheSameWhicheverBonesAreSampledWithIt) {
+    // The offset is keyed with the spine but not with the hips, so it shares the spine's key
+    // search when the spine is sampled, and finds its own otherwise.
+    auto clip = Load<AnimationClip>("Clips/Stride", R"({"$type": "AnimationClip", "length": 1,
+        "poses": [{"time": 0, "Hips": [0, 5, 0], "Spine": [2, 0, 0], "HipsOffset": [0, 0, 0]},
+                  {"time": 0.3, "Spine": [6, 0, 0], "HipsOffset": [0, 0.04, 0.01]},
+                  {"time": 0.55, "Hips": [0, -5, 0], "Spine": [1, 0, 0], "HipsOffset": [0, -0.02, 0.03]},
+                  {"time": 1, "Hips": [0, 5, 0], "Spine": [2, 0, 0], "HipsOffset": [0, 0, 0]}]})");
+    auto alone = Load<AnimationClip>("Clips/StrideOffset", R"({"$type": "AnimationClip", "length": 1,
+        "poses": [{"time": 0, "HipsOffset": [0, 0, 0]}, {"time": 0.3, "HipsOffset": [0, 0.04, 0.01]},
+                  {"time": 0.55, "HipsOffset": [0, -0.02, 0.03]}, {"time": 1, "HipsOffset": [0, 0, 0]}]})");
+    ASSERT_TRUE(clip && alone) << JoinLines(LogLines());
+    const auto only = [](std::initializer_list<HumanBone> bones) {
+        Engine::BoneMask mask{};
+        for (HumanBone b : bones) {
+            mask[static_cast<int>(b)] = true;
+        }
+        return mask;
+    };
+    const Engine::BoneMask masks[] = {Engine::AllBones(), only({HumanBone::Hips}), only({HumanBone::Spine}),
+                                      only({HumanBone::Hips, HumanBone::Spine}), only({})};
+    for (const float t : {0.0f, 0.1f, 0.3f, 0.42f, 0.55f, 0.8f, 1.0f}) {
+        BonePose expected;
+        alone->SampleBones(t, expected);
+        for (std::size_t m = 0; m < std::size(masks); ++m) {
+            BonePose pose;
+            clip->SampleBones(t, pose, masks[m]);
+            EXPECT_EQ(expected.hipsOffset, pose.hipsOffset) << "t " << t << ", mask " << m;
+        }
+    }
+}
+
 TEST_F(ClipTest, AMirrorSwapsTheSidesAndTurnsTheOtherWay) {
     WriteAsset("Clips/Kick_R", R"({"$type": "AnimationClip", "length": 0.8,
         "poses": [{"time": 0, "RightUpperLeg": [-60, 10, 20], "Spine": [10, 15, 5], "HipsOffset": [0.1, -0.05, 0.2]}],
