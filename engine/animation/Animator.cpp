@@ -679,7 +679,9 @@ void Animator::RunIK() {
     }
     inIKPass_ = false;
     if (!IsDestroyed() && ik_.Any()) {
-        Detail::SolveIK(skeleton_, ik_, GetTransform().Forward());
+        // Only a hand goal uses the model's forward (for an arm held straight).
+        const bool hands = ik_.hands[0].positionWeight > 0.0f || ik_.hands[1].positionWeight > 0.0f;
+        Detail::SolveIK(skeleton_, ik_, hands ? GetTransform().Forward() : Vector3(0.0f, 0.0f, 1.0f));
     }
     ik_ = Detail::IKRequest();
 }

@@ -22,12 +22,11 @@ void HeadLook::SetTarget(float deltaTime, const Engine::Vector3& targetWorldPosi
     if (!Engine::IsFinite(deltaTime) || !Engine::IsFinite(targetWorldPosition) || !Engine::IsFinite(weight)) {
         return;
     }
-    Engine::Vector3 head = GetTransform().Position();
+    Engine::Transform* headBone = nullptr;
     if (Engine::Animator* animator = GetAnimator()) {
-        if (Engine::Transform* bone = animator->BoneTransform(Engine::HumanBone::Head)) {
-            head = bone->Position();
-        }
+        headBone = animator->BoneTransform(Engine::HumanBone::Head);
     }
+    const Engine::Vector3 head = headBone != nullptr ? headBone->Position() : GetTransform().Position();
     const Engine::Vector3 up(0, 1, 0);
     const Engine::Vector3 forward = GetTransform().Forward();
     const Engine::Vector3 toTarget(targetWorldPosition.x - head.x, 0.0f, targetWorldPosition.z - head.z);
