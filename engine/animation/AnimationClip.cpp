@@ -395,6 +395,13 @@ void AnimationClip::SampleBones(float seconds, BonePose& out, const BoneMask& wa
     }
 }
 
+bool AnimationClip::HoldsStill() const {
+    const ClipData& d = Data();
+    return !d.hasBones && std::all_of(d.properties.begin(), d.properties.end(), [](const AnimationPropertyTrack& p) {
+               return p.curve.Keys().size() == 1;
+           });
+}
+
 float AnimationClip::SampleProperty(int track, float seconds) const {
     const ClipData& d = Data();
     if (track < 0 || static_cast<std::size_t>(track) >= d.properties.size()) {

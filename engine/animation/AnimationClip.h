@@ -96,6 +96,8 @@ public:
     const std::vector<AnimationPropertyTrack>& PropertyTracks() const { return Data().properties; }
     /// Whether some key names a bone (or the hips' offset): the clip poses a skeleton.
     bool HasBones() const { return Data().hasBones; }
+    /// No bones, and each property curve has one key: the clip samples the same at any time.
+    bool HoldsStill() const;
 
     /// Seconds into the clip at a normalised time: wrapped into [0, length) when looping,
     /// clamped to [0, length] otherwise.

@@ -107,6 +107,9 @@ void Animator::Bind() {
     for (int c = 0; c < properties_.Count(); ++c) {
         rest_.push_back(properties_.Rest(c));
     }
+    for (Detail::AnimatorLayerPlayer& layer : layers_) {
+        layer.ForgetSample();
+    }
 }
 
 const std::vector<int>& Animator::ChannelsOf(const AnimationClip& clip) const {

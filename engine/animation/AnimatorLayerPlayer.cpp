@@ -151,6 +151,7 @@ void AnimatorLayerPlayer::Reset(const AnimatorController& controller, int layerI
     weight = layerIndex == 0 ? 1.0f : def_->defaultWeight;
     Play(def_->defaultStateIndex, 0.0f);
     output_ = Output();
+    stillState_ = -1;
 }
 
 void AnimatorLayerPlayer::Play(int state, float normalizedTime) {
@@ -368,6 +369,15 @@ const AnimatorLayerPlayer::Output& AnimatorLayerPlayer::Sample(const AnimatorPar
                                                                const ChannelLookup& channels,
                                                                const std::vector<float>& rest,
                                                                const BoneMask& wanted) {
+    // A state playing alone a clip that holds still (the labels' show and hide) gives what it
+    // gave last time.
+    const bool alone = transition_ == nullptr && !frozenSource_;
+    if (alone && stillState_ >= 0 && stillState_ == current_.state) {
+        return output_;
+    }
+    const AnimatorStateDef& playing = State(current_.state);
+    stillState_ = alone && playing.clip && playing.clip->HoldsStill() ? current_.state : -1;
+
     const std::size_t channelCount = rest.size();
     PropertyValues& sums = sums_;
     sums.Reset(channelCount);

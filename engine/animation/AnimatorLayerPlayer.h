@@ -92,6 +92,9 @@ public:
 
     /// Jumps to `state` at `normalizedTime`, ending any cross-fade.
     void Play(int state, float normalizedTime);
+    /// The property channels or their rest values were bound again: the next Sample works out
+    /// everything afresh.
+    void ForgetSample() { stillState_ = -1; }
 
     const AnimatorLayerDef& Def() const { return *def_; }
     int Index() const { return index_; }
@@ -155,6 +158,8 @@ private:
     Output output_;
     /// Sample's running sums, kept so that a frame allocates nothing.
     PropertyValues sums_;
+    /// The state whose output_ stays right while it plays alone (its clip holds still), or -1.
+    int stillState_ = -1;
 };
 
 /// The weights of a blend tree's children for the parameters of now, summing to 1.

@@ -80,6 +80,28 @@ TEST_F(ClipTest, TheHipsOffsetIsTheSameWhicheverBonesAreSampledWithIt) {
     }
 }
 
+TEST_F(ClipTest, AClipThatHoldsStillIsAppliedEveryFrameAndBindsAgainWithTheObjects) {
+    WriteAsset("Clips/On", R"({"$type": "AnimationClip", "length": 0.5, "properties": [
+        {"path": "Name", "property": "active", "curve": [[0, 1]]}]})");
+    auto controller =
+        Load<Engine::AnimatorController>("Shown", R"({"$type": "AnimatorController", "parameters": [],
+        "layers": [{"name": "Base", "states": [{"name": "On", "clip": {"$ref": "Clips/On"}}]}]})");
+    ASSERT_TRUE(controller) << JoinLines(LogLines());
+    Engine::Object& label = Make("Label");
+    auto& animator = label.AddComponent<Engine::Animator>(controller);
+    Step(2); // no "Name" yet
+    Engine::Object& name = Make("Name", &label);
+    name.SetActive(false);
+    animator.Rebind();
+    Step(1);
+    EXPECT_TRUE(name.IsActive()) << "bound to the new object";
+    for (int frame = 0; frame < 3; ++frame) {
+        name.SetActive(false);
+        Step(1);
+        EXPECT_TRUE(name.IsActive()) << "frame " << frame;
+    }
+}
+
 TEST_F(ClipTest, AMirrorSwapsTheSidesAndTurnsTheOtherWay) {
     WriteAsset("Clips/Kick_R", R"({"$type": "AnimationClip", "length": 0.8,
         "poses": [{"time": 0, "RightUpperLeg": [-60, 10, 20], "Spine": [10, 15, 5], "HipsOffset": [0.1, -0.05, 0.2]}],
