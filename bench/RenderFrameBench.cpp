@@ -2,7 +2,9 @@
 // display offers (Mesa's software rasteriser under Xvfb): the showcase stadium, and a watched
 // computer match (both sides dressed, three referees, the broadcast camera and the scoreboard).
 // Each frame is the whole engine frame (the match's logic, the players' motion and the camera
-// included) and waits for the GPU to finish, so the rate is what a window would show. Skipped
+// included) and waits for the GPU to finish, so the rate is what a window would show. The CPU
+// column is the whole process's processor time a frame, the software rasteriser's own threads
+// included: on a shared machine it moves far less with the load than the rate does. Skipped
 // without a display.
 
 #include "content/match/HeadlessMatch.h"
@@ -15,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
 #include "presentation/graphics/GraphicLoaders.h"
 #include "engine/render/RenderSystem.h"
 #include "framework/events/EventManager.h"
@@ -22,8 +25,15 @@
 #include "match/MatchDetails.h"
 #include "match/MatchManager.h"
 #include "ui/matchthemes/matchevents/UpcomingMatchEvent.h"
+#include "ui/matchui/MatchPausePanel.h"
 
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 #include <memory>
 #include <string>
 
@@ -49,11 +59,21 @@ std::unique_ptr<Engine::RenderSystem> OpenRenderer(Engine::World& world, benchma
 
 /// Times whole frames, each waiting for the GPU, and reports the rate and the last frame's load.
 void TimeFrames(Engine::World& world, Engine::RenderSystem& render, benchmark::State& state) {
+    // The game may have chosen a level of its own while loading; a rate under another level's
+    // name would mislead.
+    if (render.Quality().Current() != static_cast<int>(state.range(0))) {
+        state.SkipWithError("the scene left another quality level than the one asked for");
+        return;
+    }
     render.Finish();
+    // Under callgrind started with --instr-atstart=no, only the timed frames are counted (the
+    // rasteriser's threads included), which is steadier than any clock on a shared machine.
+    CALLGRIND_START_INSTRUMENTATION;
     for (auto _ : state) {
         world.StepFrame();
         render.Finish();
     }
+    CALLGRIND_STOP_INSTRUMENTATION;
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = render.LastFrameStats().draws;
@@ -100,6 +120,10 @@ void BM_RenderMatchFrame(benchmark::State& state) {
         state.SkipWithError("the stadium or its teams did not load");
         return;
     }
+    // The match interface's pause panel applies the stored level when it wakes, as it does for a
+    // player: store the level to measure.
+    Engine::Prefs::SetInt(Halvex::MatchEngine::UI::MatchPausePanel::SETTING_QUALITY,
+                          static_cast<int>(state.range(0)));
     auto request = std::make_shared<Shared::Responses::MatchCreateRequest>(home, away);
     request->userTeam = Shared::Responses::MatchCreateRequest::UserTeam::None;
     // The match interface with its boards drawn over the match.
@@ -138,10 +162,20 @@ BENCHMARK(BM_RenderFrameAfternoon)
     ->Arg(4)
     ->Arg(5)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
-BENCHMARK(BM_RenderFrameNight)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrameNight)->Arg(2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 // A watched match at the default level, then every other level from Very Low to Ultra.
-BENCHMARK(BM_RenderMatchFrame)->Arg(2)->Arg(0)->Arg(1)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderMatchFrame)
+    ->Arg(2)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(4)
+    ->Arg(5)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 } // namespace
 
