@@ -3,7 +3,8 @@
 // keyword set, and draws: shadow map, opaque queue, sky, transparent queue. Screen views go
 // into an off-screen scene buffer drawn at the quality level's resolution and sample count,
 // which the end of the frame resolves and scales into a screen-sized buffer (what screenshots
-// read) and, in a window, onto the window's back buffer.
+// read; at full resolution with one sample the scene is drawn straight into it) and, in a
+// window, onto the window's back buffer.
 
 #include "engine/render/gl/GlBackend.h"
 
@@ -152,6 +153,9 @@ struct SceneBuffers {
     GLuint finalFbo = 0;
     GLuint finalTexture = 0;
     bool finalDrawn = false;
+    /// The scene is drawn straight into the screen-sized buffer (full resolution, one sample):
+    /// `fbo` is `finalFbo` with the depth buffer attached, and nothing is copied.
+    bool direct = false;
 };
 
 GLuint Compile(GLenum stage, const std::string& source, std::string& log) {
@@ -875,7 +879,9 @@ void GlBackend::ApplyState(const ShaderDesc& desc) {
 // Frames and views -------------------------------------------------------------------------------
 
 void GlBackend::DeleteSceneBuffers() {
-    glDeleteFramebuffers(1, &scene_.fbo);
+    if (!scene_.direct) {
+        glDeleteFramebuffers(1, &scene_.fbo);
+    }
     if (scene_.samples > 0) {
         glDeleteRenderbuffers(1, &scene_.colorBuffer);
     } else {
@@ -905,6 +911,37 @@ void GlBackend::EnsureSceneBuffers(int screenWidth, int screenHeight, const Qual
     scene_.width = w;
     scene_.height = h;
     scene_.samples = samples;
+    auto colourTarget = [](GLuint& fbo, GLuint& tex, int tw, int th) {
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    };
+    scene_.finalWidth = screenWidth;
+    scene_.finalHeight = screenHeight;
+    if (samples == 0 && w == screenWidth && h == screenHeight) {
+        // Full resolution without multisampling: a copy of the scene into the screen buffer
+        // would change no pixel, and on a software rasteriser it also waits for the scene to be
+        // drawn before the UI can be queued behind it.
+        scene_.direct = true;
+        colourTarget(scene_.finalFbo, scene_.finalTexture, screenWidth, screenHeight);
+        scene_.fbo = scene_.finalFbo;
+        glGenRenderbuffers(1, &scene_.depthBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, scene_.depthBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_.depthBuffer);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::ErrorOnce("gl-scene-buffer", "[Render] The scene buffer is incomplete");
+        }
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        boundTexturesOf_ = nullptr;
+        return;
+    }
     glGenFramebuffers(1, &scene_.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
     glGenRenderbuffers(1, &scene_.depthBuffer);
@@ -930,21 +967,9 @@ void GlBackend::EnsureSceneBuffers(int screenWidth, int screenHeight, const Qual
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Log::ErrorOnce("gl-scene-buffer", "[Render] The scene buffer is incomplete");
     }
-    auto colourTarget = [](GLuint& fbo, GLuint& tex, int tw, int th) {
-        glGenTextures(1, &tex);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-    };
     if (samples > 0) {
         colourTarget(scene_.resolveFbo, scene_.resolveTexture, w, h);
     }
-    scene_.finalWidth = screenWidth;
-    scene_.finalHeight = screenHeight;
     colourTarget(scene_.finalFbo, scene_.finalTexture, screenWidth, screenHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -1203,6 +1228,9 @@ void GlBackend::ResolveScene() {
         glViewport(0, 0, scene_.finalWidth, scene_.finalHeight);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    if (scene_.direct) {
         return;
     }
     GLuint source = scene_.fbo;

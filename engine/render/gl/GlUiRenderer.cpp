@@ -110,6 +110,14 @@ void GlUiRenderer::Upload(Buffers& b, const UiDrawList& list) {
     if (ibytes > 0) {
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), list.indices.data());
     }
+    b.visible.assign(list.commands.size(), false);
+    for (size_t c = 0; c < list.commands.size(); ++c) {
+        const UiDrawCommand& cmd = list.commands[c];
+        const size_t end = std::min<size_t>(list.indices.size(), size_t{cmd.indexStart} + cmd.indexCount);
+        for (size_t i = cmd.indexStart; i < end && !b.visible[c]; ++i) {
+            b.visible[c] = list.indices[i] < list.vertices.size() && list.vertices[list.indices[i]].a > 0;
+        }
+    }
     b.version = list.version;
 }
 
@@ -144,8 +152,10 @@ void GlUiRenderer::Draw(const UiDrawList& list, int width, int height, std::uint
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     bool scissor = false;
     GLuint bound = 0;
-    for (const UiDrawCommand& cmd : list.commands) {
-        if (cmd.indexCount == 0) {
+    for (size_t c = 0; c < list.commands.size(); ++c) {
+        const UiDrawCommand& cmd = list.commands[c];
+        // Blending a colour of alpha 0 leaves colour and alpha below as they were.
+        if (cmd.indexCount == 0 || (!cmd.opaque && c < b.visible.size() && !b.visible[c])) {
             continue;
         }
         // Plain colour needs no texture; blending only where it can show.

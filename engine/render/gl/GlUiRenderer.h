@@ -1,14 +1,17 @@
 #pragma once
 /// Draws UI draw lists with OpenGL (private to engine/render): one vertex and index buffer per
 /// canvas, uploaded again only when the list's version changes; one draw call per command, with
-/// its texture and scissor rect. Straight-alpha blending, no depth. Buffers of canvases not
-/// drawn for a while are freed.
+/// its texture and scissor rect. Straight-alpha blending, no depth. A blended run whose every
+/// vertex is fully transparent changes no pixel and is not drawn (a fade or transition image
+/// waiting at alpha 0 over the whole screen would otherwise cost a full-screen blend a frame).
+/// Buffers of canvases not drawn for a while are freed.
 
 #include "engine/render/UiDrawList.h"
 
 #include <cstdint>
 #include <epoxy/gl.h>
 #include <unordered_map>
+#include <vector>
 
 namespace Engine::Detail {
 
@@ -43,6 +46,8 @@ private:
         size_t vertexCapacity = 0;
         size_t indexCapacity = 0;
         std::uint64_t lastFrame = 0;
+        /// Per command of the uploaded list: whether any of its vertices has alpha above 0.
+        std::vector<bool> visible;
     };
     void Upload(Buffers& b, const UiDrawList& list);
     static void Delete(Buffers& b);

@@ -178,5 +178,30 @@ TEST_F(GlGui, MasksClipAndGroupsFade) {
     EXPECT_NEAR(134, half.r, 6);
 }
 
+TEST_F(GlGui, FullyTransparentRunsChangeNothingAndWhatIsSeenStillDraws) {
+    const Color32 background{14, 26, 36, 255};
+    // A still over the whole screen waiting at alpha 0 (as a transition's does), in a run of
+    // its own; then a plain run that starts with a clear panel and goes on with a faint patch
+    // and a half-white one.
+    auto& still = Rect("Still", {0, 0}, {1920, 1080}).GetObject().AddComponent<RawImage>();
+    still.SetTexture(Engine::TextureRef(Engine::Texture::Solid(Color32{255, 255, 255, 255})));
+    still.SetColor(Color{1, 1, 1, 0});
+    Rect("Clear", {0, 500}, {1920, 300}).GetObject().AddComponent<Image>().SetColor(Color{1, 1, 1, 0});
+    Rect("Faint", {200, 200}, {200, 200}).GetObject().AddComponent<Image>().SetColor(Color{1, 1, 1, 0.05f});
+    Rect("Half", {1000, 200}, {200, 200}).GetObject().AddComponent<Image>().SetColor(Color{1, 1, 1, 0.5f});
+    Engine::Image shot = Shoot("gui_still.png");
+    for (Vector2 p : {Vector2{50, 50}, Vector2{50, 600}}) {
+        EXPECT_EQ(background.r, At(shot, p).r);
+        EXPECT_EQ(background.b, At(shot, p).b);
+    }
+    EXPECT_GT(At(shot, {300, 300}).r, background.r + 6) << "the faint patch shows";
+    EXPECT_NEAR(134, At(shot, {1100, 300}).r, 6) << "the half-white patch shows";
+
+    // The still fades in: the same canvas, drawn again, now covers the screen.
+    still.SetColor(Color{1, 1, 1, 0.5f});
+    shot = Shoot("gui_still_shown.png");
+    EXPECT_NEAR(134, At(shot, {50, 50}).r, 6);
+}
+
 } // namespace
 } // namespace Halvex::Tests

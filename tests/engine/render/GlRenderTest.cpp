@@ -101,6 +101,22 @@ TEST_F(GlRender, DrawsTheSceneWhereTheCameraProjectsIt) {
     EXPECT_GT(Render().LastFrameStats().draws, 1);
 }
 
+TEST_F(GlRender, AFrameWithoutCamerasShowsNoPictureOfTheLastAtAnyLevel) {
+    BuildStage();
+    for (int level = 0; level < Engine::Graphics::Quality().Count(); ++level) {
+        Engine::Graphics::Quality().Set(level);
+        camera_->SetEnabled(true);
+        Step();
+        ASSERT_TRUE(Reddish(At(Render().CaptureScreen(), Vector3(0, 1, -1)))) << level;
+        camera_->SetEnabled(false);
+        Step();
+        Image shot = Render().CaptureScreen();
+        Color32 c = At(shot, Vector3(0, 1, -1));
+        EXPECT_EQ(0, c.r + c.g + c.b) << "the box stays on the screen at level " << level;
+        EXPECT_EQ(0, shot.At(160, 2).b) << "the clear colour stays at level " << level;
+    }
+}
+
 TEST_F(GlRender, EveryQualityLevelFillsTheScreenAndShadowsComeWithThem) {
     BuildStage();
     // The sun shines down at 45° towards +x (yaw 80), so the box's shadow falls on the ground
