@@ -115,12 +115,6 @@ TEST_F(ShippedMenu, TheFrameworkStartsIntoTheMainMenuWithItsMusicAndEveryScreenW
 }
 
 TEST_F(ShippedMenu, TheClickHandlersSwitchTheScreensAndTheAdvertStepsComeInTheirPlaces) {
-#if defined(__SANITIZE_ADDRESS__)
-    // Under the address sanitizer this walk reads a loop index of 32767 after a handler has run:
-    // something writes over this frame's stack. Skipped there until that is found; the plain
-    // builds run it.
-    GTEST_SKIP() << "a handler overwrites the test's stack under the address sanitizer (open fault)";
-#endif
     MainManager& menu = Boot();
     std::vector<std::string> journal;
     MainManager::Hooks.showMediumBanner = [&] { journal.push_back("banner shown"); };
@@ -165,7 +159,11 @@ TEST_F(ShippedMenu, TheClickHandlersSwitchTheScreensAndTheAdvertStepsComeInTheir
     };
     for (int i = 0; i < static_cast<int>(std::size(steps)); ++i) {
         journal.clear();
-        (menu.*steps[i].handler)();
+        // The handler is taken out of the table before the call: GCC 12's bounds check of an
+        // indexed pointer-to-member call on a class with virtual functions reads the index
+        // from a temporary only its virtual-call branch writes.
+        void (MainManager::*handler)() = steps[i].handler;
+        (menu.*handler)();
         EXPECT_EQ(steps[i].adverts, journal) << steps[i].what;
         const Screens& e = expected[i];
         EXPECT_EQ(e.main, active(menu.MainScreen)) << steps[i].what;
