@@ -10,7 +10,7 @@
 
 namespace Halvex::UI {
 
-class UILoader : public Utilities::SceneObjectSingleton<UILoader>, public IGeneralUILoader {
+class UILoader : public Halvex::Utilities::SceneObjectSingleton<UILoader>, public IGeneralUILoader {
 public:
     Loaders::SingleAddressableLoader GeneralUILoader;
     Loaders::SingleAddressableLoader MatchUILoader;
