@@ -283,9 +283,7 @@ Engine::Task<void> MatchEngineLoader::TearDown() {
             manager->ClearMatch();
         }
         // The sides loaded their formations' tactics by reference for this match.
-        if (Tactics::PlayableFormations* formations = Tactics::PlayableFormations::Current()) {
-            formations->Formations.ReleaseAll();
-        }
+        Tactics::PlayableFormations::ReleaseMatchTactics();
         loader.Unload();
         if (ui != nullptr && ui->GeneralUILoader.CurrentInstantiated() == nullptr) {
             co_await ui->GeneralUILoader.Load();

@@ -30,6 +30,7 @@
 #include "match/balls/Ball.h"
 #include "match/statistics/StatisticsManager.h"
 #include "match/statistics/StatisticsReport.h"
+#include "match/tactics/PlayableFormations.h"
 #include "players/PlayerBase.h"
 #include "presentation/UserControlHooks.h"
 
@@ -252,6 +253,11 @@ HeadlessMatchResult HeadlessMatch::Play(const HeadlessMatchOptions& options,
     request->aiLevel = options.level;
     MatchEngine::UserInput::InstallUserControlHooks();
 
+    // As the match loader does at the end of a match, on every way out of this run: the sides
+    // loaded their tactics by reference.
+    struct TacticsRelease {
+        ~TacticsRelease() { MatchEngine::Tactics::PlayableFormations::ReleaseMatchTactics(); }
+    } tacticsRelease;
     Engine::World::Options worldOptions;
     worldOptions.virtualClock = true;
     Engine::World world(worldOptions);

@@ -14,6 +14,7 @@
 #include "engine/core/TypeName.h"
 
 #include <concepts>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -82,6 +83,9 @@ public:
     /// Reads assets from `root` from now on and forgets the assets loaded so far (instances
     /// still held elsewhere stay valid). For start-up, tests and tools.
     static void SetRoot(std::filesystem::path root);
+    /// Counts the SetRoot calls: a cache of assets read from the store is stale once this
+    /// has changed since it was filled.
+    static std::uint64_t Generation();
 
 private:
     static void ReportTypeMismatch(const DataAsset& asset, const std::string& expected);

@@ -1,11 +1,15 @@
 #pragma once
 /// Base of data assets that exist once: `Current` loads "Singletons/<ShortTypeName>" on first
-/// use and keeps it. A missing asset answers null and is looked for again on the next read.
+/// use and keeps it while the resource store keeps its assets: once the store has been pointed
+/// at a root again (and so forgot what it loaded), the next read loads the asset afresh, so no
+/// one reads a table the store no longer has. A missing asset answers null and is looked for
+/// again on the next read.
 
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/TypeName.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,19 +21,25 @@ public:
     static const std::string& ObjectName() { return Engine::ShortTypeName<T>(); }
 
     static T* Current() {
-        std::shared_ptr<T>& cache = Cache();
-        if (!cache) {
-            cache = Engine::ResourceStore::Get<T>("Singletons/" + ObjectName());
+        Cached& cache = Cache();
+        const std::uint64_t generation = Engine::ResourceStore::Generation();
+        if (!cache.asset || cache.generation != generation) {
+            cache.asset = Engine::ResourceStore::Get<T>("Singletons/" + ObjectName());
+            cache.generation = generation;
         }
-        return cache.get();
+        return cache.asset.get();
     }
 
-    /// Forgets the cached asset, for tests that point the resource store at other content.
-    static void ForgetCurrentForTests() { Cache().reset(); }
+    /// Forgets the cached asset, for tests that replace files under the same root.
+    static void ForgetCurrentForTests() { Cache().asset.reset(); }
 
 private:
-    static std::shared_ptr<T>& Cache() {
-        static std::shared_ptr<T> cache;
+    struct Cached {
+        std::shared_ptr<T> asset;
+        std::uint64_t generation = 0;
+    };
+    static Cached& Cache() {
+        static Cached cache;
         return cache;
     }
 };

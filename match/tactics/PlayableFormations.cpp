@@ -36,4 +36,10 @@ PlayableFormations::FindTeamTacticsAsync(Data::Formations formation) {
     co_return owned;
 }
 
+void PlayableFormations::ReleaseMatchTactics() {
+    if (PlayableFormations* table = Current()) {
+        table->Formations.ReleaseAll();
+    }
+}
+
 } // namespace Halvex::MatchEngine::Tactics

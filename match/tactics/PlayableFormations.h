@@ -24,6 +24,12 @@ public:
     /// `Formations.Release()` / `ReleaseAll()`. A failed load fails the task.
     Engine::Task<std::shared_ptr<TeamTactics>> FindTeamTacticsAsync(Data::Formations formation);
 
+    /// The end of a match: drops every reference the current table's entries took for its
+    /// sides, so the asset catalogue lets go of their tactics. Every way out of a match calls
+    /// this; a reference left behind would keep serving an instance the resource store may
+    /// since have forgotten (after a root change), which the next match's lookup refuses.
+    static void ReleaseMatchTactics();
+
     void Describe(Engine::AssetFields& f) override { f.Field("Formations", Formations); }
 };
 

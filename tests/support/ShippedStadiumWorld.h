@@ -42,9 +42,7 @@ protected:
         MatchEngine::Tactics::PlayableFormations::ForgetCurrentForTests();
     }
     void TearDown() override {
-        if (auto* table = MatchEngine::Tactics::PlayableFormations::Current()) {
-            table->Formations.ReleaseAll();
-        }
+        MatchEngine::Tactics::PlayableFormations::ReleaseMatchTactics();
         render_.reset();
         HeadlessWorld::TearDown();
     }

@@ -82,5 +82,26 @@ TEST_F(Singletons, DataSingletonLoadsSingletonsSlashShortNameAndRetriesWhenMissi
     std::filesystem::remove_all(root);
 }
 
+TEST_F(Singletons, DataSingletonIsReadAfreshOnceTheStoreIsPointedAtARootAgain) {
+    const auto base = std::filesystem::temp_directory_path() / "halvex-singleton-roots";
+    std::filesystem::remove_all(base);
+    for (const char* name : {"a", "b"}) {
+        std::filesystem::create_directories(base / name / "Singletons");
+        std::ofstream(base / name / "Singletons" / "TuningSample.json")
+            << R"({"$type": "TuningSample", "speed": )" << (name[0] == 'a' ? 4 : 7) << "}";
+    }
+    Engine::ResourceStore::SetRoot(base / "a");
+    ASSERT_NE(nullptr, TuningSample::Current());
+    EXPECT_EQ(4, TuningSample::Current()->speed);
+    // The store forgets what it loaded from the first root; the singleton follows it.
+    Engine::ResourceStore::SetRoot(base / "b");
+    ASSERT_NE(nullptr, TuningSample::Current());
+    EXPECT_EQ(7, TuningSample::Current()->speed);
+    EXPECT_EQ(Engine::ResourceStore::Get<TuningSample>("Singletons/TuningSample").get(), TuningSample::Current());
+
+    Engine::ResourceStore::SetRoot(Engine::ResourceStore::DefaultRoot());
+    std::filesystem::remove_all(base);
+}
+
 } // namespace
 } // namespace Halvex::Tests

@@ -2,9 +2,12 @@
 // whistle), stay numerically sound, and repeat exactly with the same seed.
 
 #include "content/match/HeadlessMatch.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,20 @@ std::vector<std::string> Transcript(const HeadlessMatchResult& r) {
     }
     lines.insert(lines.end(), r.statisticsLines.begin(), r.statisticsLines.end());
     return lines;
+}
+
+TEST(SeededMatch, ARunLetsGoOfEveryAssetItHeldByReferenceSoTheNextMatchLoadsItsOwn) {
+    Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
+    const std::map<std::string, int> before = Engine::AssetCatalogue::HeldReferences();
+    const HeadlessMatchResult stopped = HeadlessMatch::Play(Match(5, 600));
+    ASSERT_FALSE(stopped.failed) << stopped.note;
+    EXPECT_EQ(before, Engine::AssetCatalogue::HeldReferences()) << "a run stopped early";
+    // After the store has forgotten its assets, as a program that points it at its content
+    // again does, the next match still finds its tactics.
+    Engine::ResourceStore::SetRoot(Engine::ResourceStore::DefaultRoot());
+    const HeadlessMatchResult next = HeadlessMatch::Play(Match(5, 600));
+    ASSERT_FALSE(next.failed) << next.note;
+    EXPECT_EQ(before, Engine::AssetCatalogue::HeldReferences());
 }
 
 TEST(SeededMatch, AWholeMatchIsPlayedToTheFinalWhistleWithSoundNumbers) {
