@@ -25,6 +25,9 @@ public:
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool IsAlive() const { return Get() != nullptr; }
+    /// A shared owner of the asset (empty once it is unloaded), for a holder that must keep
+    /// this very instance after the references are released.
+    std::shared_ptr<T> Share() const { return asset_.lock(); }
 
     /// Equal when both name the same live asset, or both read empty.
     friend bool operator==(const Asset& a, const Asset& b) { return a.Get() == b.Get(); }

@@ -1,6 +1,5 @@
 #include "match/tactics/PlayableFormations.h"
 
-#include "engine/assets/ResourceStore.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Log.h"
 
@@ -21,19 +20,10 @@ PlayableFormations::FindTeamTacticsAsync(Data::Formations formation) {
     }
 
     const Engine::Asset<TeamTactics> loaded = co_await Formations.FindAsync(key);
-    TeamTactics* tactics = loaded.Get();
-    if (tactics == nullptr) {
-        co_return nullptr;
-    }
-    // The sides hold their tactics by shared pointer: take the resource store's own instance,
-    // which is the one the reference loaded and which lives for the process.
-    std::shared_ptr<TeamTactics> owned = Engine::ResourceStore::Get<TeamTactics>(tactics->Path());
-    if (owned.get() != tactics) {
-        Engine::Log::Error("[PlayableFormations] The tactics of {0} are not a resource asset.",
-                           Engine::EnumName(key));
-        co_return nullptr;
-    }
-    co_return owned;
+    // The sides hold their tactics by shared pointer: share the very instance the reference
+    // loaded. The asset catalogue serves that instance while any reference holds it, even
+    // after the resource store has been pointed at its root again and read a new copy.
+    co_return loaded.Share();
 }
 
 void PlayableFormations::ReleaseMatchTactics() {

@@ -26,8 +26,8 @@ public:
 
     /// The end of a match: drops every reference the current table's entries took for its
     /// sides, so the asset catalogue lets go of their tactics. Every way out of a match calls
-    /// this; a reference left behind would keep serving an instance the resource store may
-    /// since have forgotten (after a root change), which the next match's lookup refuses.
+    /// this; a reference left behind would keep the catalogue serving the instance it loaded
+    /// to every later match, whatever the resource store has read since.
     static void ReleaseMatchTactics();
 
     void Describe(Engine::AssetFields& f) override { f.Field("Formations", Formations); }

@@ -1,3 +1,4 @@
+#include "engine/assets/ResourceStore.h"
 #include "engine/core/EnumNames.h"
 #include "framework/data/FormationRules.h"
 #include "framework/database/DatabaseService.h"
@@ -88,6 +89,31 @@ TEST_F(TacticsContent, AFormationMissingFromTheTablePlaysTheFirstEntrysTacticsAn
     PlayableFormations empty;
     EXPECT_EQ(nullptr, Load(empty, Formations::_4_4_2));
     EXPECT_EQ(1, LogLines().CountContaining("the table is empty", Engine::LogLevel::Error));
+}
+
+TEST_F(TacticsContent, ALookupWhileAnotherTableStillHoldsTheTacticsSharesTheLoadedInstanceAfterTheStoreReset) {
+    // A table whose references were not released yet (a match not yet ended) across a reset of
+    // the resource store, as a program that points the store at its content again does.
+    PlayableFormations holder;
+    holder.Formations.Entries.push_back(
+        {Formations::_4_4_2, Engine::AssetRef<TeamTactics>(PathOf(Formations::_4_4_2))});
+    const std::shared_ptr<TeamTactics> held = Load(holder, Formations::_4_4_2);
+    ASSERT_NE(nullptr, held);
+    Engine::ResourceStore::SetRoot(Engine::ResourceStore::DefaultRoot());
+
+    PlayableFormations table;
+    table.Formations.Entries.push_back(
+        {Formations::_4_4_2, Engine::AssetRef<TeamTactics>(PathOf(Formations::_4_4_2))});
+    const std::shared_ptr<TeamTactics> found = Load(table, Formations::_4_4_2);
+    EXPECT_EQ(held, found) << "the instance the catalogue serves while it is held";
+    EXPECT_EQ(0, Errors());
+    table.Formations.ReleaseAll();
+    holder.Formations.ReleaseAll();
+    // Released, the next lookup reads the store's own copy.
+    const std::shared_ptr<TeamTactics> fresh = Load(table, Formations::_4_4_2);
+    ASSERT_NE(nullptr, fresh);
+    EXPECT_EQ(Engine::ResourceStore::Get<TeamTactics>(PathOf(Formations::_4_4_2)), fresh);
+    table.Formations.ReleaseAll();
 }
 
 // The authored numbers keep every outfield player on the pitch wherever the ball is, somebody
