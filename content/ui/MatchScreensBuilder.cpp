@@ -88,7 +88,7 @@ void BuildPausePanel(Object& canvas) {
     panel.cameraText = cameraText;
     auto& leave = ScreenButton("LeaveButton", card, {640.0f, 112.0f}, {0.0f, -352.0f}, "LEAVE MATCH");
     leave.onClick.AddListener(Engine::Callback<void()>(&panel, &MatchPausePanel::LeaveMatch));
-    Hints(screen, "ENTER / A  SELECT    B  RESUME");
+    Hints(screen, "ENTER / A  SELECT    ESC / B  RESUME");
     // B resumes, as the resume button does.
     CancelGoesBack(host, panel, resume);
     auto& layer = host.AddComponent<UI::GamepadInput::SnapLayer>();
@@ -106,19 +106,8 @@ MatchStatisticsTeam& BuildTeamHeader(const std::string& name, Object& parent, fl
     team.teamLogoImages = {logo.GetComponent<Engine::Gui::Image>()};
     Object& teamName = Centred("TeamName", header, {720.0f, 56.0f}, {0.0f, -24.0f});
     team.teamNameTexts = {&Label(teamName, "", 40.0f, TEXT)};
-    Object& rating = Centred("Rating", header, {400.0f, 24.0f}, {-40.0f, -88.0f});
-    Fill(rating, RAISED);
-    Object& fill = Stretched("Fill", rating);
-    Fill(fill, ACCENT);
-    auto* fillImage = fill.GetComponent<Engine::Gui::Image>();
-    fillImage->SetType(Engine::Gui::ImageType::Filled);
-    fillImage->SetFillMethod(Engine::Gui::FillMethod::Horizontal);
-    fillImage->SetFillAmount(0.0f);
-    auto& filler = rating.AddComponent<UI::Utilities::ImageFiller>();
-    filler.fillerImage = fillImage;
-    filler.fillSpeed = 1.5f;
+    auto& filler = RatingBar("Rating", header, {400.0f, 24.0f}, {-40.0f, -88.0f}, RAISED, 1.5f);
     filler.fillCurve = EaseOut();
-    filler.fillAmountGradient = Engine::Gradient({{ACCENT, 0.0f}, {ACCENT, 1.0f}}, {});
     team.overallFiller = &filler;
     Object& overall = Centred("Overall", header, {96.0f, 40.0f}, {224.0f, -88.0f});
     team.overallText = &Label(overall, "", 30.0f, TEXT);

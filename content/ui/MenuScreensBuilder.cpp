@@ -60,7 +60,7 @@ std::function<void()> Handler(MainManager& manager, void (MainManager::*handler)
 /// The object of a screen: focus layer `layer` while it shows, first focus on `first`.
 Object& Screen(const std::string& name, Object& parent, int layer, bool active) {
     Object& screen = Stretched(name, parent);
-    Hints(screen, layer == MAIN_SCREEN_LAYER ? "ENTER / A  SELECT" : "ENTER / A  SELECT    B  BACK");
+    Hints(screen, layer == MAIN_SCREEN_LAYER ? "ENTER / A  SELECT" : "ENTER / A  SELECT    ESC / B  BACK");
     auto& snap = screen.AddComponent<UI::GamepadInput::SnapLayer>();
     snap.layer = static_cast<std::uint8_t>(layer);
     snap.disableAutoRegistering = true;
@@ -80,8 +80,8 @@ Engine::Gui::Text& Title(Object& screen, const std::string& text) {
     return label;
 }
 
-/// The screen's way back, pressed by the mouse, by the focus, and by the pad's B while the
-/// screen holds the focus.
+/// The screen's way back, pressed by the mouse, by the focus, and by the cancel key (B on a
+/// pad, Escape) while the screen holds the focus.
 InteractiveUIElement& BackButton(Object& screen, std::function<void()> onClick) {
     InteractiveUIElement& back = Button(screen.Name() + "Back", screen, {240.0f, BUTTON_HEIGHT},
                                         {-792.0f, -444.0f}, "BACK", false, std::move(onClick));
@@ -118,21 +118,7 @@ UI::Utilities::TeamSelectionTeam& PickerCard(const std::string& name, const std:
     Object& teamName = Centred("TeamName", card, {560.0f, 72.0f}, {0.0f, -72.0f});
     picker.teamNameText = &Label(teamName, "", 48.0f, TEXT);
 
-    Object& bar = Centred("RatingBar", card, {448.0f, 24.0f}, {-56.0f, -152.0f});
-    Fill(bar, SECONDARY_BUTTON);
-    bar.GetComponent<Engine::Gui::Image>()->SetRaycastTarget(false);
-    Object& fill = Stretched("Fill", bar);
-    auto& fillImage = fill.AddComponent<Engine::Gui::Image>();
-    fillImage.SetColor(ACCENT);
-    fillImage.SetType(Engine::Gui::ImageType::Filled);
-    fillImage.SetFillMethod(Engine::Gui::FillMethod::Horizontal);
-    fillImage.SetFillAmount(0.0f);
-    fillImage.SetRaycastTarget(false);
-    auto& filler = bar.AddComponent<UI::Utilities::ImageFiller>();
-    filler.fillerImage = &fillImage;
-    filler.fillSpeed = 2.0f;
-    filler.fillAmountGradient = Engine::Gradient({{ACCENT, 0.0f}}, {});
-    picker.overallFiller = &filler;
+    picker.overallFiller = &RatingBar("RatingBar", card, {448.0f, 24.0f}, {-56.0f, -152.0f}, SECONDARY_BUTTON, 2.0f);
     Object& rating = Centred("Overall", card, {120.0f, 56.0f}, {240.0f, -152.0f});
     picker.overallText = &Label(rating, "", 30.0f, TEXT);
 
@@ -341,6 +327,11 @@ void WireMenuScreens(Object& canvas) {
     menu->SettingPanel = FindByName(canvas, "SettingsPanel");
     panel->tournamentPanel = FindByName(canvas, "TournamentPanel");
     panel->tournamentSetupPanel = FindByName(canvas, "TournamentSetupPanel");
+    // The set-up screen's start is the tournament path's Play: the picker of the team to enter
+    // hides it while a locked team shows, as the quick match's pickers hide theirs.
+    if (Object* setup = panel->tournamentSetupPanel.Get()) {
+        menu->PlayButtonAtTournament = FindByName(*setup, "StartButton");
+    }
     // The back buttons of those screens also take the menu's own way back, so the main screen
     // they hid comes back and the tournament path ends with the bracket.
     const struct {

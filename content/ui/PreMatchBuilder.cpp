@@ -98,17 +98,8 @@ UI::MatchThemes::TeamVisual& BuildCard(Object& screen, int side, UI::MatchThemes
     Object& name = Centred("Name", card, {624.0f, 64.0f}, {96.0f, CARD_HEIGHT * 0.5f - 80.0f});
     visual.nameText = &LeftLabel(name, "", 44.0f, TEXT);
 
-    Object& ratingBack = Centred("RatingBar", card, {RATING_BAR_WIDTH, 20.0f}, {-24.0f, CARD_HEIGHT * 0.5f - 160.0f});
-    Fill(ratingBack, RAISED);
-    Object& ratingFill = Stretched("Fill", ratingBack);
-    Fill(ratingFill, ACCENT);
-    auto& fillImage = *ratingFill.GetComponent<Engine::Gui::Image>();
-    fillImage.SetType(Engine::Gui::ImageType::Filled);
-    fillImage.SetFillMethod(Engine::Gui::FillMethod::Horizontal);
-    fillImage.SetFillAmount(0.0f);
-    auto& filler = ratingBack.AddComponent<UI::Utilities::ImageFiller>();
-    filler.fillerImage = &fillImage;
-    visual.overallFiller = &filler;
+    visual.overallFiller = &RatingBar("RatingBar", card, {RATING_BAR_WIDTH, 20.0f},
+                                      {-24.0f, CARD_HEIGHT * 0.5f - 160.0f}, RAISED, 1.0f);
     Object& ratingNumber = Centred("Rating", card, {120.0f, 56.0f}, {RATING_BAR_WIDTH * 0.5f + 56.0f, CARD_HEIGHT * 0.5f - 160.0f});
     visual.overallText = &Label(ratingNumber, "", 48.0f, TEXT);
 

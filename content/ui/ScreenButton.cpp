@@ -1,6 +1,7 @@
 #include "content/ui/ScreenButton.h"
 
 #include "content/ui/UIBuilders.h"
+#include "engine/core/Gradient.h"
 #include "engine/core/Handle.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/RectTransform.h"
@@ -71,6 +72,25 @@ void CancelGoesBack(Engine::Object& host, UI::Panel& panel, UI::InteractiveUIEle
             b->OnClick();
         }
     }));
+}
+
+UI::Utilities::ImageFiller& RatingBar(const std::string& name, Engine::Object& parent, const Engine::Vector2& size,
+                                      const Engine::Vector2& offset, const Engine::Color& back, float fillSpeed) {
+    Engine::Object& bar = Centred(name, parent, size, offset);
+    Fill(bar, back);
+    bar.GetComponent<Engine::Gui::Image>()->SetRaycastTarget(false);
+    Engine::Object& fill = Stretched("Fill", bar);
+    Fill(fill, ACCENT);
+    auto& fillImage = *fill.GetComponent<Engine::Gui::Image>();
+    fillImage.SetType(Engine::Gui::ImageType::Filled);
+    fillImage.SetFillMethod(Engine::Gui::FillMethod::Horizontal);
+    fillImage.SetFillAmount(0.0f);
+    fillImage.SetRaycastTarget(false);
+    auto& filler = bar.AddComponent<UI::Utilities::ImageFiller>();
+    filler.fillerImage = &fillImage;
+    filler.fillSpeed = fillSpeed;
+    filler.fillAmountGradient = Engine::Gradient({{ACCENT, 0.0f}}, {});
+    return filler;
 }
 
 void Hints(Engine::Object& screen, const std::string& text) {

@@ -9,6 +9,7 @@
 #include "engine/gui/Image.h"
 #include "ui/InteractiveUIElement.h"
 #include "ui/Panel.h"
+#include "ui/utilities/ImageFiller.h"
 
 #include <string>
 
@@ -33,9 +34,15 @@ UI::InteractiveUIElement& ScreenButton(const std::string& name, Engine::Object& 
                                        ButtonKind kind = ButtonKind::Secondary);
 /// The face image of a button made by ScreenButton.
 Engine::Gui::Image& FaceOf(UI::InteractiveUIElement& button);
-/// Makes the pad's cancel button (B) on `host` do what `back` does while `panel` shows on top.
+/// Makes the cancel button (B on a pad, Escape) on `host` do what `back` does while `panel` shows on top.
 void CancelGoesBack(Engine::Object& host, UI::Panel& panel, UI::InteractiveUIElement& back);
 /// The device hints of a screen, bottom right.
 void Hints(Engine::Object& screen, const std::string& text);
+/// A rating bar of `size` centred on `parent` at `offset`: a `back` coloured track with an
+/// accent fill that the returned filler tweens at `fillSpeed` (progress per second). The
+/// filler recolours its image from its gradient at every step, so the gradient carries the
+/// accent too.
+UI::Utilities::ImageFiller& RatingBar(const std::string& name, Engine::Object& parent, const Engine::Vector2& size,
+                                      const Engine::Vector2& offset, const Engine::Color& back, float fillSpeed);
 
 } // namespace Halvex::Content::UIBuild

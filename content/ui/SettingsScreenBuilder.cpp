@@ -130,7 +130,7 @@ Engine::Object& BuildSettingsScreen(Engine::Object& canvas) {
     back.onClick.AddListener(
         Engine::CallbackList<>::Listener::FromCallable(&panel, [&panel] { panel.Close(); }));
 
-    Hints(screen, "ENTER / A  SELECT    B  BACK");
+    Hints(screen, "ENTER / A  SELECT    ESC / B  BACK");
     CancelGoesBack(host, panel, back);
 
     settings._ac = ClickSource();

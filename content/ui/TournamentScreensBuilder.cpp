@@ -161,7 +161,7 @@ Engine::Object& BuildTournamentBracket(Engine::Object& canvas) {
     panel.backToMenuButton = &back.GetObject();
     panel.playButton = &play.GetObject();
 
-    Hints(screen, "ENTER / A  SELECT    B  BACK");
+    Hints(screen, "ENTER / A  SELECT    ESC / B  BACK");
     CancelGoesBack(host, panel, back);
     FocusLayer(host, panel, {&play.GetObject(), &back.GetObject()});
     host.SetActive(false);
@@ -194,19 +194,7 @@ UI::Utilities::TeamSelectionTeam& EntryCard(Object& parent) {
 
     Object& name = Centred("TeamName", card, {600.0f, 72.0f}, {0.0f, -56.0f});
     picker.teamNameText = &Label(name, "", 48.0f, TEXT);
-    Object& bar = Centred("Rating", card, {480.0f, 24.0f}, {-48.0f, -136.0f});
-    Fill(bar, SECONDARY_BUTTON);
-    bar.GetComponent<Engine::Gui::Image>()->SetRaycastTarget(false);
-    auto& fill = Stretched("Fill", bar).AddComponent<Engine::Gui::Image>();
-    fill.SetColor(ACCENT);
-    fill.SetType(Engine::Gui::ImageType::Filled);
-    fill.SetFillMethod(Engine::Gui::FillMethod::Horizontal);
-    fill.SetFillAmount(0.0f);
-    fill.SetRaycastTarget(false);
-    auto& filler = bar.AddComponent<UI::Utilities::ImageFiller>();
-    filler.fillerImage = &fill;
-    filler.fillSpeed = 2.0f;
-    picker.overallFiller = &filler;
+    picker.overallFiller = &RatingBar("Rating", card, {480.0f, 24.0f}, {-48.0f, -136.0f}, SECONDARY_BUTTON, 2.0f);
     Object& overall = Centred("Overall", card, {120.0f, 56.0f}, {248.0f, -136.0f});
     picker.overallText = &Label(overall, "", 30.0f, TEXT);
 
@@ -249,7 +237,7 @@ Engine::Object& BuildTournamentSetup(Engine::Object& canvas, Engine::Object** st
     if (startButton != nullptr) {
         *startButton = &start.GetObject();
     }
-    Hints(screen, "ENTER / A  SELECT    B  BACK");
+    Hints(screen, "ENTER / A  SELECT    ESC / B  BACK");
     CancelGoesBack(host, panel, back);
     FocusLayer(host, panel, {&start.GetObject(), &back.GetObject()});
     host.SetActive(false);

@@ -2,6 +2,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/input/InputCallbackContext.h"
+#include "engine/input/InputControl.h"
+#include "engine/input/InputDevice.h"
 #include "framework/input/InputListener.h"
 #include "ui/Panel.h"
 #include "ui/gamepadinput/SnapLayer.h"
@@ -28,7 +30,13 @@ void CancelBack::OnDisable() {
     }
 }
 
-bool CancelBack::OnCancelPressed(const Engine::InputCallbackContext&) {
+bool CancelBack::OnCancelPressed(const Engine::InputCallbackContext& context) {
+    // The action reports the release too. Only the press goes back: the release of the key
+    // that opened this screen (Escape pauses the match and cancels its pause menu) must not
+    // close it again, nor take a second step back.
+    if (context.Value().Magnitude() < context.Control().Device().PressThreshold()) {
+        return false;
+    }
     Panel* shown = panel.Get();
     if (shown == nullptr || !shown->IsActive()) {
         return false;

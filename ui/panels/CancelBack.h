@@ -1,8 +1,8 @@
 #pragma once
-/// Back by the cancel button ("Cancel" of the "UI" map: B on a pad) for a screen that also has
-/// a back button: while its panel shows and its focus layer is the one on top, the button runs
-/// `onCancel` (bound to what the back button does) and counts as taken. A covered screen lets
-/// it through to the one above.
+/// Back by the cancel button ("Cancel" of the "UI" map: B on a pad, Escape on the keyboard) for
+/// a screen that also has a back button: while its panel shows and its focus layer is the one on
+/// top, the button's press runs `onCancel` (bound to what the back button does) and counts as
+/// taken. A covered screen lets it through to the one above.
 
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"

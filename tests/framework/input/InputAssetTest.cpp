@@ -102,6 +102,7 @@ TEST_F(ShippedInput, DesktopKeysAndPadButtonsReachTheirActions) {
         {"UI", "<Keyboard>/w", {"Navigate"}},
         {"UI", "<Keyboard>/downArrow", {"Navigate"}},
         {"UI", "<Keyboard>/enter", {"Submit"}},
+        {"UI", "<Keyboard>/escape", {"Cancel"}},
         {"UI", "<Keyboard>/f1", {"ShowHideUI"}},
         {"UI", "<Mouse>/leftButton", {"Click"}},
         {"UI", "<Gamepad>/dpad/up", {"Navigate"}},

@@ -4,6 +4,7 @@
 
 #include "content/templates/MatchTemplateBuilder.h"
 #include "content/ui/PreMatchBuilder.h"
+#include "content/ui/UIBuilders.h"
 #include "ui/gamepadinput/SnapManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -26,6 +27,7 @@
 #include "tests/support/LogLines.h"
 #include "ui/kitrenderer/KitSolver.h"
 #include "ui/matchthemes/TeamVisual.h"
+#include "ui/utilities/ImageFiller.h"
 #include "ui/matchthemes/UpcomingMatchPanel.h"
 #include "ui/matchthemes/entrance/DynamicTeamApplier.h"
 #include "ui/matchthemes/entrance/StadiumEntraceCo.h"
@@ -36,6 +38,7 @@
 
 #include "framework/events/EventManager.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -137,6 +140,15 @@ TEST_P(PreMatchRoad, ARequestShowsBothSquadsAndKitsAndTheStartPlaysTheEntranceTo
     const auto* focused = dynamic_cast<const Engine::Component*>(snap->CurrentPointed());
     ASSERT_NE(nullptr, focused);
     EXPECT_EQ("Start", focused->GetObject().Name());
+    // Each card's rating bar has filled to its team's rating in the house accent.
+    Step(120);
+    for (int side = 0; side < 2; ++side) {
+        const Engine::Gui::Image* bar = panel.teams[static_cast<std::size_t>(side)]->overallFiller->Image();
+        ASSERT_NE(nullptr, bar);
+        EXPECT_EQ(Content::UIBuild::ACCENT, bar->GetColor()) << side;
+        const auto& team = side == 0 ? request.homeTeam : request.awayTeam;
+        EXPECT_NEAR(std::min(1.0f, TeamVisual::OverallFill(team->Overall())), bar->FillAmount(), 1e-3f) << side;
+    }
 
     // The home side's kit switch shows its away kit; twice, its home kit again.
     const auto picture = [](const std::shared_ptr<Database::KitEntry>& kit) {

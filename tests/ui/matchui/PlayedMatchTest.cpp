@@ -231,6 +231,15 @@ TEST_F(PlayedMatch, PauseFinalWhistleStatisticsAndQuitToAnEmptySceneWithNothingL
     RunFor(0.5);
     EXPECT_FALSE(pause->IsActive());
     EXPECT_EQ(1.5f, Engine::Time::TimeScale());
+    // Escape pauses, and in the pause menu it is the way back to the match.
+    Tap("<Keyboard>/escape");
+    RunFor(0.5);
+    ASSERT_TRUE(pause->IsActive()) << "letting go of the key that paused leaves the menu open";
+    EXPECT_EQ(0.0f, Engine::Time::TimeScale());
+    Tap("<Keyboard>/escape");
+    RunFor(0.5);
+    EXPECT_FALSE(pause->IsActive());
+    EXPECT_EQ(1.5f, Engine::Time::TimeScale());
 
     // The last minute: the final whistle, the hand-over and the statistics.
     manager->SetMinutes(89.9f);

@@ -3,6 +3,7 @@
 // still to come do nothing harmful.
 
 #include "content/scenes/ContentScenes.h"
+#include "content/ui/UIBuilders.h"
 #include "content/ui/UITemplates.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/assets/ResourceStore.h"
@@ -24,7 +25,11 @@
 #include "ui/gamepadinput/SnapManager.h"
 #include "ui/panels/MainMenuPanel.h"
 #include "ui/panels/MatchSettingsPanel.h"
+#include "ui/panels/TournamentSetupPanel.h"
+#include "ui/utilities/ImageFiller.h"
+#include "ui/utilities/TeamSelectionTeam.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -314,6 +319,53 @@ TEST_F(ShippedMenu, TheTournamentButtonHandsItsScreensOverAndTheBracketLeadsBack
     menu.BackBtnAtTournamentScreenTeamSelection();
     EXPECT_TRUE(menu.MainScreen->IsActive());
     EXPECT_FALSE(MainMenuPanel::istournament);
+}
+
+TEST_F(ShippedMenu, TheTournamentSetUpsStartIsItsPlayHiddenWhileALockedTeamShowsAndItsBarIsInTheAccent) {
+    MainManager& menu = Boot();
+    MainMenuPanel& panel = *menu.mainMenuPanel;
+    ASSERT_NE(nullptr, panel.tournamentSetupPanel.Get());
+    Engine::Object* start = nullptr;
+    for (auto* e : panel.tournamentSetupPanel->GetComponentsInChildren<UI::InteractiveUIElement>(true)) {
+        if (e->GetObject().Name() == "StartButton") {
+            start = &e->GetObject();
+        }
+    }
+    ASSERT_NE(nullptr, start);
+    EXPECT_EQ(start, menu.PlayButtonAtTournament.Get());
+
+    // No saved bracket: the tournament button opens the team selection.
+    panel.TournamentBtn->OnClick();
+    Step(30);
+    ASSERT_TRUE(panel.tournamentSetupPanel->IsActive());
+    auto* setup = panel.tournamentSetupPanel->GetComponent<UI::Panels::TournamentSetupPanel>();
+    ASSERT_NE(nullptr, setup);
+    UI::Utilities::TeamSelectionTeam& picker = *setup->teamSelector;
+    ASSERT_FALSE(picker.IsCurrentTeamLocked()) << "the list starts on a free team";
+    EXPECT_TRUE(start->IsActive());
+    for (int i = 0; i < 40 && !picker.IsCurrentTeamLocked(); ++i) {
+        picker.selector->Next();
+    }
+    ASSERT_TRUE(picker.IsCurrentTeamLocked());
+    EXPECT_FALSE(start->IsActive()) << "no start while a locked team shows";
+    for (int i = 0; i < 40 && picker.IsCurrentTeamLocked(); ++i) {
+        picker.selector->Next();
+    }
+    ASSERT_FALSE(picker.IsCurrentTeamLocked());
+    EXPECT_TRUE(start->IsActive());
+    EXPECT_TRUE(Hidden(menu.quickpanel)) << "the quick match's play is not the one switched";
+
+    // The rating bar fills in the house accent, here and on the quick match's cards.
+    Step(120);
+    const Engine::Color accent = Content::UIBuild::ACCENT;
+    for (UI::Utilities::TeamSelectionTeam* card : {&picker, panel.homeTeam.Get(), panel.awayTeam.Get()}) {
+        const Engine::Gui::Image* bar = card->overallFiller->Image();
+        ASSERT_NE(nullptr, bar);
+        EXPECT_EQ(accent, bar->GetColor()) << card->GetObject().Name();
+    }
+    const Engine::Gui::Image& bar = *picker.overallFiller->Image();
+    EXPECT_NEAR(std::min(1.0f, UI::Utilities::TeamSelectionTeam::FillOf(picker.SelectedTeam()->Overall())),
+                bar.FillAmount(), 1e-3f);
 }
 
 TEST_F(ShippedMenu, TheAdvertStandInShowsOneAdvertAtATimeAndGrantsWhenClosed) {

@@ -296,9 +296,9 @@ TEST_P(QuickMatchByDevice, FromTheMenuPickTwoTeamsChangeTheSettingsAndPlayThroug
 
     Press("QuickPlayButton");
     ASSERT_TRUE(menu.BallSelection->IsActive());
-    if (device == Device::Gamepad) {
-        // B goes back a step, and the way on is open again.
-        Tap("<Gamepad>/buttonEast");
+    if (device != Device::Mouse) {
+        // The cancel key (B, Escape) goes back a step, and the way on is open again.
+        Tap(device == Device::Gamepad ? "<Gamepad>/buttonEast" : "<Keyboard>/escape");
         Step(20);
         EXPECT_FALSE(menu.BallSelection->IsActive());
         EXPECT_TRUE(menu.quickpanel->Interactable());
