@@ -69,7 +69,7 @@ TEST(MatchFigures, AFewSeededMatchesPassAlongTheGroundShootAndGoOutOfPlayLikeFoo
     EXPECT_GE(groundPassKicks * 2, passKicks) << "at least half the passes along the ground";
     EXPECT_LT(static_cast<double>(flight) / static_cast<double>(playing), 0.6) << "ball in flight";
     EXPECT_GE(successfulPasses * 100, 60 * passes) << "passes that find a team-mate";
-    EXPECT_GE(shots, 8 * matches) << "shots a match";
+    EXPECT_GE(shots, 10 * matches) << "shots a match";
     EXPECT_GE(shotsOnTarget * 100, 20 * shots) << "shots on target";
     EXPECT_LE(shotsOnTarget * 100, 60 * shots) << "shots on target";
     EXPECT_LE(goals, 4 * matches) << "goals a match";
