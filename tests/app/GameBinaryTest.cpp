@@ -196,7 +196,7 @@ TEST_F(GameBinary, ContentItCannotUseStopsItWithOneClearMessageAndNoResult) {
          SHORT_MATCH,
          {"Singletons/EngineSettings.json"}},
         {"a tuning value of the wrong type",
-         ContentEdited("Singletons/EngineSettings.json", R"("BallControlMaxBallImpulse": 30)",
+         ContentEdited("Singletons/EngineSettings.json", R"("BallControlMaxBallImpulse": 40)",
                        R"("BallControlMaxBallImpulse": "strong")"),
          SHORT_MATCH,
          {"Singletons/EngineSettings.json", "BallControlMaxBallImpulse"}},
