@@ -79,6 +79,7 @@ void TimeFrames(Engine::World& world, Engine::RenderSystem& render, benchmark::S
     state.counters["draws"] = render.LastFrameStats().draws;
     state.counters["shadow_draws"] = render.LastFrameStats().shadowDraws;
     state.counters["triangles"] = render.LastFrameStats().triangles;
+    state.counters["shadow_triangles"] = render.LastFrameStats().shadowTriangles;
     state.SetLabel(render.Quality().Name(static_cast<int>(state.range(0))));
 }
 

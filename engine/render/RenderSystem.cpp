@@ -386,9 +386,15 @@ void RenderSystem::RenderFrame() {
         ++stats_.cameras;
         stats_.draws += static_cast<int>(view.items.size());
         stats_.shadowDraws += static_cast<int>(view.shadowCasters.size());
+        auto triangles = [](const DrawItem& d) {
+            return static_cast<int>(d.subMesh < 0 ? d.mesh->Indices().size() / 3
+                                                  : d.mesh->SubMeshes()[static_cast<size_t>(d.subMesh)].indexCount / 3);
+        };
         for (const DrawItem& d : view.items) {
-            stats_.triangles +=
-                static_cast<int>(d.mesh->SubMeshes()[static_cast<size_t>(d.subMesh)].indexCount / 3);
+            stats_.triangles += triangles(d);
+        }
+        for (const DrawItem& d : view.shadowCasters) {
+            stats_.shadowTriangles += triangles(d);
         }
         backend_->DrawView(setup, view);
     }

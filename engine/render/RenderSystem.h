@@ -51,6 +51,8 @@ struct RenderFrameStats {
     int uiCommands = 0;
     int shadowDraws = 0;
     int triangles = 0;
+    /// Triangles handed to the shadow passes (each caster is drawn whole, both faces).
+    int shadowTriangles = 0;
 };
 
 class RenderSystem {
