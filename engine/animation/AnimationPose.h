@@ -4,6 +4,8 @@
 #include "engine/core/MathTypes.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace Engine {
@@ -28,9 +30,37 @@ private:
 
 /// Which bones a layer poses; all of them unless a mask says otherwise.
 using BoneMask = std::array<bool, HUMAN_BONE_COUNT>;
+static_assert(sizeof(BoneMask) <= 3 * sizeof(std::uint64_t));
 
 /// Every bone.
 const BoneMask& AllBones();
+
+/// `into` gets the bones of `more` as well. The masks are joined a word at a time (a bool is
+/// one byte, 0 or 1): the animator joins several every frame.
+inline void JoinBones(BoneMask& into, const BoneMask& more) {
+    std::uint64_t a[3] = {};
+    std::uint64_t b[3] = {};
+    std::memcpy(a, into.data(), sizeof(BoneMask));
+    std::memcpy(b, more.data(), sizeof(BoneMask));
+    for (int i = 0; i < 3; ++i) {
+        a[i] |= b[i];
+    }
+    std::memcpy(into.data(), a, sizeof(BoneMask));
+}
+
+/// The bones in both `a` and `b`.
+inline BoneMask CommonBones(const BoneMask& a, const BoneMask& b) {
+    std::uint64_t x[3] = {};
+    std::uint64_t y[3] = {};
+    std::memcpy(x, a.data(), sizeof(BoneMask));
+    std::memcpy(y, b.data(), sizeof(BoneMask));
+    for (int i = 0; i < 3; ++i) {
+        x[i] &= y[i];
+    }
+    BoneMask out;
+    std::memcpy(out.data(), x, sizeof(BoneMask));
+    return out;
+}
 
 /// `a` moved towards `b` by `t` (0..1) for the bones in `mask`: rotations along the shorter arc,
 /// the hips' offset in a straight line.

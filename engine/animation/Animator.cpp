@@ -513,11 +513,8 @@ void Animator::Advance(float seconds) {
         }
         const Detail::AnimatorLayerPlayer::Output& out = layers_[l].Sample(parameters_, lookup, rest_, wanted);
         if (out.hasBones) {
-            BoneMask mask = layers_[l].Def().boneMask;
-            for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
-                mask[b] = mask[b] & wanted[b];
-                posed[b] = posed[b] | mask[b];
-            }
+            const BoneMask mask = CommonBones(layers_[l].Def().boneMask, wanted);
+            JoinBones(posed, mask);
             BlendPose(pose, out.bones, w, mask);
             anyBones = true;
         }
@@ -620,11 +617,8 @@ BoneMask Animator::BonesToPose() {
     }
     // Nothing draws: the bones something reads, and those above them. A pose does not depend
     // on the bones' earlier values, so a bone that becomes read later is posed right from then.
-    // Masks are joined with | (bools are 0 or 1): no branch per bone.
     BoneMask read = skeleton_.BonesReadBelow();
-    for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
-        read[b] = read[b] | asked_[b];
-    }
+    JoinBones(read, asked_);
     bool ikPass = false;
     for (const Detail::AnimatorLayerPlayer& layer : layers_) {
         ikPass = ikPass || layer.Def().ikPass;
@@ -636,10 +630,7 @@ BoneMask Animator::BonesToPose() {
             if (c == nullptr || !c->IsEnabledInTree()) {
                 continue;
             }
-            const BoneMask bones = slot.receiver->IKBonesRead();
-            for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
-                read[b] = read[b] | bones[b];
-            }
+            JoinBones(read, slot.receiver->IKBonesRead());
         }
     }
     if (!toPoseKnown_ || read != lastRead_) {

@@ -10,6 +10,22 @@ using Engine::AnimatorController;
 using Engine::HumanBone;
 using Engine::Vector3;
 
+TEST(BoneMaskTest, MasksJoinAndMeetOverEveryBone) {
+    // Each bone alone, the first and the last included, against a mask of every other bone.
+    for (int bone = 0; bone < Engine::HUMAN_BONE_COUNT; ++bone) {
+        Engine::BoneMask one{};
+        one[bone] = true;
+        Engine::BoneMask others;
+        others.fill(true);
+        others[bone] = false;
+        Engine::BoneMask joined = others;
+        Engine::JoinBones(joined, one);
+        EXPECT_EQ(Engine::AllBones(), joined) << "bone " << bone;
+        EXPECT_EQ(Engine::BoneMask{}, Engine::CommonBones(one, others)) << "bone " << bone;
+        EXPECT_EQ(one, Engine::CommonBones(one, Engine::AllBones())) << "bone " << bone;
+    }
+}
+
 /// Base plays Spine at 0°; the override layer "Upper" (masked to the spine, weight set by the
 /// test) plays Spine at 60° and the right thigh at 40°.
 class LayerTest : public AnimationTest {
