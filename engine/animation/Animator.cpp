@@ -121,6 +121,18 @@ const std::vector<int>& Animator::ChannelsOf(const AnimationClip& clip) const {
 // Parameters -------------------------------------------------------------------------------------
 
 int Animator::Find(int hash, std::string_view name, AnimatorParameterType type, const char* action) const {
+    // The players set and read parameters many times a frame: the found parameter of the type
+    // asked for returns here, before anything the warnings need.
+    if (controller_) {
+        const int index = controller_->FindParameter(hash);
+        if (index >= 0 && controller_->Parameters()[static_cast<std::size_t>(index)].type == type) {
+            return index;
+        }
+    }
+    return FindOrWarn(hash, name, type, action);
+}
+
+int Animator::FindOrWarn(int hash, std::string_view name, AnimatorParameterType type, const char* action) const {
     if (!controller_) {
         Log::WarningOnce(
             Key(*this, "no-controller"),

@@ -183,6 +183,8 @@ private:
     void SetFloatNamed(int hash, std::string_view name, float value);
     bool SetTriggerNamed(int hash, std::string_view name);
     int Find(int hash, std::string_view name, AnimatorParameterType type, const char* action) const;
+    /// Find's whole answer, with its warnings: a trigger read as a bool, or a warning and -1.
+    int FindOrWarn(int hash, std::string_view name, AnimatorParameterType type, const char* action) const;
     const Detail::AnimatorLayerPlayer* Layer(int layer) const;
     AnimatorStateInfo StateInfo(const Detail::AnimatorLayerPlayer& layer, int state, double time) const;
     struct EventCrossing {
