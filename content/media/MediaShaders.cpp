@@ -46,6 +46,38 @@ void main() {
 }
 )";
 
+constexpr const char* MARKINGS_VERTEX = R"(
+uniform vec4 _ScreenPixels;
+
+vec2 HxPixels(vec3 localPosition) {
+    vec4 c = hx_ViewProjection * (hx_Model * vec4(localPosition, 1.0));
+    return c.xy / max(c.w, 1e-5) * 0.5 * _ScreenPixels.xy;
+}
+
+void main() {
+    // Seen edge-on from afar a line can be thinner than a pixel and, drawn without
+    // multisampling, break up or vanish: it is widened about its middle until it is not.
+    // The normal carries the line's direction (a marking lies flat, so it is lit from up).
+    vec3 offset = vec3(hx_Uv2.x, 0.0, hx_Uv2.y);
+    vec3 middle = hx_Position - offset;
+    float widen = 1.0;
+    vec4 m = hx_ViewProjection * (hx_Model * vec4(middle, 1.0));
+    if (m.w > 0.1 && _ScreenPixels.y > 0.0) {
+        vec2 at = HxPixels(middle);
+        vec2 across = HxPixels(hx_Position) - at;
+        vec2 along = HxPixels(middle + hx_Normal) - at;
+        if (dot(along, along) > 1e-8) {
+            vec2 t = normalize(along);
+            across -= dot(across, t) * t;
+        }
+        float pixels = length(across);
+        float least = 0.5 * _MinLinePixels;
+        widen = pixels > 1e-4 ? clamp(least / pixels, 1.0, 8.0) : 1.0;
+    }
+    HxStandardVertex(middle + offset * widen, vec3(0.0, 1.0, 0.0));
+}
+)";
+
 constexpr const char* NET_VERTEX = R"(
 uniform float _NetsFactor;
 uniform vec4 _BallPosition;
@@ -130,6 +162,8 @@ void RegisterMediaShaders() {
 
     ShaderDesc markings = Engine::Shader::Find(Engine::BuiltinShaders::LIT)->Desc();
     markings.name = std::string(MediaShaders::MARKINGS);
+    markings.properties.push_back(Float("_MinLinePixels", 1.5f));
+    markings.vertexSource = MARKINGS_VERTEX;
     markings.castsShadows = false;
     markings.depthOffset = 2.0f;
     Engine::Shader::Register(markings);

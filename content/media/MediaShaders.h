@@ -11,8 +11,12 @@ namespace MediaShaders {
 /// _StripeOrigin (x), _NoiseTex, _NoiseScale; reads the global _BallPosition (a contact
 /// shadow under the ball).
 inline constexpr std::string_view GRASS = "Halvex/Grass";
-/// Painted lines on the grass: lit, pulled towards the camera, casting nothing.
+/// Painted lines on the grass: lit, pulled towards the camera, casting nothing. Each vertex
+/// carries in its second texture coordinates its offset (x, z) from the middle of its line;
+/// a line narrower on the screen than _MinLinePixels is widened about its middle to that, with
+/// the main camera's size in pixels read from the global SCREEN_PIXELS (x, y).
 inline constexpr std::string_view MARKINGS = "Halvex/Markings";
+inline constexpr const char* SCREEN_PIXELS = "_ScreenPixels";
 /// A goal net: a see-through mesh of _CellSize cells with lines _LineWidth wide in _Color,
 /// double-sided; the global _NetsFactor bulges it outwards around the global _BallPosition.
 inline constexpr std::string_view NET = "Halvex/Net";

@@ -21,12 +21,10 @@ struct PitchDimensions {
     float width = 60.0f;
     /// Grass beyond the lines on every side.
     float runOff = 8.0f;
+    /// Every line's width. Seen nearly edge-on from the cameras beside the touchline a far line
+    /// is thinner than a pixel: the markings' shader widens it on the screen to the least width
+    /// that stays whole without multisampling (MediaShaders.h).
     float lineWidth = 0.12f;
-    /// Lines along the length and the curves are seen nearly edge-on from the cameras beside
-    /// the touchline: drawn this much wider, a far line still covers a row of pixels at the
-    /// default quality (no multisampling) instead of breaking into dashes.
-    float edgeOnLineWidth = 0.3f;
-    float curveLineWidth = 0.2f;
 };
 
 struct PitchMarkings {

@@ -6,6 +6,7 @@
 
 #include "content/match/BallOnScreen.h"
 #include "content/match/HeadlessMatch.h"
+#include "content/media/PitchMedia.h"
 #include "content/scenes/ContentScenes.h"
 #include "content/scenes/StadiumScene.h"
 #include "content/templates/MatchTemplateBuilder.h"
@@ -168,6 +169,23 @@ protected:
         EXPECT_GT(darkIn(clock), 30) << "the clock is written";
     }
 
+    /// The built match with nobody standing in front of anything (players and officials
+    /// hidden) and the match camera after the ball, as in a watched match; the ball.
+    MatchEngine::Balls::Ball* EmptyPitchAfterTheBall() {
+        for (MatchEngine::Players::PlayerBase* player : MatchManager::AllPlayers) {
+            player->body.Get()->SetActive(false);
+        }
+        for (MatchEngine::Players::Referee::AbstractReferee* referee : manager_->Referees) {
+            referee->body.Get()->SetActive(false);
+        }
+        auto* cameras = MatchEngine::Cameras::CameraSystem::Current();
+        EXPECT_NE(nullptr, cameras);
+        if (cameras != nullptr) {
+            cameras->FocusToBall();
+        }
+        return manager_->ball.Get();
+    }
+
     static Engine::SkinnedMeshRenderer* BodyOf(const MatchEngine::Players::PlayerBase& person) {
         Engine::Object* body = person.body.Get();
         return body != nullptr ? body->GetComponentInChildren<Engine::SkinnedMeshRenderer>(true) : nullptr;
@@ -323,15 +341,8 @@ TEST_F(WatchedMatch, TheBallAndItsShadowShowFromTheMatchCameraAsFarAsTheFarTouch
     Engine::Task<void> model = Graphics::GraphicLoaders::Current()->ballLoader->LoadRandomBall();
     ASSERT_TRUE(RunUntil([&] { return model.IsDone(); }, 30));
     Step(60);
-    // Nobody stands in front of the ball: the players and officials are hidden, and the ball is
-    // put back where the case wants it every frame, whoever runs to it.
-    for (MatchEngine::Players::PlayerBase* player : MatchManager::AllPlayers) {
-        player->body.Get()->SetActive(false);
-    }
-    for (MatchEngine::Players::Referee::AbstractReferee* referee : manager_->Referees) {
-        referee->body.Get()->SetActive(false);
-    }
-    MatchEngine::Balls::Ball* ball = manager_->ball.Get();
+    // The ball is put back where the case wants it every frame, whoever runs to it.
+    MatchEngine::Balls::Ball* ball = EmptyPitchAfterTheBall();
     ASSERT_NE(nullptr, ball);
     Engine::Object* drawn = ball->ballAssetPoint.Get();
     Engine::Object* shadow = ball->ballShadow.Get();
@@ -385,6 +396,95 @@ TEST_F(WatchedMatch, TheBallAndItsShadowShowFromTheMatchCameraAsFarAsTheFarTouch
                     Engine::Distance(camera->GetTransform().Position(), ball->Position()), ballPixels,
                     shadowPixels);
     }
+}
+
+/// Of the points of the line from `from` to `to` on the pitch, sampled every 0.25 units, those
+/// on the screen (below the scoreboard), and those of them that show white paint within a
+/// pixel of where they fall.
+struct LineSamples {
+    int seen = 0;
+    int white = 0;
+};
+
+LineSamples SampleLine(const Engine::Image& shot, const Engine::Camera& camera, Engine::Vector3 from,
+                       Engine::Vector3 to) {
+    const int steps = static_cast<int>(Engine::Distance(from, to) / 0.25f);
+    LineSamples samples;
+    for (int i = 0; i <= steps; ++i) {
+        const Engine::Vector3 p = camera.ProjectToScreen(from + (to - from) * (static_cast<float>(i) / steps));
+        const int x = static_cast<int>(p.x);
+        const int y = shot.Height() - 1 - static_cast<int>(p.y);
+        if (p.z <= 0.0f || x < 2 || x >= shot.Width() - 2 || y < BELOW_BOARD || y >= shot.Height() - 2) {
+            continue;
+        }
+        ++samples.seen;
+        bool paint = false;
+        for (int dy = -1; dy <= 1 && !paint; ++dy) {
+            const Engine::Color32 c = shot.At(x, y + dy);
+            paint = c.r > 150 && c.g > 150 && c.b > 150;
+        }
+        samples.white += paint ? 1 : 0;
+    }
+    return samples;
+}
+
+TEST_F(WatchedMatch, TheFarLinesStayWholeFromTheMatchCameraAtEveryWindowSize) {
+    if (!StartRender(Engine::RenderBackendKind::OpenGL)) {
+        GTEST_SKIP() << "no OpenGL display; run under Xvfb to draw";
+    }
+    Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
+    LoadStadium();
+    Build();
+    MatchEngine::Balls::Ball* ball = EmptyPitchAfterTheBall();
+    ASSERT_NE(nullptr, ball);
+    const Engine::Camera* camera = Engine::Camera::Main();
+    ASSERT_NE(nullptr, camera);
+    const float length = static_cast<float>(manager_->fieldEndX);
+    const float width = static_cast<float>(manager_->fieldEndY);
+    const Content::PitchMarkings marks = Content::MarkingsFor(Content::PitchDimensions{length, width});
+    // The lines along the pitch on its far side, seen nearly edge-on; the ball in the middle
+    // and near each end in turn, the camera after it.
+    struct Line {
+        const char* name;
+        Engine::Vector3 from;
+        Engine::Vector3 to;
+    };
+    const float inside = 0.1f;
+    const float areaSide = width * 0.5f + marks.penaltyAreaWidth * 0.5f - inside;
+    const Line lines[] = {
+        {"far touchline", {1.0f, 0.0f, width - inside}, {length - 1.0f, 0.0f, width - inside}},
+        {"far side of the left penalty area", {0.5f, 0.0f, areaSide}, {marks.penaltyAreaDepth - 0.5f, 0.0f, areaSide}},
+        {"far side of the right penalty area",
+         {length - marks.penaltyAreaDepth + 0.5f, 0.0f, areaSide},
+         {length - 0.5f, 0.0f, areaSide}},
+    };
+    const ScreenSize sizes[] = {{1280, 720}, {960, 540}};
+    for (const ScreenSize& size : sizes) {
+        render_->SetScreenSize(size.width, size.height);
+        for (float x : {length * 0.5f, length * 0.15f, length * 0.85f}) {
+            for (int frame = 0; frame < 150; ++frame) {
+                ball->ResetBall(Engine::Vector3(x, Content::MATCH_BALL_RADIUS, width * 0.5f));
+                Step();
+            }
+            const Engine::Image shot =
+                CaptureLook(*render_, "lines_" + std::to_string(static_cast<int>(x)));
+            int inView = 0;
+            for (const Line& line : lines) {
+                const LineSamples samples = SampleLine(shot, *camera, line.from, line.to);
+                if (samples.seen < 20) {
+                    continue; // out of the picture from here
+                }
+                ++inView;
+                const float whole = static_cast<float>(samples.white) / static_cast<float>(samples.seen);
+                std::printf("%dx%d, ball at x = %.0f: the %s is %.0f%% whole.\n", size.width, size.height, x,
+                            line.name, whole * 100.0f);
+                EXPECT_GT(whole, 0.97f) << size.width << "x" << size.height << ", ball at x = " << x << ": "
+                                        << line.name;
+            }
+            EXPECT_GE(inView, 1) << "a far line is in the picture";
+        }
+    }
+    render_->SetScreenSize(1280, 720);
 }
 
 TEST_F(WatchedMatch, TheMatchCameraStaysHighOnTheTouchlineInsideThePitchEndsAndFollowsTheBall) {
