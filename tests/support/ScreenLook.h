@@ -6,12 +6,15 @@
 #include "engine/core/Object.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/support/OffscreenGl.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 namespace Halvex::Tests {
@@ -21,6 +24,19 @@ struct ScreenSize {
     int width;
     int height;
 };
+
+/// OpenGL drawing `world` off screen at `screen`, over a background camera that clears to a
+/// pitch green (the match behind the menus). Null without a display; `error` says why.
+inline std::unique_ptr<Engine::RenderSystem> OpenLook(Engine::World& world, const ScreenSize& screen,
+                                                      std::string* error) {
+    std::unique_ptr<Engine::RenderSystem> render = OpenOffscreenGl(world, screen.width, screen.height, error);
+    if (render) {
+        auto& camera = Engine::Object::Create("Background").AddComponent<Engine::Camera>();
+        camera.SetClearMode(Engine::CameraClear::SolidColor);
+        camera.SetBackgroundColor(Engine::Color{0.15f, 0.45f, 0.2f, 1.0f});
+    }
+    return render;
+}
 
 /// The screen as drawn; HALVEX_SCREENSHOT_DIR keeps it as `<shotName>_<width>.png`.
 inline Engine::Image CaptureLook(Engine::RenderSystem& render, const std::string& shotName) {

@@ -5,13 +5,11 @@
 
 #include "engine/core/Random.h"
 #include "engine/gui/Text.h"
-#include "engine/render/Camera.h"
 #include "framework/database/DatabaseService.h"
 #include "framework/events/EventManager.h"
 #include "match/tournament/TournamentManager.h"
 #include "shell/SettingsPanel.h"
 #include "tests/content/ui/ShippedScreens.h"
-#include "tests/support/OffscreenGl.h"
 #include "tests/support/ScreenLook.h"
 #include "ui/panels/TournamentPanel.h"
 #include "ui/panels/TournamentSetupPanel.h"
@@ -29,14 +27,10 @@ class MenuScreensLook : public ShippedScreens, public ::testing::WithParamInterf
 protected:
     void SetUp() override {
         std::string error;
-        render_ = Tests::OpenOffscreenGl(World(), GetParam().width, GetParam().height, &error);
+        render_ = OpenLook(World(), GetParam(), &error);
         if (!render_) {
             GTEST_SKIP() << "no display: " << error;
         }
-        Engine::Object& cam = Make("Background");
-        auto& c = cam.AddComponent<Engine::Camera>();
-        c.SetClearMode(Engine::CameraClear::SolidColor);
-        c.SetBackgroundColor(Engine::Color{0.15f, 0.45f, 0.2f, 1.0f});
         TournamentManager::ForgetForTests();
         TournamentManager::Hooks = {};
     }

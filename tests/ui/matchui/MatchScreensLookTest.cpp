@@ -5,10 +5,8 @@
 
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
-#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "framework/database/DatabaseService.h"
-#include "tests/support/OffscreenGl.h"
 #include "tests/support/ScreenLook.h"
 #include "tests/ui/matchui/MatchScreensWorld.h"
 #include "ui/matchui/MatchStatistics.h"
@@ -27,14 +25,10 @@ class MatchScreensLook : public MatchScreensWorld, public ::testing::WithParamIn
 protected:
     void SetUp() override {
         std::string error;
-        render_ = Tests::OpenOffscreenGl(World(), GetParam().width, GetParam().height, &error);
+        render_ = OpenLook(World(), GetParam(), &error);
         if (!render_) {
             GTEST_SKIP() << "no display: " << error;
         }
-        Engine::Object& cam = Make("Background");
-        auto& c = cam.AddComponent<Engine::Camera>();
-        c.SetClearMode(Engine::CameraClear::SolidColor);
-        c.SetBackgroundColor(Engine::Color{0.15f, 0.45f, 0.2f, 1.0f}); // a pitch behind the menus
     }
     void TearDown() override {
         render_.reset();
