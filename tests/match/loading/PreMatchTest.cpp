@@ -27,6 +27,8 @@
 #include "tests/support/LogLines.h"
 #include "ui/kitrenderer/KitSolver.h"
 #include "ui/matchthemes/TeamVisual.h"
+#include "ui/matchui/TacticPresenter.h"
+#include "ui/matchui/TeamTacticsUI.h"
 #include "ui/utilities/ImageFiller.h"
 #include "ui/matchthemes/UpcomingMatchPanel.h"
 #include "ui/matchthemes/entrance/DynamicTeamApplier.h"
@@ -188,6 +190,14 @@ TEST_P(PreMatchRoad, ARequestShowsBothSquadsAndKitsAndTheStartPlaysTheEntranceTo
                    (MatchManager::Current()->MatchFlags & static_cast<std::uint32_t>(MatchEngine::MatchStatus::WaitingForKickOff)) != 0;
         },
         300));
+    // The indicators opened with the match and took its opening presets: the user's side starts
+    // balanced, and its indicator shows it.
+    ASSERT_NE(nullptr, MatchUI());
+    auto* tactics = MatchUI()->GetComponentInChildren<MatchEngine::UI::TeamTacticsUI>(true);
+    ASSERT_NE(nullptr, tactics);
+    EXPECT_TRUE(tactics->IsActive());
+    EXPECT_TRUE(tactics->homeTacticPresenter->IsActive()) << "the opening preset was shown";
+    EXPECT_EQ("Balanced", tactics->homeTacticPresenter->tacticText->GetText());
 
     Engine::Task<void> unload = Loader().UnloadMatch();
     ASSERT_TRUE(Await(unload));
