@@ -253,9 +253,7 @@ void GameTeam::BehavePlayer(PlayerBase& player, const BehaveContext& context,
     if (!player.IsPhysicsEnabled()) {
         player.Stop(context.deltaTime * 0.25f);
     }
-    for (Players::Behaviours::BaseBehaviour* behaviour : player.Behaviours()) {
-        behaviour->SetBehaviour(player, tick);
-    }
+    player.ShareTick(tick);
     player.Behave(tick);
 
     if (!player.IsPhysicsEnabled() || player.ballHitAnimationEvent != Players::BallHitAnimationEvent::None) {

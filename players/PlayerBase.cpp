@@ -243,6 +243,18 @@ const std::vector<BaseBehaviour*>& PlayerBase::Behaviours() {
     return m_behaviours;
 }
 
+void PlayerBase::ShareTick(const TickContext& tick) {
+    sharedTick_.Store(tick);
+    const std::vector<BaseBehaviour*>& list = Behaviours();
+    if (list.data() != boundList_ || list.size() != boundCount_) {
+        for (BaseBehaviour* b : list) {
+            b->Bind(this, sharedTick_);
+        }
+        boundList_ = list.data();
+        boundCount_ = list.size();
+    }
+}
+
 float PlayerBase::SkipRate() const {
     if (team == nullptr || !team->Team) {
         return 0.0f;

@@ -2,7 +2,7 @@
 /// One footballer or referee on the pitch: a plain object owned by its side, with one body in
 /// the scene (an IPlayerController), one match card and an ordered list of behaviours.
 ///
-/// Each tick the side stores the tick's context in every behaviour, runs the player's upkeep
+/// Each tick the side stores the tick's context in the record all his behaviours read, runs the player's upkeep
 /// (`Behave`) and then, when the player may act, the selection loop (`ProcessBehaviours`),
 /// which picks the behaviour that acts. `NextBehaviour` holds the selection state:
 ///   0           free: the whole list is scanned every tick;
@@ -24,6 +24,7 @@
 #include "players/PassType.h"
 #include "players/PlayerAnimatorVariable.h"
 #include "players/TickContext.h"
+#include "players/behaviours/BehaviourContext.h"
 #include "players/playercontroller/IPlayerController.h"
 #include "players/playercontroller/MovementType.h"
 #include "players/roles/BehaviourEntry.h"
@@ -210,6 +211,12 @@ public:
     /// The combined list: the base list followed by the role's private list, built on the first
     /// read and kept for the match. The keeper replaces it with his own.
     virtual const std::vector<Behaviours::BaseBehaviour*>& Behaviours();
+    /// Stores the tick's context in the record every behaviour of the list reads (binding the
+    /// list to it the first time it is seen).
+    void ShareTick(const TickContext& tick);
+    /// That record. Written once a tick, by ShareTick (or a behaviour's SetBehaviour).
+    Behaviours::BehaviourContext& SharedTick() { return sharedTick_; }
+    const Behaviours::BehaviourContext& SharedTick() const { return sharedTick_; }
     /// The per-tick upkeep: offside flag, positioning mistake, target goal and attack
     /// direction, field progress, the body's ball carrying and head aim.
     virtual void Behave(const TickContext& tick);
@@ -452,6 +459,10 @@ private:
     std::vector<std::unique_ptr<Behaviours::BaseBehaviour>> privateBehaviours_;
     std::vector<Behaviours::BaseBehaviour*> m_behaviours;
     bool behavioursBuilt_ = false;
+    Behaviours::BehaviourContext sharedTick_;
+    /// The list ShareTick last bound to the record (its storage and length).
+    const Behaviours::BaseBehaviour* const* boundList_ = nullptr;
+    std::size_t boundCount_ = 0;
     /// Taken from the settings on the first avoidance and kept for the match.
     std::optional<Engine::KeyframeCurve> avoidanceCurve_;
 };

@@ -13,8 +13,7 @@
 
 namespace Halvex::MatchEngine::Players::Behaviours {
 
-void BaseBehaviour::SetBehaviour(PlayerBase& player, const TickContext& tick) {
-    player_ = &player;
+void BehaviourContext::Store(const TickContext& tick) {
     isInputControlled = tick.isInputControlled;
     time = tick.time;
     deltaTime = tick.deltaTime;
@@ -38,26 +37,36 @@ void BaseBehaviour::SetBehaviour(PlayerBase& player, const TickContext& tick) {
     opponents = tick.opponents;
 }
 
+const BehaviourContext& BehaviourContext::Empty() {
+    static const BehaviourContext none;
+    return none;
+}
+
+void BaseBehaviour::SetBehaviour(PlayerBase& player, const TickContext& tick) {
+    player.SharedTick().Store(tick);
+    Bind(&player, player.SharedTick());
+}
+
 const std::string& BaseBehaviour::TypeName() const {
     return Engine::ShortTypeName(typeid(*this));
 }
 
 bool BaseBehaviour::IsRoughValidated() const {
-    return static_cast<int>(teamBehaviour) < static_cast<int>(Tactics::TeamBehaviour::WaitingForTeamGK);
+    return static_cast<int>(Tick().teamBehaviour) < static_cast<int>(Tactics::TeamBehaviour::WaitingForTeamGK);
 }
 
 bool BaseBehaviour::IsPositionInField(const Engine::Vector3& position, float margin) const {
-    return position.x >= -margin && position.x <= static_cast<float>(fieldEndX) + margin &&
-           position.z >= -margin && position.z <= static_cast<float>(fieldEndY) + margin;
+    return position.x >= -margin && position.x <= static_cast<float>(Tick().fieldEndX) + margin &&
+           position.z >= -margin && position.z <= static_cast<float>(Tick().fieldEndY) + margin;
 }
 
 void BaseBehaviour::KeepInField(Engine::Vector3& position) const {
-    position.x = Engine::Clamp(position.x, 0.0f, static_cast<float>(fieldEndX));
-    position.z = Engine::Clamp(position.z, 0.0f, static_cast<float>(fieldEndY));
+    position.x = Engine::Clamp(position.x, 0.0f, static_cast<float>(Tick().fieldEndX));
+    position.z = Engine::Clamp(position.z, 0.0f, static_cast<float>(Tick().fieldEndY));
 }
 
 bool BaseBehaviour::IsTheBallGoingOutside() const {
-    const Balls::Ball* theBall = ball.Get();
+    const Balls::Ball* theBall = Tick().ball.Get();
     if (theBall == nullptr || player_ == nullptr) {
         return false;
     }
@@ -67,15 +76,15 @@ bool BaseBehaviour::IsTheBallGoingOutside() const {
     }
     const Engine::Vector3 flight = velocity * GOING_OUTSIDE_LOOK_AHEAD;
     const Engine::Vector3 p = theBall->Position() + flight;
-    if (p.x >= 0.0f && p.x <= static_cast<float>(fieldEndX) && p.z >= 0.0f &&
-        p.z <= static_cast<float>(fieldEndY)) {
+    if (p.x >= 0.0f && p.x <= static_cast<float>(Tick().fieldEndX) && p.z >= 0.0f &&
+        p.z <= static_cast<float>(Tick().fieldEndY)) {
         return false;
     }
     return Engine::Distance(player_->Position(), p) > Engine::Magnitude(flight) + GOING_OUTSIDE_REACH;
 }
 
 bool BaseBehaviour::ShouldIAttackWhenNotHoldingTheBall() const {
-    const Balls::Ball* theBall = ball.Get();
+    const Balls::Ball* theBall = Tick().ball.Get();
     if (theBall == nullptr || player_ == nullptr) {
         return false;
     }
@@ -91,7 +100,7 @@ bool BaseBehaviour::ShouldIAttackWhenNotHoldingTheBall() const {
 }
 
 bool BaseBehaviour::KeeperOfSideHolds(bool ownSide) const {
-    const Balls::Ball* theBall = ball.Get();
+    const Balls::Ball* theBall = Tick().ball.Get();
     if (theBall == nullptr || player_ == nullptr) {
         return false;
     }

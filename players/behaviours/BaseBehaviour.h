@@ -1,12 +1,12 @@
 #pragma once
-/// One decision unit of a player. Each tick the side stores the tick's context in every
-/// behaviour of the player (`SetBehaviour`); the player's selection loop then asks behaviours
-/// `Behave`, and the first to answer true acts (see PlayerBase::ProcessBehaviours). A behaviour
-/// belongs to one player for the whole match and keeps its own state between ticks.
+/// One decision unit of a player. Each tick the side stores the tick's context in the player's
+/// record that all his behaviours read (`Tick`, see PlayerBase::ShareTick); the player's
+/// selection loop then asks behaviours `Behave`, and the first to answer true acts (see
+/// PlayerBase::ProcessBehaviours). A behaviour belongs to one player for the whole match and
+/// keeps its own state between ticks.
 
-#include "engine/core/Handle.h"
 #include "engine/core/MathTypes.h"
-#include "match/tactics/TacticEnums.h"
+#include "players/behaviours/BehaviourContext.h"
 
 #include <cstdint>
 #include <fmt/format.h>
@@ -42,8 +42,14 @@ public:
     BaseBehaviour(const BaseBehaviour&) = delete;
     BaseBehaviour& operator=(const BaseBehaviour&) = delete;
 
-    /// Stores the tick's context (the player and the fifteen values) for the coming `Behave`.
+    /// Stores the tick's context in the player's record and reads that record from now on
+    /// (the side does this once for all his behaviours: PlayerBase::ShareTick).
     void SetBehaviour(PlayerBase& player, const TickContext& tick);
+    /// Makes this behaviour belong to `player` and read `context` (his record).
+    void Bind(PlayerBase* player, const BehaviourContext& context) {
+        player_ = player;
+        context_ = &context;
+    }
 
     /// True when this behaviour acts this tick. `isAlreadyActive` is true while it already
     /// holds the player.
@@ -53,23 +59,8 @@ public:
     /// The class name (without namespace): what activation by name and the traces use.
     const std::string& TypeName() const;
 
-    // The tick's context, as the last SetBehaviour stored it -----------------------------------
-    bool isInputControlled = false;
-    float time = 0.0f;
-    float deltaTime = 0.0f;
-    int fieldEndX = 0;
-    int fieldEndY = 0;
-    std::uint32_t matchStatus = 0;
-    Tactics::TeamBehaviour teamBehaviour = Tactics::TeamBehaviour::BallChasing;
-    float offsideLine = 0.0f;
-    float ourOffsideLine = 0.0f;
-    Engine::Ref<Balls::Ball> ball;
-    /// The goal the player's side defends, and the one it attacks.
-    Engine::Ref<GoalNet> goalNet;
-    Engine::Ref<GoalNet> targetGoalNet;
-    /// Valid during the tick only (they view the sides' player lists).
-    std::span<PlayerBase* const> teammates;
-    std::span<PlayerBase* const> opponents;
+    /// The tick's context, as the player's side last stored it.
+    const BehaviourContext& Tick() const { return *context_; }
 
     /// The behaviour has claimed the player: while any behaviour of his is forced, only the
     /// forced ones run (see PlayerBase::ProcessBehaviours).
@@ -107,6 +98,7 @@ private:
     bool KeeperOfSideHolds(bool ownSide) const;
 
     PlayerBase* player_ = nullptr;
+    const BehaviourContext* context_ = &BehaviourContext::Empty();
 };
 
 } // namespace Halvex::MatchEngine::Players::Behaviours

@@ -346,23 +346,86 @@ TEST_F(TeamController, EveryBehaviourGetsTheTicksContextBeforeThePlayersUpkeep) 
     home->GameTeam::Behave(c);
     const auto& b = *dynamic_cast<ScriptedBehaviour*>(players[1]->Behaviours()[0]);
     EXPECT_EQ(players[1], b.Player());
-    EXPECT_TRUE(b.isInputControlled);
-    EXPECT_EQ(c.time, b.time);
-    EXPECT_EQ(0.025f, b.deltaTime);
-    EXPECT_EQ(100, b.fieldEndX);
-    EXPECT_EQ(60, b.fieldEndY);
-    EXPECT_EQ(static_cast<std::uint32_t>(MatchStatus::WaitingForKickOff), b.matchStatus);
-    EXPECT_EQ(TeamBehaviour::Defending, b.teamBehaviour);
-    EXPECT_EQ(100.0f, b.offsideLine);
-    EXPECT_EQ(12.0f, b.ourOffsideLine);
-    EXPECT_EQ(ball, b.ball.Get());
-    EXPECT_EQ(manager->goalNet1.Get(), b.goalNet.Get());
-    EXPECT_EQ(manager->goalNet2.Get(), b.targetGoalNet.Get());
-    EXPECT_THAT(std::vector<PlayerBase*>(b.teammates.begin(), b.teammates.end()),
+    EXPECT_TRUE(b.Tick().isInputControlled);
+    EXPECT_EQ(c.time, b.Tick().time);
+    EXPECT_EQ(0.025f, b.Tick().deltaTime);
+    EXPECT_EQ(100, b.Tick().fieldEndX);
+    EXPECT_EQ(60, b.Tick().fieldEndY);
+    EXPECT_EQ(static_cast<std::uint32_t>(MatchStatus::WaitingForKickOff), b.Tick().matchStatus);
+    EXPECT_EQ(TeamBehaviour::Defending, b.Tick().teamBehaviour);
+    EXPECT_EQ(100.0f, b.Tick().offsideLine);
+    EXPECT_EQ(12.0f, b.Tick().ourOffsideLine);
+    EXPECT_EQ(ball, b.Tick().ball.Get());
+    EXPECT_EQ(manager->goalNet1.Get(), b.Tick().goalNet.Get());
+    EXPECT_EQ(manager->goalNet2.Get(), b.Tick().targetGoalNet.Get());
+    EXPECT_THAT(std::vector<PlayerBase*>(b.Tick().teammates.begin(), b.Tick().teammates.end()),
                 ElementsAre(players[0], players[1]));
-    EXPECT_THAT(std::vector<PlayerBase*>(b.opponents.begin(), b.opponents.end()), ElementsAre(opponents[0]));
+    EXPECT_THAT(std::vector<PlayerBase*>(b.Tick().opponents.begin(), b.Tick().opponents.end()), ElementsAre(opponents[0]));
     EXPECT_TRUE(players[1]->isInputControlled);
     EXPECT_FALSE(players[0]->isInputControlled);
+}
+
+TEST_F(TeamController, AllBehavioursOfAPlayerReadTheTickTheSideHandedHimAlsoAfterTheListsChange) {
+    // The side stores each player's tick once, in a record his whole list reads.
+    const auto listOf = [this](RecordingTeam& side, const std::vector<float>& xs, std::size_t behaviours) {
+        std::vector<std::unique_ptr<PlayerBase>> made;
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            std::vector<std::unique_ptr<Players::Behaviours::BaseBehaviour>> list;
+            for (std::size_t k = 0; k < behaviours; ++k) {
+                list.push_back(std::make_unique<Position>());
+            }
+            auto p = std::make_unique<ListedPlayer>(side, PlayerAssets::Card(Positions::CB, static_cast<int>(i) + 1),
+                                                    std::move(list));
+            p->Body().physics = true;
+            p->SetPosition({xs[i], 0.0f, 30.0f});
+            made.push_back(std::move(p));
+        }
+        side.SetPlayers(std::move(made));
+    };
+    const auto expectEveryBehaviourReads = [this](RecordingTeam& side, const BehaveContext& c) {
+        const std::vector<PlayerBase*> mates(side.GamePlayers().begin(), side.GamePlayers().end());
+        const std::vector<PlayerBase*> others(c.opponents->begin(), c.opponents->end());
+        for (PlayerBase* p : mates) {
+            for (const Players::Behaviours::BaseBehaviour* b : p->Behaviours()) {
+                EXPECT_EQ(p, b->Player());
+                EXPECT_EQ(c.time, b->Tick().time);
+                EXPECT_EQ(c.tactics, b->Tick().teamBehaviour);
+                EXPECT_EQ(c.offsideLine, b->Tick().offsideLine);
+                EXPECT_EQ(ball, b->Tick().ball.Get());
+                EXPECT_EQ(c.targetGoalNet, b->Tick().targetGoalNet.Get());
+                EXPECT_EQ(mates, std::vector<PlayerBase*>(b->Tick().teammates.begin(), b->Tick().teammates.end()));
+                EXPECT_EQ(others, std::vector<PlayerBase*>(b->Tick().opponents.begin(), b->Tick().opponents.end()));
+            }
+        }
+    };
+    SetFlags(MatchStatus::Playing);
+    listOf(*home, {10, 30}, 3);
+    listOf(*away, {90}, 1);
+    BehaveContext first = Context(*home, TeamBehaviour::Defending);
+    home->GameTeam::Behave(first);
+    {
+        SCOPED_TRACE("first tick");
+        expectEveryBehaviourReads(*home, first);
+    }
+
+    // The other side's list changes under the same players, then the side's own list.
+    listOf(*away, {88, 70}, 1);
+    Advance(0.5);
+    BehaveContext second = Context(*home, TeamBehaviour::Attacking);
+    second.offsideLine = 64.0f;
+    home->GameTeam::Behave(second);
+    {
+        SCOPED_TRACE("after the opponents changed");
+        expectEveryBehaviourReads(*home, second);
+    }
+    listOf(*home, {12, 32, 52}, 2);
+    Advance(0.5);
+    const BehaveContext third = Context(*home, TeamBehaviour::Defending);
+    home->GameTeam::Behave(third);
+    {
+        SCOPED_TRACE("after the teammates changed");
+        expectEveryBehaviourReads(*home, third);
+    }
 }
 
 TEST_F(TeamController, TwoNameLabelsShowPerSideTheFirstInFormationOrderOnATie) {

@@ -72,7 +72,7 @@ TEST_F(BehaviourHelpers, OnlyNormalPlayIsRoughlyValid) {
           Case{TeamBehaviour::WaitingForOpponentGK, false}, Case{TeamBehaviour::TeamThrowIn, false},
           Case{TeamBehaviour::OpponentThrowIn, false}}) {
         SCOPED_TRACE(static_cast<int>(c.behaviour));
-        behaviour().teamBehaviour = c.behaviour;
+        behaviour().Player()->SharedTick().teamBehaviour = c.behaviour;
         EXPECT_EQ(c.valid, behaviour().IsRoughValidated());
     }
 }

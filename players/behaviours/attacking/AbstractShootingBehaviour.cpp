@@ -22,7 +22,7 @@ Engine::Vector3 PostPosition(const Engine::Ref<Engine::Object>& post, const Goal
 } // namespace
 
 bool AbstractShootingBehaviour::IsBallHolder() const {
-    const Balls::Ball* b = ball.Get();
+    const Balls::Ball* b = Tick().ball.Get();
     return b != nullptr && Player() != nullptr && b->HolderPlayer == Player();
 }
 
@@ -34,7 +34,7 @@ float AbstractShootingBehaviour::AngleToGoal(const GoalNet& goalNet) const {
 }
 
 bool AbstractShootingBehaviour::CanShoot() const {
-    const GoalNet* goal = targetGoalNet.Get();
+    const GoalNet* goal = Tick().targetGoalNet.Get();
     if (goal == nullptr || Player() == nullptr) {
         return false;
     }

@@ -17,7 +17,7 @@ ChipShootingBehaviour::ChipShootingBehaviour()
           {{0.0f, 0.8f}, {0.7f, 0.6f}, {0.8f, 0.45f}, {0.9f, 0.25f}, {1.0f, 0.15f}})) {}
 
 bool ChipShootingBehaviour::IsGoalNetAvailableForChipShoot() const {
-    const GoalNet* goal = targetGoalNet.Get();
+    const GoalNet* goal = Tick().targetGoalNet.Get();
     if (goal == nullptr) {
         return false;
     }
@@ -27,12 +27,12 @@ bool ChipShootingBehaviour::IsGoalNetAvailableForChipShoot() const {
     }
     const PlayerBase* deepest = nullptr;
     float deepestPower = 0.0f;
-    for (const PlayerBase* opponent : opponents) {
+    for (const PlayerBase* opponent : Tick().opponents) {
         if (opponent == nullptr) {
             continue;
         }
         // Measured in the opponent's own frame: his distance from the line he defends.
-        const float power = opponent->XPower(static_cast<float>(fieldEndX), opponent->Position());
+        const float power = opponent->XPower(static_cast<float>(Tick().fieldEndX), opponent->Position());
         if (deepest == nullptr || power < deepestPower) {
             deepest = opponent;
             deepestPower = power;
@@ -50,7 +50,7 @@ bool ChipShootingBehaviour::Behave(bool isAlreadyActive) {
         return false;
     }
     PlayerBase& player = *Player();
-    const GoalNet* goal = targetGoalNet.Get();
+    const GoalNet* goal = Tick().targetGoalNet.Get();
     if (goal == nullptr) {
         return false;
     }
@@ -58,7 +58,7 @@ bool ChipShootingBehaviour::Behave(bool isAlreadyActive) {
         if (!CanShoot()) {
             return false;
         }
-        const GoalNet* ownGoal = goalNet.Get();
+        const GoalNet* ownGoal = Tick().goalNet.Get();
         if (ownGoal == nullptr ||
             Engine::Angle(goal->Position() - player.Position(), ownGoal->Direction()) > MAX_CHIP_ANGLE) {
             return false;
@@ -66,7 +66,7 @@ bool ChipShootingBehaviour::Behave(bool isAlreadyActive) {
         if (!IsGoalNetAvailableForChipShoot()) {
             return false;
         }
-        shootingTarget_ = goal->GetShootingVector(player, opponents);
+        shootingTarget_ = goal->GetShootingVector(player, Tick().opponents);
         if (shootingTarget_.first.Get() == nullptr) {
             // A goal without aiming points: nothing to chip at.
             return false;
@@ -84,8 +84,8 @@ bool ChipShootingBehaviour::Behave(bool isAlreadyActive) {
     player.CurrentAct = Enums::Acts::Shoot;
     Engine::Log::Info("Chip Shoot => ({0}, {1})", point->Name(), shootingTarget_.second);
 
-    player.Stop(deltaTime);
-    if (!player.LookTo(deltaTime, shootingDir_)) {
+    player.Stop(Tick().deltaTime);
+    if (!player.LookTo(Tick().deltaTime, shootingDir_)) {
         return true;
     }
     const float a = Tuning::CurrentOrDefaults<EngineOptions::EngineOptions_ShootingSettings>()

@@ -32,7 +32,7 @@ CrossingBehaviour::CrossingBehaviour(const CrossingArguments& arguments)
     : minBallProgress_(arguments.minBallProgress), chanceMultiplier_(arguments.chanceMultiplier) {}
 
 bool CrossingBehaviour::Behave(bool isAlreadyActive) {
-    const Balls::Ball* b = ball.Get();
+    const Balls::Ball* b = Tick().ball.Get();
     if (b == nullptr || Player() == nullptr || b->HolderPlayer != Player()) {
         return false;
     }
@@ -48,13 +48,13 @@ bool CrossingBehaviour::Behave(bool isAlreadyActive) {
             return false;
         }
         const Engine::Vector3 me = player.Position();
-        const float halfWidth = static_cast<float>(fieldEndY / 2);
+        const float halfWidth = static_cast<float>(Tick().fieldEndY / 2);
         const float myZPower = std::abs(me.z - halfWidth) - 1.0f;
         const float maxBack = MAX_BACKWARDS_DIFF().Evaluate(progress);
 
         PlayerBase* best = nullptr;
         float bestScore = 0.0f;
-        for (PlayerBase* teammate : teammates) {
+        for (PlayerBase* teammate : Tick().teammates) {
             if (teammate == nullptr || teammate == &player || teammate->IsInOffside) {
                 continue;
             }
@@ -85,7 +85,7 @@ bool CrossingBehaviour::Behave(bool isAlreadyActive) {
         player.team->KeepPlayerBehavioursForAShortTime();
     }
     player.CurrentAct = Enums::Acts::Crossing;
-    if (!player.LookTo(deltaTime, target_->Position() - player.Position())) {
+    if (!player.LookTo(Tick().deltaTime, target_->Position() - player.Position())) {
         return true;
     }
     player.Cross(target_->Position());

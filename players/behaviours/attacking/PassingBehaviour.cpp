@@ -18,7 +18,7 @@ PassingBehaviour::PassingBehaviour(const PassingArguments& arguments)
       onlyIfCloserToGoalNet_(arguments.onlyIfCloserToGoalNet) {}
 
 bool PassingBehaviour::Behave(bool isAlreadyActive) {
-    const Balls::Ball* b = ball.Get();
+    const Balls::Ball* b = Tick().ball.Get();
     if (b == nullptr || Player() == nullptr || b->HolderPlayer != Player()) {
         return false;
     }
@@ -28,11 +28,11 @@ bool PassingBehaviour::Behave(bool isAlreadyActive) {
         if (ballProgress < minBallProgress_ || ballProgress > maxBallProgress_) {
             return false;
         }
-        const GoalNet* goal = targetGoalNet.Get();
+        const GoalNet* goal = Tick().targetGoalNet.Get();
         const Engine::Vector3 goalPosition = goal != nullptr ? goal->Position() : player.TargetGoalNet;
         const float myGoalDistance = Engine::Distance(player.Position(), goalPosition);
         std::vector<PlayerBase*> candidates;
-        for (PlayerBase* teammate : teammates) {
+        for (PlayerBase* teammate : Tick().teammates) {
             if (teammate == nullptr) {
                 continue;
             }
@@ -59,8 +59,8 @@ bool PassingBehaviour::Behave(bool isAlreadyActive) {
     if (player.team != nullptr) {
         player.team->KeepPlayerBehavioursForAShortTime();
     }
-    player.Stop(deltaTime);
-    if (!player.LookTo(deltaTime, target_.position - player.Position())) {
+    player.Stop(Tick().deltaTime);
+    if (!player.LookTo(Tick().deltaTime, target_.position - player.Position())) {
         return true;
     }
     player.PassingTarget = target_.actualTarget;

@@ -36,7 +36,7 @@ ShootingBehaviour::ShootingBehaviour(const ShootingArguments& arguments)
                                                  Point(0.9f, 1.0f), Point(1.0f, 100.0f)}) {}
 
 const PlayerBase* ShootingBehaviour::OpponentGK() const {
-    for (const PlayerBase* opponent : opponents) {
+    for (const PlayerBase* opponent : Tick().opponents) {
         if (opponent != nullptr && opponent->IsGK) {
             return opponent;
         }
@@ -64,7 +64,7 @@ float ShootingBehaviour::toleranceMod() const {
     }
     const float ballProgress =
         Player() != nullptr && Player()->team != nullptr ? Player()->team->BallProgress : 0.0f;
-    const float ballHeight = ball.Get() != nullptr ? ball.Get()->Position().y : 0.0f;
+    const float ballHeight = Tick().ball.Get() != nullptr ? Tick().ball.Get()->Position().y : 0.0f;
     const float result = shootingSkillToleranceMultiplierCurve_.Evaluate(shooterSkill) * toleranceMulti_ +
                          1.0f - keepingToleranceCurve_.Evaluate(keeperSkill) +
                          ballHeightToToleranceByBallProgressCurve_.Evaluate(ballProgress) *
@@ -74,7 +74,7 @@ float ShootingBehaviour::toleranceMod() const {
 
 bool ShootingBehaviour::IsOneOnOneWithTheGoalKeeper() const {
     const PlayerBase* keeper = OpponentGK();
-    const GoalNet* goal = targetGoalNet.Get();
+    const GoalNet* goal = Tick().targetGoalNet.Get();
     if (keeper == nullptr || goal == nullptr) {
         return false;
     }
@@ -87,7 +87,7 @@ bool ShootingBehaviour::Behave(bool isAlreadyActive) {
         return false;
     }
     PlayerBase& player = *Player();
-    const GoalNet* goal = targetGoalNet.Get();
+    const GoalNet* goal = Tick().targetGoalNet.Get();
     if (goal == nullptr) {
         return false;
     }
@@ -106,7 +106,7 @@ bool ShootingBehaviour::Behave(bool isAlreadyActive) {
             return false;
         }
         adminMulti_ = 1.0f;
-        shootingTarget_ = goal->GetShootingVector(player, opponents);
+        shootingTarget_ = goal->GetShootingVector(player, Tick().opponents);
         if (shootingTarget_.first.Get() == nullptr) {
             // A goal without aiming points: nothing to shoot at.
             return false;
@@ -126,8 +126,8 @@ bool ShootingBehaviour::Behave(bool isAlreadyActive) {
     player.CurrentAct = Enums::Acts::Shoot;
     Engine::Log::Info("Shooting => ({0}, {1})", point->Name(), shootingTarget_.second);
 
-    player.Stop(deltaTime);
-    if (player.LookTo(deltaTime, shootingDir_)) {
+    player.Stop(Tick().deltaTime);
+    if (player.LookTo(Tick().deltaTime, shootingDir_)) {
         const float power = Tuning::CurrentOrDefaults<EngineOptions::EngineOptions_ShootingSettings>()
                                 .shootPowerModByAngleFree.Evaluate(shootingTarget_.second);
         player.Shoot(power * goal->GetShootingVectorFromPoint(player, *point));

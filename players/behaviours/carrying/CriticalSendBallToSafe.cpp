@@ -44,7 +44,7 @@ bool CriticalSendBallToSafe::Behave(bool isAlreadyActive) {
     const Vector3 position = me->Position();
     if (!isAlreadyActive) {
         bool pressed = false;
-        for (const PlayerBase* opponent : opponents) {
+        for (const PlayerBase* opponent : Tick().opponents) {
             if (opponent != nullptr && opponent->IsPhysicsEnabled() &&
                 Engine::Distance(opponent->Position(), position) < RISK_AREA) {
                 pressed = true;
@@ -59,7 +59,7 @@ bool CriticalSendBallToSafe::Behave(bool isAlreadyActive) {
         const float distance = Engine::Random::Range(sendAwayPowerMin, sendAwayPowerMax);
         targetSendAwayPosition = position + ClearanceDirection(me->GoalDirection(), facing) * distance;
     }
-    if (me->LookTo(deltaTime, targetSendAwayPosition - position)) {
+    if (me->LookTo(Tick().deltaTime, targetSendAwayPosition - position)) {
         me->Cross(targetSendAwayPosition);
     }
     return true;

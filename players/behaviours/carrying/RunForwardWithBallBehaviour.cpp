@@ -56,9 +56,9 @@ RunForwardWithBallBehaviour::RunForwardWithBallBehaviour(const RunForwardArgumen
 
 bool RunForwardWithBallBehaviour::Behave(bool isAlreadyActive) {
     PlayerBase* me = Player();
-    const Balls::Ball* theBall = ball.Get();
-    const GoalNet* ownGoal = goalNet.Get();
-    const GoalNet* attackedGoal = targetGoalNet.Get();
+    const Balls::Ball* theBall = Tick().ball.Get();
+    const GoalNet* ownGoal = Tick().goalNet.Get();
+    const GoalNet* attackedGoal = Tick().targetGoalNet.Get();
     if (me == nullptr || theBall == nullptr || ownGoal == nullptr || attackedGoal == nullptr ||
         theBall->HolderPlayer != me) {
         return false;
@@ -91,9 +91,9 @@ bool RunForwardWithBallBehaviour::Behave(bool isAlreadyActive) {
     const Vector3 steer = facing + (toGoal - facing) * l;
     const Vector3 point = position + steer * STEER_LENGTH;
     Vector3 avoided = point;
-    me->AvoidMarkers(opponents, avoided, OPPONENT_AVOIDANCE_DISTANCE);
+    me->AvoidMarkers(Tick().opponents, avoided, OPPONENT_AVOIDANCE_DISTANCE);
     const bool inside = me->BoundCheck(
-        0.0f, avoided, Engine::Vector2(static_cast<float>(fieldEndX), static_cast<float>(fieldEndY)));
+        0.0f, avoided, Engine::Vector2(static_cast<float>(Tick().fieldEndX), static_cast<float>(Tick().fieldEndY)));
 
     me->CurrentAct = Enums::Acts::RunningForward;
     if (!isAlreadyActive) {
@@ -103,8 +103,8 @@ bool RunForwardWithBallBehaviour::Behave(bool isAlreadyActive) {
     }
     me->runForwardBehaviourFinalPosition =
         Engine::Lerp(me->runForwardBehaviourFinalPosition, inside ? avoided : point,
-                     Engine::Clamp01(deltaTime * ALREADY_ACTIVE_LERP_SPEED));
-    return !me->MoveTo(deltaTime, me->runForwardBehaviourFinalPosition, true, arguments_.movementType);
+                     Engine::Clamp01(Tick().deltaTime * ALREADY_ACTIVE_LERP_SPEED));
+    return !me->MoveTo(Tick().deltaTime, me->runForwardBehaviourFinalPosition, true, arguments_.movementType);
 }
 
 } // namespace Halvex::MatchEngine::Players::Behaviours

@@ -22,7 +22,7 @@ bool SendBallToSafe::Behave(bool isAlreadyActive) {
         return false;
     }
     const Vector3 position = me->Position();
-    const int half = fieldEndY / 2;
+    const int half = Tick().fieldEndY / 2;
     if (position.z < static_cast<float>(half - X_SIZE) || position.z > static_cast<float>(half + X_SIZE)) {
         return false;
     }
@@ -33,7 +33,7 @@ bool SendBallToSafe::Behave(bool isAlreadyActive) {
         const float distance = Engine::Random::Range(sendAwayPowerMin, sendAwayPowerMax);
         targetSendAwayPosition = position + direction * distance;
     }
-    if (me->LookTo(deltaTime, targetSendAwayPosition - position)) {
+    if (me->LookTo(Tick().deltaTime, targetSendAwayPosition - position)) {
         me->Cross(targetSendAwayPosition);
     }
     return true;

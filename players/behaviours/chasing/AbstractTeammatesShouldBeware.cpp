@@ -18,12 +18,12 @@ std::pair<bool, PlayerBase*> AbstractTeammatesShouldBeware::ShouldIBeware(bool i
     thread_local std::vector<PlayerBase*> threats;
     defenders.clear();
     threats.clear();
-    for (PlayerBase* teammate : teammates) {
+    for (PlayerBase* teammate : Tick().teammates) {
         if (teammate != nullptr && !teammate->IsGK) {
             defenders.push_back(teammate);
         }
     }
-    for (PlayerBase* opponent : opponents) {
+    for (PlayerBase* opponent : Tick().opponents) {
         if (opponent != nullptr && !opponent->IsGK && (ignoreOffside || !opponent->IsInOffside)) {
             threats.push_back(opponent);
         }

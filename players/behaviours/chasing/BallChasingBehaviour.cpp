@@ -80,7 +80,7 @@ float BallChasingBehaviour::BallChasingDistance(const PlayerBase& target) {
 
 BallChasingBehaviour::ChasingAct BallChasingBehaviour::AmITheChaser() {
     PlayerBase* me = Player();
-    const Balls::Ball* theBall = ball.Get();
+    const Balls::Ball* theBall = Tick().ball.Get();
     if (me == nullptr || theBall == nullptr) {
         SetChasingDistance(-1.0f);
         return {BallChasingResult::None, 0.0f};
@@ -88,13 +88,13 @@ BallChasingBehaviour::ChasingAct BallChasingBehaviour::AmITheChaser() {
 
     const float ballProgress = SideBallProgress(*me);
     const int count =
-        me->team != nullptr ? Tactics::HowManyPlayersWillChaseTheBall(*me->team, teamBehaviour) : 0;
+        me->team != nullptr ? Tactics::HowManyPlayersWillChaseTheBall(*me->team, Tick().teamBehaviour) : 0;
     Log("Chasing count: {0}", count);
     Log("Team ball progress: {0}", ballProgress);
 
     std::vector<Candidate>& candidates = candidates_;
     candidates.clear();
-    for (PlayerBase* teammate : teammates) {
+    for (PlayerBase* teammate : Tick().teammates) {
         if (teammate == nullptr || !teammate->IsPhysicsEnabled() || teammate->CaughtInOffside) {
             continue;
         }
@@ -147,7 +147,7 @@ BallChasingBehaviour::ChasingAct BallChasingBehaviour::AmITheChaser() {
     bool anyRival = false;
     float nearestRival = std::numeric_limits<float>::infinity();
     bool rivalAhead = false;
-    for (const PlayerBase* opponent : opponents) {
+    for (const PlayerBase* opponent : Tick().opponents) {
         const BallChasingBehaviour* rival = ActiveChase(opponent);
         if (rival == nullptr) {
             continue;
@@ -170,14 +170,14 @@ BallChasingBehaviour::ChasingAct BallChasingBehaviour::AmITheChaser() {
 
 bool BallChasingBehaviour::EnvironmentCheckForChasing() const {
     const PlayerBase* me = Player();
-    const Balls::Ball* theBall = ball.Get();
+    const Balls::Ball* theBall = Tick().ball.Get();
     if (me == nullptr || theBall == nullptr) {
         return false;
     }
     const float mine = BallChasingDistance(*me, *theBall);
     const float gap = MAX_CHASERS_DISTANCE_TOEACHOTHER -
                       DISTANCE_TO_EACHOTHER_SUBTRACT_BY_BALLPROGRESS().Evaluate(SideBallProgress(*me));
-    for (const PlayerBase* teammate : teammates) {
+    for (const PlayerBase* teammate : Tick().teammates) {
         if (teammate == nullptr || teammate == me) {
             continue;
         }
@@ -195,7 +195,7 @@ bool BallChasingBehaviour::EnvironmentCheckForChasing() const {
 
 void BallChasingBehaviour::ChaseTheBall(const ChasingAct& act) {
     PlayerBase* me = Player();
-    const Balls::Ball* theBall = ball.Get();
+    const Balls::Ball* theBall = Tick().ball.Get();
     if (me == nullptr || theBall == nullptr) {
         return;
     }
@@ -205,24 +205,24 @@ void BallChasingBehaviour::ChaseTheBall(const ChasingAct& act) {
 
     if (act.first == BallChasingResult::ChaserTrue) {
         me->CurrentAct = Enums::Acts::GoingToGetTheBall_BallChasing;
-        me->MoveTo(deltaTime, reach, !highBall, MovementType::BestHeCanDo);
+        me->MoveTo(Tick().deltaTime, reach, !highBall, MovementType::BestHeCanDo);
     } else {
         me->CurrentAct = Enums::Acts::GoingToGetTheBall_WithCaution;
         const float back = Engine::Clamp01(CAUTION_CURVE_FIELD_PROGRESS().Evaluate(me->PlayerFieldProgress));
-        const Vector3 ownGoal = goalNet.Get() != nullptr ? goalNet->Position() : reach;
+        const Vector3 ownGoal = Tick().goalNet.Get() != nullptr ? Tick().goalNet->Position() : reach;
         const MovementType pace = act.first == BallChasingResult::ChaserTrueButCaution
                                       ? MovementType::BestHeCanDo
                                       : MovementType::Normal;
-        me->MoveTo(deltaTime, Engine::Lerp(reach, ownGoal, back), !highBall, pace);
+        me->MoveTo(Tick().deltaTime, Engine::Lerp(reach, ownGoal, back), !highBall, pace);
     }
     if (highBall) {
-        me->LookTo(deltaTime, ballPosition - me->Position());
+        me->LookTo(Tick().deltaTime, ballPosition - me->Position());
     }
 }
 
 bool BallChasingBehaviour::Behave(bool isAlreadyActive) {
     PlayerBase* me = Player();
-    const Balls::Ball* theBall = ball.Get();
+    const Balls::Ball* theBall = Tick().ball.Get();
     if (me == nullptr || theBall == nullptr || theBall->HolderPlayer != nullptr || !IsRoughValidated() ||
         me->CaughtInOffside) {
         return false;

@@ -7,7 +7,7 @@ namespace Halvex::MatchEngine::Players::Behaviours {
 
 bool BallChasingWithoutCondition::Behave(bool isAlreadyActive) {
     PlayerBase* me = Player();
-    const Balls::Ball* theBall = ball.Get();
+    const Balls::Ball* theBall = Tick().ball.Get();
     if (!isAlreadyActive || me == nullptr || theBall == nullptr || theBall->HolderPlayer != nullptr ||
         !IsRoughValidated() || me->CaughtInOffside) {
         return false;

@@ -28,7 +28,7 @@ TryToTackleBehaviour::TryToTackleBehaviour()
 
 bool TryToTackleBehaviour::Behave(bool isAlreadyActive) {
     PlayerBase* me = Player();
-    Balls::Ball* theBall = ball.Get();
+    Balls::Ball* theBall = Tick().ball.Get();
     if (me == nullptr || theBall == nullptr) {
         return false;
     }
@@ -40,13 +40,13 @@ bool TryToTackleBehaviour::Behave(bool isAlreadyActive) {
 
     if (!isAlreadyActive) {
         const int count =
-            me->team != nullptr ? Tactics::HowManyPlayersWillChaseTheBall(*me->team, teamBehaviour) : 0;
+            me->team != nullptr ? Tactics::HowManyPlayersWillChaseTheBall(*me->team, Tick().teamBehaviour) : 0;
         if (count < 0) {
             return false;
         }
         const float ballProgress = me->team != nullptr ? me->team->BallProgress : 0.0f;
         const std::vector<PlayerBase*> pressers =
-            PlayerBase::BestOptionsToTargetPlayer(*holder, teammates, ballProgress, count, true);
+            PlayerBase::BestOptionsToTargetPlayer(*holder, Tick().teammates, ballProgress, count, true);
         const auto it = std::find(pressers.begin(), pressers.end(), me);
         if (it == pressers.end()) {
             return false;
@@ -61,7 +61,7 @@ bool TryToTackleBehaviour::Behave(bool isAlreadyActive) {
 
     const Vector3 holderPosition = holder->Position();
     const Vector3 myPosition = me->Position();
-    const Vector3 ownGoal = goalNet.Get() != nullptr ? goalNet->Position() : holderPosition;
+    const Vector3 ownGoal = Tick().goalNet.Get() != nullptr ? Tick().goalNet->Position() : holderPosition;
 
     // The holder's facing, not his movement: a holder turning on the spot to pass or shoot
     // moves nowhere but still shows which side of him is open.
@@ -101,12 +101,12 @@ bool TryToTackleBehaviour::Behave(bool isAlreadyActive) {
 
     me->CurrentAct = Enums::Acts::GoingToTackle;
     if (index > 0) {
-        me->AvoidMarkers(teammates, target, PRESSERS_AVOIDANCE_DISTANCE);
+        me->AvoidMarkers(Tick().teammates, target, PRESSERS_AVOIDANCE_DISTANCE);
     }
     if (IsTracing()) {
         Log("Tackle position with avoided {0}", Text(target));
     }
-    me->MoveTo(deltaTime, target, true, PlayerController::MovementType::BestHeCanDo);
+    me->MoveTo(Tick().deltaTime, target, true, PlayerController::MovementType::BestHeCanDo);
 
     if (faceDot < TACKLE_FACING_DOT && Engine::Distance(holderPosition, myPosition) < TACKLE_RANGE) {
         me->Tackle(*theBall);

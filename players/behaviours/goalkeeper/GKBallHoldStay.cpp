@@ -18,24 +18,24 @@ bool GKBallHoldStay::Behave(bool) {
         return false;
     }
     if (timer == 0.0f) {
-        timer = time + Engine::Random::Range(BALL_HOLD_TIME_MIN, BALL_HOLD_TIME_MAX);
+        timer = Tick().time + Engine::Random::Range(BALL_HOLD_TIME_MIN, BALL_HOLD_TIME_MAX);
     }
     const Engine::Vector3 at = keeper->Position();
-    for (const PlayerBase* opponent : opponents) {
+    for (const PlayerBase* opponent : Tick().opponents) {
         if (opponent == nullptr) {
             continue;
         }
         if (Engine::Distance(opponent->Position(), at) < CLOSER_OPPONENT_RADIUS ||
             !keeper->IsFrontOfMe(opponent->Position(), 0.0f)) {
-            timer = time + CLOSER_OPPONENT_EXTENSION;
+            timer = Tick().time + CLOSER_OPPONENT_EXTENSION;
             break;
         }
     }
-    keeper->Stop(deltaTime);
-    if (const GoalNet* ownGoal = goalNet.Get()) {
-        keeper->LookTo(deltaTime, ownGoal->Direction());
+    keeper->Stop(Tick().deltaTime);
+    if (const GoalNet* ownGoal = Tick().goalNet.Get()) {
+        keeper->LookTo(Tick().deltaTime, ownGoal->Direction());
     }
-    expired = time >= timer;
+    expired = Tick().time >= timer;
     return !expired;
 }
 

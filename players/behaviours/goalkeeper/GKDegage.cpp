@@ -20,7 +20,7 @@ bool GKDegage::Abandon() {
 
 bool GKDegage::Behave(bool isAlreadyActive) {
     PlayerBase* keeper = Player();
-    Balls::Ball* theBall = ball.Get();
+    Balls::Ball* theBall = Tick().ball.Get();
     if (keeper == nullptr || theBall == nullptr || keeper->IsGoalKickHolder ||
         (!keeper->IsHoldingBall && !hitter) || (!isAlreadyActive && !keeper->IsGKUntouchable)) {
         if (hitter) {
@@ -33,16 +33,16 @@ bool GKDegage::Behave(bool isAlreadyActive) {
         return Abandon();
     }
     if (keeper->MoveSpeed() > STANDING_SPEED) {
-        keeper->Stop(deltaTime);
+        keeper->Stop(Tick().deltaTime);
         return true;
     }
     if (!hitter) {
-        timer = time + BALL_HIT_DELAYER;
+        timer = Tick().time + BALL_HIT_DELAYER;
         theBall->Release();
         ForceBehaviour = true;
         hitter = true;
     }
-    if (timer > time) {
+    if (timer > Tick().time) {
         return true;
     }
     if (target == nullptr) {
@@ -53,7 +53,7 @@ bool GKDegage::Behave(bool isAlreadyActive) {
         }
     }
     const Engine::Vector3 toTarget = Engine::Normalized(target->Position() - keeper->Position());
-    if (keeper->LookTo(deltaTime, toTarget)) {
+    if (keeper->LookTo(Tick().deltaTime, toTarget)) {
         const Engine::Vector3 aim = target->Position() + toTarget * DEGAGE_SPEED_MOD;
         hitter = false;
         timer = 0.0f;

@@ -8,7 +8,7 @@ namespace Halvex::MatchEngine::Players::Behaviours {
 
 bool GKGoToPenaltyPoint::Behave(bool) {
     PlayerBase* keeper = Player();
-    const GoalNet* ownGoal = goalNet.Get();
+    const GoalNet* ownGoal = Tick().goalNet.Get();
     if (keeper == nullptr || !keeper->IsGKUntouchable) {
         skipGointToPenaltyPoint = false;
         targetPoint.reset();
@@ -35,7 +35,7 @@ bool GKGoToPenaltyPoint::Behave(bool) {
         }
         targetPoint = point;
     }
-    if (!keeper->MoveTo(deltaTime, *targetPoint, true, movementType)) {
+    if (!keeper->MoveTo(Tick().deltaTime, *targetPoint, true, movementType)) {
         return true;
     }
     skipGointToPenaltyPoint = true;

@@ -14,8 +14,8 @@ namespace Halvex::MatchEngine::Players::Behaviours {
 PlayerBase* GKPassBehaviour::FindAOpponentToPass() const {
     const PlayerBase* keeper = Player();
     std::vector<PlayerBase*> candidates;
-    candidates.reserve(teammates.size());
-    for (PlayerBase* p : teammates) {
+    candidates.reserve(Tick().teammates.size());
+    for (PlayerBase* p : Tick().teammates) {
         if (p != nullptr && p != keeper) {
             candidates.push_back(p);
         }
@@ -23,7 +23,7 @@ PlayerBase* GKPassBehaviour::FindAOpponentToPass() const {
     if (candidates.empty()) {
         return nullptr;
     }
-    const GoalNet* ownGoal = goalNet.Get();
+    const GoalNet* ownGoal = Tick().goalNet.Get();
     const float attack =
         ownGoal != nullptr ? ownGoal->Direction().x : (keeper != nullptr ? keeper->toGoalXDirection : 1.0f);
     const bool towardPositiveX = attack >= 0.0f;

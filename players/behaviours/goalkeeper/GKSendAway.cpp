@@ -17,12 +17,12 @@ bool GKSendAway::Behave(bool isAlreadyActive) {
             return false;
         }
     }
-    if (!keeper->LookTo(deltaTime, target->Position() - keeper->Position())) {
+    if (!keeper->LookTo(Tick().deltaTime, target->Position() - keeper->Position())) {
         return true;
     }
     const Engine::Vector3 aim = target->Position();
     target = nullptr;
-    if (Balls::Ball* theBall = ball.Get()) {
+    if (Balls::Ball* theBall = Tick().ball.Get()) {
         theBall->Hold(keeper);
     }
     keeper->Cross(aim);

@@ -59,11 +59,11 @@ float GKShieldBehaviour::DiveDuration(int jumpSkill) {
 
 bool GKShieldBehaviour::ShouldIJump(const Vector3& crossing) const {
     const PlayerBase* keeper = Player();
-    const Balls::Ball* theBall = ball.Get();
+    const Balls::Ball* theBall = Tick().ball.Get();
     if (keeper == nullptr || theBall == nullptr) {
         return false;
     }
-    const float middle = static_cast<float>(fieldEndY / 2);
+    const float middle = static_cast<float>(Tick().fieldEndY / 2);
     if (std::fabs(crossing.z - middle) > MAX_Z_FROM_GOAL_CENTRE_TO_JUMP) {
         return false;
     }
@@ -81,10 +81,10 @@ void GKShieldBehaviour::DiveStep() {
         static_cast<float>(Skill(keeper, &MatchPlayer::ActualPositioning)));
     const float r = Engine::Random::Range(-m, m);
     const float jump = static_cast<float>(Skill(keeper, &MatchPlayer::ActualJump));
-    const float e = Engine::Clamp01(jump / SKILL_SCALE * deltaTime * JUMPING_SPEED);
+    const float e = Engine::Clamp01(jump / SKILL_SCALE * Tick().deltaTime * JUMPING_SPEED);
     const Vector3 at = keeper.Position();
     keeper.SetPosition(at + ((jumpTarget + Vector3(r, 0.0f, 0.0f)) - at) * e);
-    keeper.LookTo(deltaTime, keeper.GoalDirection());
+    keeper.LookTo(Tick().deltaTime, keeper.GoalDirection());
 }
 
 void GKShieldBehaviour::Dive(const Vector3& crossing) {
@@ -96,9 +96,9 @@ void GKShieldBehaviour::Dive(const Vector3& crossing) {
     jumpTarget = at + Engine::ClampMagnitude(crossing - at, reach);
     IsOnJump = true;
     ForceBehaviour = true;
-    expireJump = time + DiveDuration(jump);
+    expireJump = Tick().time + DiveDuration(jump);
 
-    const GoalNet* ownGoal = goalNet.Get();
+    const GoalNet* ownGoal = Tick().goalNet.Get();
     const bool towardPositiveX =
         (ownGoal != nullptr ? ownGoal->Direction().x : keeper.toGoalXDirection) > 0.0f;
     const bool right = (jumpTarget.z >= at.z && !towardPositiveX) || (jumpTarget.z < at.z && towardPositiveX);
@@ -110,26 +110,26 @@ void GKShieldBehaviour::Dive(const Vector3& crossing) {
 
 Vector3 GKShieldBehaviour::SettingsSpot() const {
     const PlayerBase& keeper = *Player();
-    const Balls::Ball& theBall = *ball.Get();
-    const GoalNet& ownGoal = *goalNet.Get();
+    const Balls::Ball& theBall = *Tick().ball.Get();
+    const GoalNet& ownGoal = *Tick().goalNet.Get();
     const float progress = keeper.team != nullptr ? keeper.team->BallProgress : 0.0f;
     const auto& settings = Tuning::CurrentOrDefaults<EngineOptions::GKSettings>();
     const auto [forward, across] =
-        settings.GKPosition(theBall.Position() + theBall.Velocity(), progress, static_cast<float>(fieldEndY));
+        settings.GKPosition(theBall.Position() + theBall.Velocity(), progress, static_cast<float>(Tick().fieldEndY));
     return Vector3(ownGoal.Position().x + forward * ownGoal.Direction().x, 0.0f, across);
 }
 
 bool GKShieldBehaviour::Behave(bool isAlreadyActive) {
     PlayerBase* keeper = Player();
-    Balls::Ball* theBall = ball.Get();
-    const GoalNet* ownGoal = goalNet.Get();
+    Balls::Ball* theBall = Tick().ball.Get();
+    const GoalNet* ownGoal = Tick().goalNet.Get();
     if (keeper == nullptr || theBall == nullptr || ownGoal == nullptr || keeper->IsHoldingBall ||
         keeper->IsGoalKickHolder) {
         IsOnJump = false;
         ForceBehaviour = false;
         return false;
     }
-    if (expireJump != 0.0f && time >= expireJump) {
+    if (expireJump != 0.0f && Tick().time >= expireJump) {
         IsOnJump = false;
         ForceBehaviour = false;
     }
@@ -148,7 +148,7 @@ bool GKShieldBehaviour::Behave(bool isAlreadyActive) {
     const Halvex::Utilities::LineSegment2f ballLine(ballOnGround, ballOnGround + Ground(velocity));
     const float lineX = ownGoal->Position().x + GOAL_KEEPING_X_DISTANCE * ownGoal->Direction().x;
     const Halvex::Utilities::LineSegment2f keeperLine(Vector3(lineX, 0.0f, 0.0f),
-                                                      Vector3(lineX, 0.0f, static_cast<float>(fieldEndY)));
+                                                      Vector3(lineX, 0.0f, static_cast<float>(Tick().fieldEndY)));
 
     Vector3 spot(0.0f);
     Vector3 crossing(0.0f);
@@ -174,11 +174,11 @@ bool GKShieldBehaviour::Behave(bool isAlreadyActive) {
         spot = SettingsSpot();
     }
 
-    keeper->FocusToBall(deltaTime, *theBall);
+    keeper->FocusToBall(Tick().deltaTime, *theBall);
     const float d = Engine::Distance(ballOnGround, keeper->Position());
     spot += keeper->PositioningMistake * d * POS_MISTAKE_BY_BALL_DIST * GK_POS_MISTAKE_MOD;
-    spot.x = Engine::Clamp(spot.x, 0.0f, static_cast<float>(fieldEndX));
-    keeper->MoveTo(deltaTime, spot, false, MovementType::BestHeCanDo);
+    spot.x = Engine::Clamp(spot.x, 0.0f, static_cast<float>(Tick().fieldEndX));
+    keeper->MoveTo(Tick().deltaTime, spot, false, MovementType::BestHeCanDo);
     return true;
 }
 

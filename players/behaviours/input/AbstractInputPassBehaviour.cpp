@@ -115,15 +115,15 @@ Vector3 AbstractInputPassBehaviour::CornerAimPoint(const Vector3& targetGoal, co
 void AbstractInputPassBehaviour::Corner(PlayerBase& player) {
     const float along = Engine::Random::Range(-CORNER_cornerBox.x, CORNER_cornerBox.x);
     const float across = Engine::Random::Range(-CORNER_cornerBox.y, CORNER_cornerBox.y);
-    const GoalNet* goal = targetGoalNet.Get();
+    const GoalNet* goal = Tick().targetGoalNet.Get();
     const Vector3 goalPosition = goal != nullptr ? goal->Position() : player.TargetGoalNet;
     cornerTarget = CornerAimPoint(goalPosition, player.GoalDirection(), Engine::Vector2(along, across),
-                                  player.Position(), teammates);
+                                  player.Position(), Tick().teammates);
     if (player.Cross(cornerTarget)) {
         // The attackers are sent after the ball once it leaves the foot: an unconditional chase
         // started while the kicker still holds it would end at once.
         player.chasersAfterKick.clear();
-        for (PlayerBase* mate : teammates) {
+        for (PlayerBase* mate : Tick().teammates) {
             if (mate != nullptr && mate->PlayerFieldProgress > CORNER_CHASE_FIELD_PROGRESS) {
                 player.chasersAfterKick.push_back(mate);
             }
@@ -136,14 +136,14 @@ bool AbstractInputPassBehaviour::Behave(bool isAlreadyActive) {
         return false;
     }
     PlayerBase* self = Player();
-    if (self == nullptr || !isInputControlled) {
+    if (self == nullptr || !Tick().isInputControlled) {
         isTriggered_ = false;
         passTarget = {};
         return false;
     }
     PlayerBase& player = *self;
     isTriggered_ = false;
-    const Balls::Ball* b = ball.Get();
+    const Balls::Ball* b = Tick().ball.Get();
     if (b == nullptr || b->HolderPlayer != &player) {
         // A pass chosen before the ball was lost is stale: the next press searches afresh.
         passTarget = {};
@@ -154,7 +154,7 @@ bool AbstractInputPassBehaviour::Behave(bool isAlreadyActive) {
         return true;
     }
     if (!passTarget.IsValid()) {
-        passTarget = FindReceiver(player, InputDirection, teammates, passType());
+        passTarget = FindReceiver(player, InputDirection, Tick().teammates, passType());
         if (!passTarget.IsValid()) {
             return false;
         }
@@ -172,8 +172,8 @@ bool AbstractInputPassBehaviour::Behave(bool isAlreadyActive) {
     if (player.team != nullptr) {
         player.team->KeepPlayerBehavioursForAShortTime();
     }
-    player.Stop(deltaTime);
-    if (!player.LookTo(deltaTime, passTarget.position - player.Position())) {
+    player.Stop(Tick().deltaTime);
+    if (!player.LookTo(Tick().deltaTime, passTarget.position - player.Position())) {
         return true;
     }
     player.PassingTarget = passTarget.actualTarget;

@@ -3,7 +3,7 @@
 namespace Halvex::MatchEngine::Players::Behaviours {
 
 bool InputBlockRestBehaviour::Behave(bool /*isAlreadyActive*/) {
-    return isInputControlled;
+    return Tick().isInputControlled;
 }
 
 } // namespace Halvex::MatchEngine::Players::Behaviours

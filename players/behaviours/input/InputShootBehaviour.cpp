@@ -20,8 +20,8 @@ bool InputShootBehaviour::Behave(bool isAlreadyActive) {
         return false;
     }
     PlayerBase* self = Player();
-    const Balls::Ball* b = ball.Get();
-    if (self == nullptr || !isInputControlled || self->IsThrowHolder || self->IsCornerHolder || b == nullptr ||
+    const Balls::Ball* b = Tick().ball.Get();
+    if (self == nullptr || !Tick().isInputControlled || self->IsThrowHolder || self->IsCornerHolder || b == nullptr ||
         b->HolderPlayer != self) {
         isTriggered_ = false;
         // A target kept from a shot given up is stale: the next press aims afresh.
@@ -29,14 +29,14 @@ bool InputShootBehaviour::Behave(bool isAlreadyActive) {
         return false;
     }
     PlayerBase& player = *self;
-    const GoalNet* goal = targetGoalNet.Get();
+    const GoalNet* goal = Tick().targetGoalNet.Get();
     if (goal == nullptr) {
         isTriggered_ = false;
         ClearTarget();
         return false;
     }
     if (!shootingTarget.first) {
-        shootingTarget = goal->GetShootingVector(player, opponents);
+        shootingTarget = goal->GetShootingVector(player, Tick().opponents);
         const Engine::Object* point = shootingTarget.first.Get();
         if (point == nullptr) {
             // A goal without aiming points offers nothing to shoot at.
@@ -59,8 +59,8 @@ bool InputShootBehaviour::Behave(bool isAlreadyActive) {
         return false;
     }
     Engine::Log::Info("Shooting => {0}", Engine::Format("({0}, {1})", point->Name(), shootingTarget.second));
-    player.Stop(deltaTime);
-    if (!player.LookTo(deltaTime, shootingDir)) {
+    player.Stop(Tick().deltaTime);
+    if (!player.LookTo(Tick().deltaTime, shootingDir)) {
         return true;
     }
     const float k = Tuning::CurrentOrDefaults<EngineOptions::EngineOptions_ShootingSettings>()

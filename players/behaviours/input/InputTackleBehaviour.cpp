@@ -13,9 +13,9 @@ bool InputTackleBehaviour::Behave(bool isAlreadyActive) {
         return false;
     }
     PlayerBase* self = Player();
-    Balls::Ball* b = ball.Get();
-    if (self == nullptr || b == nullptr || !isInputControlled || self->IsThrowHolder || self->IsCornerHolder ||
-        b->HolderPlayer == self || teamBehaviour == Tactics::TeamBehaviour::Attacking) {
+    Balls::Ball* b = Tick().ball.Get();
+    if (self == nullptr || b == nullptr || !Tick().isInputControlled || self->IsThrowHolder || self->IsCornerHolder ||
+        b->HolderPlayer == self || Tick().teamBehaviour == Tactics::TeamBehaviour::Attacking) {
         isTriggered_ = false;
         return false;
     }
@@ -38,8 +38,8 @@ bool InputTackleBehaviour::Behave(bool isAlreadyActive) {
         target = b->Predicter(player, 0.0f);
     }
     player.CurrentAct = Enums::Acts::GoingToTackle;
-    player.AvoidMarkers(teammates, target, AVOIDANCE_DISTANCE);
-    player.MoveTo(deltaTime, target, true, PlayerController::MovementType::BestHeCanDo);
+    player.AvoidMarkers(Tick().teammates, target, AVOIDANCE_DISTANCE);
+    player.MoveTo(Tick().deltaTime, target, true, PlayerController::MovementType::BestHeCanDo);
     return true;
 }
 

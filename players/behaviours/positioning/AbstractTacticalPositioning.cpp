@@ -16,7 +16,7 @@ void AbstractTacticalPositioning::SetTargetPosition(const Engine::Vector3& value
         return;
     }
     const float rate = Engine::Random::Range(TARGET_POSITION_MIN_LERP_SPEED, TARGET_POSITION_MAX_LERP_SPEED);
-    m_TargetPosition = Engine::Lerp(m_TargetPosition, value, Engine::Clamp01(deltaTime * rate));
+    m_TargetPosition = Engine::Lerp(m_TargetPosition, value, Engine::Clamp01(Tick().deltaTime * rate));
 }
 
 PlayerController::MovementType AbstractTacticalPositioning::RequiredMovementType(const Engine::Vector3& start,
@@ -38,10 +38,10 @@ void AbstractTacticalPositioning::WalkToTarget(PlayerBase& player, PlayerControl
     }
     Engine::Vector3 target = m_TargetPosition;
     if (avoidanceDistance > 0.0f) {
-        player.AvoidMarkers(teammates, target, avoidanceDistance);
+        player.AvoidMarkers(Tick().teammates, target, avoidanceDistance);
     }
-    player.MoveTo(deltaTime, target, false, movement);
-    player.FocusToBall(deltaTime, theBall);
+    player.MoveTo(Tick().deltaTime, target, false, movement);
+    player.FocusToBall(Tick().deltaTime, theBall);
 }
 
 } // namespace Halvex::MatchEngine::Players::Behaviours

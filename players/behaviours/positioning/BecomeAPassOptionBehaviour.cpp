@@ -18,8 +18,8 @@
 namespace Halvex::MatchEngine::Players::Behaviours {
 
 bool BecomeAPassOptionBehaviour::IsInBounds(const Engine::Vector3& position) const {
-    return position.x > 0.0f && position.x < static_cast<float>(fieldEndX) && position.z >= 0.0f &&
-           position.z < static_cast<float>(fieldEndY);
+    return position.x > 0.0f && position.x < static_cast<float>(Tick().fieldEndX) && position.z >= 0.0f &&
+           position.z < static_cast<float>(Tick().fieldEndY);
 }
 
 bool BecomeAPassOptionBehaviour::IsFree(const Engine::Vector3& spot, const PlayerBase& holder) {
@@ -41,16 +41,16 @@ bool BecomeAPassOptionBehaviour::IsFree(const Engine::Vector3& spot, const Playe
 
 bool BecomeAPassOptionBehaviour::StartRun() {
     PlayerBase* player = Player();
-    const Balls::Ball& theBall = *ball.Get();
+    const Balls::Ball& theBall = *Tick().ball.Get();
     const PlayerBase* holder = theBall.HolderPlayer;
-    if (holder == nullptr || holder->team != player->team || time <= nextPassOption) {
+    if (holder == nullptr || holder->team != player->team || Tick().time <= nextPassOption) {
         return false;
     }
 
     const Engine::Vector3 holderPosition = holder->Position();
     const PlayerBase* nearest = nullptr;
     float nearestDistance = 0.0f;
-    for (const PlayerBase* teammate : teammates) {
+    for (const PlayerBase* teammate : Tick().teammates) {
         if (teammate == nullptr || teammate == holder || teammate->IsGK) {
             continue;
         }
@@ -85,7 +85,7 @@ bool BecomeAPassOptionBehaviour::StartRun() {
         }
         Engine::Log::Info("[BECOMEAPASSOPTION] Become a pass option started.");
         targetPosition = spot;
-        nextPassOption = time + PASS_OPTION_DELAY_AS_SECONDS;
+        nextPassOption = Tick().time + PASS_OPTION_DELAY_AS_SECONDS;
         player->CurrentAct = Enums::Acts::BecomeAPassOption;
         return true;
     }
@@ -94,7 +94,7 @@ bool BecomeAPassOptionBehaviour::StartRun() {
 
 bool BecomeAPassOptionBehaviour::Behave(bool isAlreadyActive) {
     PlayerBase* player = Player();
-    if (player == nullptr || ball.Get() == nullptr || player->IsHoldingBall) {
+    if (player == nullptr || Tick().ball.Get() == nullptr || player->IsHoldingBall) {
         return false;
     }
     if (!isAlreadyActive && !StartRun()) {
@@ -103,8 +103,8 @@ bool BecomeAPassOptionBehaviour::Behave(bool isAlreadyActive) {
     if (player->IsInOffside || IsTheBallGoingOutside()) {
         return false;
     }
-    player->AvoidMarkers(teammates, targetPosition, AVOIDANCE_DISTANCE);
-    if (!player->MoveTo(deltaTime, targetPosition, false, PlayerController::MovementType::BestHeCanDo)) {
+    player->AvoidMarkers(Tick().teammates, targetPosition, AVOIDANCE_DISTANCE);
+    if (!player->MoveTo(Tick().deltaTime, targetPosition, false, PlayerController::MovementType::BestHeCanDo)) {
         return true;
     }
     Engine::Log::Info("[BECOMEAPASSOPTION] Become a pass option reached.");

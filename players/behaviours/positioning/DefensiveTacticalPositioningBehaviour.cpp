@@ -10,7 +10,7 @@ namespace Halvex::MatchEngine::Players::Behaviours {
 using PlayerController::MovementType;
 
 float DefensiveTacticalPositioningBehaviour::LineX(const PlayerBase& player, float spotX) const {
-    const Balls::Ball& theBall = *ball.Get();
+    const Balls::Ball& theBall = *Tick().ball.Get();
     const Engine::Vector3 ballPosition = theBall.Position();
     const bool towardLargerX = player.toGoalXDirection >= 0.0f;
 
@@ -24,7 +24,7 @@ float DefensiveTacticalPositioningBehaviour::LineX(const PlayerBase& player, flo
     }
 
     const PlayerBase* partner = nullptr;
-    for (const PlayerBase* other : teammates) {
+    for (const PlayerBase* other : Tick().teammates) {
         if (other == nullptr || other == &player || other->IsGK ||
             !other->IsFrontOfMe(ballPosition, OFFSIDE_LINE_X_DIFF_BETWEEN_BALL)) {
             continue;
@@ -43,7 +43,7 @@ float DefensiveTacticalPositioningBehaviour::LineX(const PlayerBase& player, flo
 bool DefensiveTacticalPositioningBehaviour::Behave(bool isAlreadyActive) {
     (void)isAlreadyActive;
     PlayerBase* player = Player();
-    const auto spot = FormationSpot(*this, TeammateHasTheBall(*this), teamBehaviour,
+    const auto spot = FormationSpot(*this, TeammateHasTheBall(*this), Tick().teamBehaviour,
                                     player != nullptr ? player->MarkingTarget : nullptr);
     if (!spot) {
         return false;
@@ -52,12 +52,12 @@ bool DefensiveTacticalPositioningBehaviour::Behave(bool isAlreadyActive) {
     const Engine::Vector3 target(LineX(*player, spot->x), spot->y, spot->z);
 
     MovementType movement = RequiredMovementType(player->Position(), target);
-    if (teamBehaviour == Tactics::TeamBehaviour::WaitingForTeamGK) {
+    if (Tick().teamBehaviour == Tactics::TeamBehaviour::WaitingForTeamGK) {
         movement = MovementType::Normal;
     }
     SetTargetPosition(target);
     // The line holds its shape: no bending around teammates.
-    WalkToTarget(*player, movement, 0.0f, *ball.Get());
+    WalkToTarget(*player, movement, 0.0f, *Tick().ball.Get());
     return true;
 }
 

@@ -31,9 +31,9 @@ bool JoinTheAttackBehaviour::CanIJoinAttack() {
 
 bool JoinTheAttackBehaviour::PlanTheRun() {
     PlayerBase& player = *Player();
-    const GoalNet& ownGoal = *goalNet.Get();
-    const GoalNet& target = *targetGoalNet.Get();
-    if (PlayerBase::IsPositionOffside(player.Position() + player.GoalDirection(), target, offsideLine)
+    const GoalNet& ownGoal = *Tick().goalNet.Get();
+    const GoalNet& target = *Tick().targetGoalNet.Get();
+    if (PlayerBase::IsPositionOffside(player.Position() + player.GoalDirection(), target, Tick().offsideLine)
             .first) {
         return false;
     }
@@ -47,7 +47,7 @@ bool JoinTheAttackBehaviour::PlanTheRun() {
             "two entries (GoalFocused, KeepX); nobody joins the attack");
         return false;
     }
-    const auto spot = FormationSpot(*this, TeammateHasTheBall(*this), teamBehaviour, nullptr);
+    const auto spot = FormationSpot(*this, TeammateHasTheBall(*this), Tick().teamBehaviour, nullptr);
     if (!spot) {
         return false;
     }
@@ -55,7 +55,7 @@ bool JoinTheAttackBehaviour::PlanTheRun() {
 
     const float progress = SideBallProgress(*this);
     const float facing = ownGoal.Direction().x;
-    const float joinX = Engine::Lerp(ball->Position().x - facing, offsideLine - facing,
+    const float joinX = Engine::Lerp(Tick().ball->Position().x - facing, Tick().offsideLine - facing,
                                      Engine::Clamp01(progress * ballToOffsideLinePercentage));
     const Tactics::TeamTactics* tactics = player.team != nullptr ? Tactics::TacticsOf(*player.team) : nullptr;
     const float tacticPower =
@@ -69,8 +69,8 @@ bool JoinTheAttackBehaviour::PlanTheRun() {
 
 bool JoinTheAttackBehaviour::Behave(bool isAlreadyActive) {
     PlayerBase* player = Player();
-    if (player == nullptr || ball.Get() == nullptr || goalNet.Get() == nullptr ||
-        targetGoalNet.Get() == nullptr) {
+    if (player == nullptr || Tick().ball.Get() == nullptr || Tick().goalNet.Get() == nullptr ||
+        Tick().targetGoalNet.Get() == nullptr) {
         return false;
     }
     const float progress = SideBallProgress(*this);
@@ -84,15 +84,15 @@ bool JoinTheAttackBehaviour::Behave(bool isAlreadyActive) {
         return false;
     }
     const float x = player->Position().x;
-    if (x < GOAL_LINE_MARGIN || x > static_cast<float>(fieldEndX) - GOAL_LINE_MARGIN) {
+    if (x < GOAL_LINE_MARGIN || x > static_cast<float>(Tick().fieldEndX) - GOAL_LINE_MARGIN) {
         return false;
     }
     const MovementType movement = progress < RELAX_BELOW_BALL_PROGRESS    ? MovementType::Relax
                                   : progress < NORMAL_BELOW_BALL_PROGRESS ? MovementType::Normal
                                                                           : MovementType::BestHeCanDo;
-    player->AvoidMarkers(teammates, tacticalPosition, AVOIDANCE_DISTANCE);
+    player->AvoidMarkers(Tick().teammates, tacticalPosition, AVOIDANCE_DISTANCE);
     player->CurrentAct = Enums::Acts::JoinTheAttack;
-    return !player->MoveTo(deltaTime, tacticalPosition, true, movement);
+    return !player->MoveTo(Tick().deltaTime, tacticalPosition, true, movement);
 }
 
 } // namespace Halvex::MatchEngine::Players::Behaviours

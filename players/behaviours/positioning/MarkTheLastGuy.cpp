@@ -10,8 +10,8 @@ namespace Halvex::MatchEngine::Players::Behaviours {
 
 bool MarkTheLastGuy::Behave(bool isAlreadyActive) {
     PlayerBase* player = Player();
-    Balls::Ball* theBall = ball.Get();
-    const GoalNet* ownGoal = goalNet.Get();
+    Balls::Ball* theBall = Tick().ball.Get();
+    const GoalNet* ownGoal = Tick().goalNet.Get();
     if (player == nullptr || theBall == nullptr || ownGoal == nullptr || player->IsHoldingBall ||
         !ShouldIAttackWhenNotHoldingTheBall() || SideBallProgress(*this) < MIN_BALL_PROGRESS) {
         return false;
@@ -31,9 +31,9 @@ bool MarkTheLastGuy::Behave(bool isAlreadyActive) {
     const Engine::Vector3 opponent = targetPlayer->Position();
     Engine::Vector3 point =
         opponent + Engine::Normalized(ownGoal->Position() - opponent) * TO_GOAL_NET_FACTOR;
-    player->AvoidMarkers(teammates, point, AVOIDANCE_DISTANCE);
-    player->FocusToBall(deltaTime, *theBall);
-    player->MoveTo(deltaTime, point, false, PlayerController::MovementType::BestHeCanDo);
+    player->AvoidMarkers(Tick().teammates, point, AVOIDANCE_DISTANCE);
+    player->FocusToBall(Tick().deltaTime, *theBall);
+    player->MoveTo(Tick().deltaTime, point, false, PlayerController::MovementType::BestHeCanDo);
     return true;
 }
 

@@ -38,8 +38,8 @@ bool PassAndRunBehaviour::End() {
 
 bool PassAndRunBehaviour::Behave(bool isAlreadyActive) {
     PlayerBase* player = Player();
-    const GoalNet* ownGoal = goalNet.Get();
-    const GoalNet* target = targetGoalNet.Get();
+    const GoalNet* ownGoal = Tick().goalNet.Get();
+    const GoalNet* target = Tick().targetGoalNet.Get();
     if (!isAlreadyActive || player == nullptr || ownGoal == nullptr || target == nullptr ||
         !ShouldIAttackWhenNotHoldingTheBall()) {
         return End();
@@ -47,9 +47,9 @@ bool PassAndRunBehaviour::Behave(bool isAlreadyActive) {
     if (!isActivated) {
         isActivated = true;
         ForceBehaviour = true;
-        runUntil = time + timeCurveByBallProgress.Evaluate(SideBallProgress(*this));
+        runUntil = Tick().time + timeCurveByBallProgress.Evaluate(SideBallProgress(*this));
     }
-    if (time > runUntil || AmITheChaser().first != BallChasingResult::None) {
+    if (Tick().time > runUntil || AmITheChaser().first != BallChasingResult::None) {
         return End();
     }
 
@@ -60,9 +60,9 @@ bool PassAndRunBehaviour::Behave(bool isAlreadyActive) {
     if (player->IsInOffside) {
         return true;
     }
-    player->AvoidMarkers(teammates, runTo, AVOIDANCE_DISTANCE);
+    player->AvoidMarkers(Tick().teammates, runTo, AVOIDANCE_DISTANCE);
     KeepInField(runTo);
-    if (!player->MoveTo(deltaTime, runTo, true, PlayerController::MovementType::BestHeCanDo)) {
+    if (!player->MoveTo(Tick().deltaTime, runTo, true, PlayerController::MovementType::BestHeCanDo)) {
         return true;
     }
     return End();

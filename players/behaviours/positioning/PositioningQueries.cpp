@@ -11,7 +11,7 @@
 namespace Halvex::MatchEngine::Players::Behaviours {
 
 bool TeammateHasTheBall(const BaseBehaviour& behaviour) {
-    const Balls::Ball* ball = behaviour.ball.Get();
+    const Balls::Ball* ball = behaviour.Tick().ball.Get();
     const PlayerBase* player = behaviour.Player();
     return ball != nullptr && player != nullptr && ball->HolderPlayer != nullptr &&
            ball->HolderPlayer->team == player->team;
@@ -21,15 +21,15 @@ std::optional<Engine::Vector3> FormationSpot(const BaseBehaviour& behaviour, boo
                                              Tactics::TeamBehaviour teamBehaviour,
                                              const PlayerBase* markingTarget) {
     PlayerBase* player = behaviour.Player();
-    const Balls::Ball* ball = behaviour.ball.Get();
-    const GoalNet* goalNet = behaviour.goalNet.Get();
-    const GoalNet* targetGoalNet = behaviour.targetGoalNet.Get();
+    const Balls::Ball* ball = behaviour.Tick().ball.Get();
+    const GoalNet* goalNet = behaviour.Tick().goalNet.Get();
+    const GoalNet* targetGoalNet = behaviour.Tick().targetGoalNet.Get();
     if (player == nullptr || ball == nullptr || goalNet == nullptr || targetGoalNet == nullptr) {
         return std::nullopt;
     }
-    return player->GetFieldPosition(teammateHasTheBall, teamBehaviour, behaviour.fieldEndX,
-                                    behaviour.fieldEndY, ball->Position(), markingTarget,
-                                    behaviour.offsideLine, *goalNet, *targetGoalNet);
+    return player->GetFieldPosition(teammateHasTheBall, teamBehaviour, behaviour.Tick().fieldEndX,
+                                    behaviour.Tick().fieldEndY, ball->Position(), markingTarget,
+                                    behaviour.Tick().offsideLine, *goalNet, *targetGoalNet);
 }
 
 float SideBallProgress(const BaseBehaviour& behaviour) {
@@ -48,8 +48,8 @@ bool WaitForTheKeeper(const BaseBehaviour& behaviour, Tactics::TeamBehaviour wai
         Engine::RoundToIntHalfEven(paceByDistance.Evaluate(Engine::Distance(player.Position(), *spot)));
     // The curves run from 0 to 2, the three paces.
     const auto movement = static_cast<PlayerController::MovementType>(pace);
-    player.MoveTo(behaviour.deltaTime, *spot, false, movement);
-    player.FocusToBall(behaviour.deltaTime, *behaviour.ball.Get());
+    player.MoveTo(behaviour.Tick().deltaTime, *spot, false, movement);
+    player.FocusToBall(behaviour.Tick().deltaTime, *behaviour.Tick().ball.Get());
     return true;
 }
 

@@ -16,8 +16,8 @@ bool RunBehindDefenseLineBehaviour::Refuse() {
 
 bool RunBehindDefenseLineBehaviour::Behave(bool isAlreadyActive) {
     PlayerBase* player = Player();
-    const Balls::Ball* theBall = ball.Get();
-    const GoalNet* target = targetGoalNet.Get();
+    const Balls::Ball* theBall = Tick().ball.Get();
+    const GoalNet* target = Tick().targetGoalNet.Get();
     if (player == nullptr || theBall == nullptr || target == nullptr) {
         return Refuse();
     }
@@ -31,7 +31,7 @@ bool RunBehindDefenseLineBehaviour::Behave(bool isAlreadyActive) {
 
     const Engine::Vector3 me = player->Position();
     if (!isAlreadyActive) {
-        const float toLine = std::fabs(me.x - offsideLine);
+        const float toLine = std::fabs(me.x - Tick().offsideLine);
         if (Engine::Distance(me, holder->Position()) >= MIN_DISTANCE_TO_HOLDER ||
             toLine <= MIN_DISTANCE_TO_OFFSIDELINE_TO_RUN || toLine >= MAX_DISTANCE_TO_OFFSIDELINE_TO_RUN) {
             return Refuse();
@@ -42,8 +42,8 @@ bool RunBehindDefenseLineBehaviour::Behave(bool isAlreadyActive) {
 
     player->CurrentAct = Enums::Acts::RunningBehindTheDefenseLine;
     Engine::Vector3 step = me + runDirection;
-    player->AvoidMarkers(teammates, step, AVOIDANCE_DISTANCE);
-    player->MoveTo(deltaTime, step, true, PlayerController::MovementType::BestHeCanDo);
+    player->AvoidMarkers(Tick().teammates, step, AVOIDANCE_DISTANCE);
+    player->MoveTo(Tick().deltaTime, step, true, PlayerController::MovementType::BestHeCanDo);
     return true;
 }
 

@@ -11,7 +11,7 @@ using PlayerController::MovementType;
 bool TacticalPositioningBehaviour::Behave(bool isAlreadyActive) {
     (void)isAlreadyActive;
     PlayerBase* player = Player();
-    const auto spot = FormationSpot(*this, TeammateHasTheBall(*this), teamBehaviour,
+    const auto spot = FormationSpot(*this, TeammateHasTheBall(*this), Tick().teamBehaviour,
                                     player != nullptr ? player->MarkingTarget : nullptr);
     if (!spot) {
         return false;
@@ -19,10 +19,10 @@ bool TacticalPositioningBehaviour::Behave(bool isAlreadyActive) {
     player->CurrentAct = Enums::Acts::TacticalPositioning;
     SetTargetPosition(*spot);
 
-    MovementType movement = teamBehaviour == Tactics::TeamBehaviour::WaitingForOpponentGK
+    MovementType movement = Tick().teamBehaviour == Tactics::TeamBehaviour::WaitingForOpponentGK
                                 ? MovementType::BestHeCanDo
                                 : RequiredMovementType(player->Position(), TargetPosition());
-    WalkToTarget(*player, movement, AVOIDANCE_DISTANCE, *ball.Get());
+    WalkToTarget(*player, movement, AVOIDANCE_DISTANCE, *Tick().ball.Get());
     return true;
 }
 

@@ -46,14 +46,14 @@ bool CornerBehaviour::Behave(bool isAlreadyActive) {
         const float along = Engine::Random::Range(-cornerBox.x, cornerBox.x);
         const float across = Engine::Random::Range(-cornerBox.y, cornerBox.y);
         target = AimPoint(taker->TargetGoalNet, taker->toGoalXDirection, Engine::Vector2(along, across),
-                          taker->Position(), teammates);
+                          taker->Position(), Tick().teammates);
         Engine::Log::Info("Corner target is {0}", target);
     }
     if (taker->Cross(target)) {
         // The chase is handed over at the contact frame: while the taker still holds the ball
         // an unconditional chase would end at once.
         taker->chasersAfterKick.clear();
-        for (PlayerBase* mate : teammates) {
+        for (PlayerBase* mate : Tick().teammates) {
             if (mate != nullptr && mate->PlayerFieldProgress > CHASE_FIELD_PROGRESS) {
                 taker->chasersAfterKick.push_back(mate);
             }

@@ -9,20 +9,20 @@ namespace Halvex::MatchEngine::Players::Behaviours {
 
 bool KickOffBehaviour::Behave(bool isAlreadyActive) {
     PlayerBase* taker = Player();
-    const Balls::Ball* theBall = ball.Get();
-    if (taker == nullptr || !IsExactly(matchStatus, MatchStatus::WaitingForKickOff) || theBall == nullptr ||
+    const Balls::Ball* theBall = Tick().ball.Get();
+    if (taker == nullptr || !IsExactly(Tick().matchStatus, MatchStatus::WaitingForKickOff) || theBall == nullptr ||
         theBall->HolderPlayer != taker) {
         return false;
     }
     if (!isAlreadyActive || teammateToPass == nullptr) {
-        teammateToPass = RandomNearPlayer(teammates, *taker, RECEIVER_CANDIDATES);
+        teammateToPass = RandomNearPlayer(Tick().teammates, *taker, RECEIVER_CANDIDATES);
     }
     if (teammateToPass == nullptr) {
         return true;
     }
     // Facing is not the same as a pass accepted: a blocked kick clip refuses it, and the
     // receiver must then not be sent after a ball that never left.
-    if (taker->PassToTarget(deltaTime, teammateToPass->Position()) &&
+    if (taker->PassToTarget(Tick().deltaTime, teammateToPass->Position()) &&
         taker->ballHitAnimationEvent != BallHitAnimationEvent::None) {
         taker->PassingTarget = teammateToPass;
     }

@@ -13,14 +13,14 @@ bool ThrowInBehaviour::Behave(bool isAlreadyActive) {
         return false;
     }
     if (!isAlreadyActive || target == nullptr) {
-        target = RandomNearPlayer(teammates, *thrower, RECEIVER_CANDIDATES,
+        target = RandomNearPlayer(Tick().teammates, *thrower, RECEIVER_CANDIDATES,
                                   [](const PlayerBase& p) { return !p.IsGK; });
     }
     if (target == nullptr) {
         return true;
     }
     thrower->CurrentAct = Enums::Acts::ThrowIn;
-    if (!thrower->LookTo(deltaTime, target->Position() - thrower->Position())) {
+    if (!thrower->LookTo(Tick().deltaTime, target->Position() - thrower->Position())) {
         return true;
     }
     // A throw refused by a blocking clip is tried again on a later tick; announcing it now would

@@ -83,7 +83,7 @@ TEST_F(Passing, TheFiltersAdmitOnlyReceiversAheadOrNearerTheGoal) {
         std::vector<Players::PlayerBase*> teammates{passer, nullptr, &receiver};
         PassingBehaviour pass(c.arguments);
         Tick(pass, *passer);
-        pass.teammates = teammates;
+        pass.Player()->SharedTick().teammates = teammates;
         EXPECT_EQ(c.acts, pass.Behave(false));
         EXPECT_EQ(c.acts ? &receiver : nullptr, pass.Target().actualTarget);
     }
@@ -221,7 +221,7 @@ TEST_F(Crossing, OnlyReceiversInsideTheBoxWindowAreCrossedTo) {
         CrossingBehaviour cross(CrossingArguments{0.0f, 10.0f});
         Engine::Random::ScopedTestSource rig([] { return RollBits(0); });
         Tick(cross, *crosser);
-        cross.teammates = teammates;
+        cross.Player()->SharedTick().teammates = teammates;
         EXPECT_EQ(c.chosen, cross.Behave(false));
         EXPECT_EQ(c.chosen ? &receiver : nullptr, cross.Target());
     }

@@ -105,7 +105,7 @@ TEST_F(Shooting, ToleranceWeighsShooterAgainstKeeperAndTheBallsHeightAndNeverFal
         ball->SetPosition({80, c.ballHeight, 30});
         ShootingBehaviour shot(Players::ShootingArguments{0.0f, c.toleranceMulti});
         Tick(shot, p);
-        shot.opponents = opponents;
+        shot.Player()->SharedTick().opponents = opponents;
         EXPECT_NEAR(c.expected, shot.toleranceMod(), 1e-4f);
     }
 }
@@ -132,7 +132,7 @@ TEST_F(Shooting, OneOnOneNeedsAKeeperOffHisLineAndTheShooterClose) {
         }
         ShootingBehaviour shot;
         Tick(shot, p);
-        shot.opponents = opponents;
+        shot.Player()->SharedTick().opponents = opponents;
         EXPECT_EQ(c.expected, shot.IsOneOnOneWithTheGoalKeeper());
     }
 }
@@ -157,7 +157,7 @@ TEST_F(Shooting, TheOneOnOneBonusDecidesAMiddlingRoll) {
         ShootingBehaviour shot;
         Engine::Random::ScopedTestSource rig([] { return 0x80000000u; });
         Tick(shot, p);
-        shot.opponents = std::span<Players::PlayerBase* const>(&keeper, 1);
+        shot.Player()->SharedTick().opponents = std::span<Players::PlayerBase* const>(&keeper, 1);
         EXPECT_EQ(c.acts, shot.Behave(false));
     }
 }
@@ -245,7 +245,7 @@ TEST_F(Chipping, TheChipNeedsDistanceAndADeepestOpponentOffHisLine) {
         }
         ChipShootingBehaviour chip;
         Tick(chip, p);
-        chip.opponents = opponents;
+        chip.Player()->SharedTick().opponents = opponents;
         EXPECT_EQ(c.expected, chip.IsGoalNetAvailableForChipShoot());
     }
 }
@@ -281,7 +281,7 @@ TEST_F(Chipping, TheChipLoftsASoftenedShotAndItsSoundFollowsOnlyAStartedKick) {
         Players::PlayerBase* keeper = &Player(*away, {85, 0, 30}, Data::Positions::GK);
         ChipShootingBehaviour chip;
         Tick(chip, p);
-        chip.opponents = std::span<Players::PlayerBase* const>(&keeper, 1);
+        chip.Player()->SharedTick().opponents = std::span<Players::PlayerBase* const>(&keeper, 1);
         EXPECT_EQ(c.acts, chip.Behave(false));
         EXPECT_EQ(c.events, chipEvents);
         EXPECT_EQ(c.acts ? 1 : 0, p.Body().stops);

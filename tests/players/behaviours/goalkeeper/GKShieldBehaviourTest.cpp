@@ -96,9 +96,9 @@ TEST_P(Shield, ADiveNeedsACrossingNearTheMiddleSoonAndWithinReach) {
     // The half width is taken in whole metres: 61 m gives a middle at 30, not 30.5.
     Shot(8.0f, 36.4f, 19.0f);
     KeeperAt(4.0f, 30.0f);
-    Guard().fieldEndY = 61;
+    Guard().Player()->SharedTick().fieldEndY = 61;
     EXPECT_FALSE(Guard().ShouldIJump(OnPitch(2.0f, 36.4f)));
-    Guard().fieldEndY = 62;
+    Guard().Player()->SharedTick().fieldEndY = 62;
     EXPECT_TRUE(Guard().ShouldIJump(OnPitch(2.0f, 36.4f)));
 }
 

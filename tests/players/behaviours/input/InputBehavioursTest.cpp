@@ -48,7 +48,7 @@ protected:
     /// Ticks `b` for the passer as the user's player.
     void UserTick(BaseBehaviour& b) {
         Tick(b, *passer);
-        b.isInputControlled = true;
+        b.Player()->SharedTick().isInputControlled = true;
     }
     const Vector3 origin{40.0f, 0.0f, 30.0f};
     AttackPlayer* passer;
@@ -281,7 +281,7 @@ TEST_F(UserTackle, HeSlidesInOnlyWhenTheHolderComesAtHimWithinReach) {
         IB::InputTackleBehaviour tackle;
         tackle.SetIsTriggered(true);
         UserTick(tackle);
-        tackle.teamBehaviour = c.team;
+        tackle.Player()->SharedTick().teamBehaviour = c.team;
         EXPECT_EQ(c.acts, tackle.Behave(true));
         EXPECT_EQ(c.act, passer->CurrentAct);
     }
@@ -312,7 +312,9 @@ TEST(InputBehaviours, TheFactoryMakesEachAndTheBlockHoldsOnlyTheUsersPlayer) {
     }
     IB::InputBlockRestBehaviour block;
     EXPECT_FALSE(block.Behave(false));
-    block.isInputControlled = true;
+    Players::Behaviours::BehaviourContext userTick;
+    userTick.isInputControlled = true;
+    block.Bind(nullptr, userTick);
     EXPECT_TRUE(block.Behave(false));
 }
 
