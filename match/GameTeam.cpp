@@ -276,17 +276,13 @@ void GameTeam::BehavePlayer(PlayerBase& player, const BehaveContext& context,
 }
 
 void GameTeam::UpdateNameLabels(const Balls::Ball& ball) {
-    struct Entry {
-        PlayerBase* player;
-        float distance;
-    };
-    std::vector<Entry> order;
-    order.reserve(playerView_.size());
+    std::vector<NameLabelEntry>& order = nameLabelOrder_;
+    order.clear();
     for (PlayerBase* p : playerView_) {
         order.push_back({p, Engine::Distance(p->Position(), ball.BallPosition(*p, 0.0f))});
     }
     Engine::StableSort(order.begin(), order.end(),
-                       [](const Entry& a, const Entry& b) { return a.distance < b.distance; });
+                       [](const NameLabelEntry& a, const NameLabelEntry& b) { return a.distance < b.distance; });
     for (std::size_t i = 0; i < order.size(); ++i) {
         if (auto* controller = order[i].player->PlayerController()) {
             controller->SetUI(i < static_cast<std::size_t>(NAME_LABELS_SHOWN));
@@ -300,7 +296,9 @@ void GameTeam::UpdateMarkings(std::span<PlayerBase* const> opponents) {
     for (PlayerBase* p : playerView_) {
         p->MarkingTarget = nullptr;
     }
-    std::vector<PlayerBase*> targets;
+    // The lists are kept between refreshes so that marking does not allocate.
+    std::vector<PlayerBase*>& targets = markTargets_;
+    targets.clear();
     for (PlayerBase* o : opponents) {
         if (o == nullptr) {
             continue;
@@ -313,7 +311,8 @@ void GameTeam::UpdateMarkings(std::span<PlayerBase* const> opponents) {
     Engine::StableSort(targets.begin(), targets.end(), [](const PlayerBase* a, const PlayerBase* b) {
         return a->PlayerFieldProgress > b->PlayerFieldProgress;
     });
-    std::vector<PlayerBase*> candidates;
+    std::vector<PlayerBase*>& candidates = markCandidates_;
+    candidates.clear();
     for (PlayerBase* p : playerView_) {
         if (p->IsPhysicsEnabled()) {
             candidates.push_back(p);
@@ -322,8 +321,8 @@ void GameTeam::UpdateMarkings(std::span<PlayerBase* const> opponents) {
 
     if (markerChooser) {
         for (PlayerBase* target : targets) {
-            const std::vector<PlayerBase*> listed =
-                markerChooser(*target, candidates, BallProgress, MARKERS_PER_TARGET, true);
+            std::vector<PlayerBase*>& listed = markPicked_;
+            markerChooser(*target, candidates, BallProgress, MARKERS_PER_TARGET, true, listed);
             for (PlayerBase* marker : listed) {
                 if (marker != nullptr) {
                     target->Markers.Add(marker);

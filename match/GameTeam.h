@@ -82,9 +82,10 @@ public:
 
     /// Picks the players (from `candidates`) who would reach `target` soonest, fastest first,
     /// at most `howManyPlayersToPick`; with `considerOffside` a caught-offside player is left out.
-    using MarkerChooser = std::function<std::vector<Players::PlayerBase*>(
+    /// The pick is written into `picked` (cleared first), whose storage the side keeps.
+    using MarkerChooser = std::function<void(
         const Players::PlayerBase& target, std::span<Players::PlayerBase* const> candidates,
-        float ballProgress, int howManyPlayersToPick, bool considerOffside)>;
+        float ballProgress, int howManyPlayersToPick, bool considerOffside, std::vector<Players::PlayerBase*>& picked)>;
 
     GameTeam();
     ~GameTeam() override;
@@ -212,6 +213,15 @@ private:
     std::array<std::unique_ptr<ITeamInputListener>, INPUT_LISTENER_SLOTS> inputListeners_;
     /// Game time of the next name-label and marking refresh.
     float m_nextName = 0.0f;
+    // Working lists of the refreshes, kept so that a tick does not allocate.
+    struct NameLabelEntry {
+        Players::PlayerBase* player;
+        float distance;
+    };
+    std::vector<NameLabelEntry> nameLabelOrder_;
+    std::vector<Players::PlayerBase*> markTargets_;
+    std::vector<Players::PlayerBase*> markCandidates_;
+    std::vector<Players::PlayerBase*> markPicked_;
 };
 
 } // namespace Halvex::MatchEngine

@@ -118,7 +118,10 @@ Engine::Task<std::shared_ptr<Tactics::TeamTactics>> FindTeamTactics(Data::Format
 
 /// What every side of a match gets from the match: the marking choice by reach time.
 void InstallSideFactories(GameTeam& side) {
-    side.markerChooser = &PlayerBase::BestOptionsToTargetPlayer;
+    side.markerChooser = [](const PlayerBase& target, std::span<PlayerBase* const> candidates, float ballProgress,
+                            int howMany, bool considerOffside, std::vector<PlayerBase*>& picked) {
+        PlayerBase::BestOptionsToTargetPlayer(target, candidates, ballProgress, howMany, considerOffside, picked);
+    };
     side.computerCoachFactory = &AIManager::MakeComputerCoach;
 }
 

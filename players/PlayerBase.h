@@ -52,6 +52,9 @@ namespace Halvex::MatchEngine {
 class GameTeam;
 class GoalNet;
 class MatchPlayer;
+namespace EngineOptions {
+struct ThroughtPassOption;
+}
 namespace Balls {
 class Ball;
 }
@@ -334,6 +337,10 @@ public:
                                                               std::span<PlayerBase* const> players,
                                                               float ballProgress, int howManyPlayersToPick,
                                                               bool considerOffside);
+    /// The same into `picked` (cleared first), for callers that keep its storage.
+    static void BestOptionsToTargetPlayer(const PlayerBase& target, std::span<PlayerBase* const> players,
+                                          float ballProgress, int howManyPlayersToPick, bool considerOffside,
+                                          std::vector<PlayerBase*>& picked);
     /// Whether the marker `player` reaches this carrier in less than `carefulness` seconds, and
     /// his reach time (s).
     std::pair<bool, float> CanChaseMe(const PlayerBase& player, float carefulness) const;
@@ -368,14 +375,14 @@ public:
         bool IsValid() const { return !optionName.empty(); }
     };
     /// One candidate point for one receiver, copied out of the scratch slots (so it stays valid
-    /// after the next search).
+    /// after the next search). The kinds view the option's own list in the match settings.
     struct PassPosition {
         std::string optionName;
         PlayerBase* receiver = nullptr;
         Engine::Vector3 position{0.0f};
         int priority = 0;
         bool enableUserInput = false;
-        std::vector<PassType> passTypes;
+        std::span<const PassType> passTypes;
         Engine::Color debugColor;
     };
     /// A candidate that survived the opponents, as a short or a long pass, with its score.
@@ -442,6 +449,11 @@ protected:
     virtual std::vector<std::unique_ptr<Behaviours::BaseBehaviour>> PrivateBehaviours();
 
 private:
+    /// FindPassPositions into `out` (appended); false where it gives none.
+    bool CollectPassPositions(PlayerBase& targetPlayer, std::vector<PassPosition>& out);
+    /// AvailablePassTargets into `entries` (cleared first).
+    void CollectPassTargets(std::span<PlayerBase* const> possibleTeammates, std::vector<ScoredPassTarget>& entries);
+
     /// The base list every field player carries, in priority order.
     static std::vector<std::unique_ptr<Behaviours::BaseBehaviour>> CreateBaseBehaviours();
     void CreateBody(std::shared_ptr<Engine::Material> kitMaterial);
@@ -460,6 +472,14 @@ private:
     std::vector<Behaviours::BaseBehaviour*> m_behaviours;
     bool behavioursBuilt_ = false;
     Behaviours::BehaviourContext sharedTick_;
+    // The pass search's working lists, kept so that a search does not allocate.
+    std::vector<const EngineOptions::ThroughtPassOption*> passOptions_;
+    std::vector<PassPosition> passPositions_;
+    std::vector<PassPosition> passCandidates_;
+    std::vector<ScoredPassTarget> passShorts_;
+    std::vector<ScoredPassTarget> passLongs_;
+    std::vector<ScoredPassTarget> passEntries_;
+    std::vector<PlayerBase*> passReceivers_;
     /// The list ShareTick last bound to the record (its storage and length).
     const Behaviours::BaseBehaviour* const* boundList_ = nullptr;
     std::size_t boundCount_ = 0;

@@ -74,6 +74,15 @@ std::vector<PlayerBase*> PlayerBase::BestOptionsToTargetPlayer(const PlayerBase&
                                                                std::span<PlayerBase* const> players,
                                                                float ballProgress, int howManyPlayersToPick,
                                                                bool considerOffside) {
+    std::vector<PlayerBase*> picked;
+    BestOptionsToTargetPlayer(target, players, ballProgress, howManyPlayersToPick, considerOffside, picked);
+    return picked;
+}
+
+void PlayerBase::BestOptionsToTargetPlayer(const PlayerBase& target, std::span<PlayerBase* const> players,
+                                           float ballProgress, int howManyPlayersToPick, bool considerOffside,
+                                           std::vector<PlayerBase*>& picked) {
+    picked.clear();
     const auto& settings = Settings();
     const float maxDistance =
         settings.BestOptionToTargetMaxDistanceByBallProgressCurve.Evaluate(ballProgress);
@@ -100,13 +109,11 @@ std::vector<PlayerBase*> PlayerBase::BestOptionsToTargetPlayer(const PlayerBase&
     Engine::StableSort(options.begin(), options.end(),
                        [](const Option& a, const Option& b) { return a.reachTime < b.reachTime; });
 
-    std::vector<PlayerBase*> picked;
     const std::size_t count =
         std::min(options.size(), static_cast<std::size_t>(std::max(howManyPlayersToPick, 0)));
     for (std::size_t i = 0; i < count; ++i) {
         picked.push_back(options[i].player);
     }
-    return picked;
 }
 
 std::pair<bool, float> PlayerBase::CanChaseMe(const PlayerBase& player, float carefulness) const {

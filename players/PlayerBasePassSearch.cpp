@@ -81,6 +81,14 @@ bool PlayerBase::DoesItMakeSenseToFindThisTeammate(const PlayerBase& teammate) c
 }
 
 std::optional<std::vector<PlayerBase::PassPosition>> PlayerBase::FindPassPositions(PlayerBase& targetPlayer) {
+    std::vector<PassPosition> positions;
+    if (!CollectPassPositions(targetPlayer, positions)) {
+        return std::nullopt;
+    }
+    return positions;
+}
+
+bool PlayerBase::CollectPassPositions(PlayerBase& targetPlayer, std::vector<PassPosition>& positions) {
     const auto& settings = Settings();
     const float k = settings.CanSeePredictPositionVelocityMod;
     const Vector3 me = PredictPositionWithVelocityMod(k);
@@ -93,7 +101,8 @@ std::optional<std::vector<PlayerBase::PassPosition>> PlayerBase::FindPassPositio
                          (settings.PassingPlayerVelocityModifier +
                           Engine::Distance(me, receiver) * settings.PassingDistancePlayerVelocityModifier);
 
-    std::vector<const EngineOptions::ThroughtPassOption*> options;
+    std::vector<const EngineOptions::ThroughtPassOption*>& options = passOptions_;
+    options.clear();
     for (const auto& option : settings.ThroughtPassOptions) {
         if (option.IsEnabled) {
             options.push_back(&option);
@@ -104,12 +113,11 @@ std::optional<std::vector<PlayerBase::PassPosition>> PlayerBase::FindPassPositio
         Engine::Log::Error(
             "Pass points has {0} on engine settings, but constantly has {1} length on PlayerBase script.",
             options.size(), passPoints.size());
-        return std::nullopt;
+        return false;
     }
 
     const Vector2 field = FieldSize();
     const bool turnsBack = run.x * targetPlayer.toGoalXDirection < 0.0f;
-    std::vector<PassPosition> positions;
     for (std::size_t i = 0; i < options.size(); ++i) {
         ThroughtPassPoint& point = passPoints[i];
         point = ThroughtPassPoint(*options[i], receiver, lead, TargetGoalNet);
@@ -121,9 +129,10 @@ std::optional<std::vector<PlayerBase::PassPosition>> PlayerBase::FindPassPositio
         }
         positions.push_back(PassPosition{
             point.OptionName, &targetPlayer, point.Position, point.Priority, point.EnableUserInput,
-            point.PassTypes != nullptr ? *point.PassTypes : std::vector<PassType>{}, point.DebugColor});
+            point.PassTypes != nullptr ? std::span<const PassType>(*point.PassTypes) : std::span<const PassType>(),
+            point.DebugColor});
     }
-    return positions;
+    return true;
 }
 
 std::pair<bool, bool> PlayerBase::CanSeeTarget(std::span<const PassType> passTypes,
@@ -186,32 +195,43 @@ std::vector<PlayerBase::ScoredPassTarget>
 PlayerBase::AvailablePassTargets(std::span<PlayerBase* const> possibleTeammates,
                                  const Vector3& targetGoalNetPosition) {
     (void)targetGoalNetPosition;
+    std::vector<ScoredPassTarget> entries;
+    CollectPassTargets(possibleTeammates, entries);
+    return entries;
+}
+
+void PlayerBase::CollectPassTargets(std::span<PlayerBase* const> possibleTeammates,
+                                    std::vector<ScoredPassTarget>& entries) {
+    entries.clear();
     const auto& settings = Settings();
     const Vector3 me = Position();
 
-    std::vector<PassPosition> candidates;
+    std::vector<PassPosition>& candidates = passCandidates_;
+    candidates.clear();
     for (PlayerBase* teammate : possibleTeammates) {
         if (teammate == nullptr || !teammate->IsPhysicsEnabled() || teammate->IsInOffside ||
             (teammate->IsGK && teammate->IsOnJump())) {
             continue;
         }
-        auto positions = FindPassPositions(*teammate);
-        if (!positions) {
+        passPositions_.clear();
+        if (!CollectPassPositions(*teammate, passPositions_)) {
             continue;
         }
-        for (auto& position : *positions) {
+        for (const PassPosition& position : passPositions_) {
             if (Engine::Distance(position.position, me) > settings.MinimumPassDistance) {
-                candidates.push_back(std::move(position));
+                candidates.push_back(position);
             }
         }
     }
     if (candidates.empty()) {
-        return {};
+        return;
     }
 
     const std::span<PlayerBase* const> blockers = Opponents(*this);
-    std::vector<ScoredPassTarget> shorts;
-    std::vector<ScoredPassTarget> longs;
+    std::vector<ScoredPassTarget>& shorts = passShorts_;
+    std::vector<ScoredPassTarget>& longs = passLongs_;
+    shorts.clear();
+    longs.clear();
     for (const PassPosition& candidate : candidates) {
         const auto [shortOpen, longOpen] =
             CanSeeTarget(candidate.passTypes, *candidate.receiver, candidate.position, blockers);
@@ -227,7 +247,6 @@ PlayerBase::AvailablePassTargets(std::span<PlayerBase* const> possibleTeammates,
 
     const Vector2 field = FieldSize();
     const float ballProgress = team != nullptr ? team->BallProgress : 0.0f;
-    std::vector<ScoredPassTarget> entries;
     entries.reserve(shorts.size() + longs.size());
     for (auto* list : {&shorts, &longs}) {
         for (ScoredPassTarget& entry : *list) {
@@ -253,12 +272,13 @@ PlayerBase::AvailablePassTargets(std::span<PlayerBase* const> possibleTeammates,
     Engine::StableSort(
         entries.begin(), entries.end(),
         [](const ScoredPassTarget& a, const ScoredPassTarget& b) { return a.score > b.score; });
-    return entries;
 }
 
 PlayerBase::PassTarget PlayerBase::BestPassTarget(std::span<PlayerBase* const> possibleTeammates,
                                                   const Vector3& targetGoalNetPosition) {
-    const auto entries = AvailablePassTargets(possibleTeammates, targetGoalNetPosition);
+    (void)targetGoalNetPosition;
+    CollectPassTargets(possibleTeammates, passEntries_);
+    const std::vector<ScoredPassTarget>& entries = passEntries_;
     if (entries.empty()) {
         return {};
     }
@@ -274,7 +294,8 @@ PlayerBase::PassTarget PlayerBase::BestPassTarget(std::span<PlayerBase* const> p
 
 PlayerBase::PassTarget PlayerBase::FindPassTarget(std::span<PlayerBase* const> teammates,
                                                   const Vector3& targetGoalNetPosition, bool ignoreChecks) {
-    std::vector<PlayerBase*> receivers;
+    std::vector<PlayerBase*>& receivers = passReceivers_;
+    receivers.clear();
     for (PlayerBase* teammate : teammates) {
         if (teammate == nullptr || teammate == this) {
             continue;

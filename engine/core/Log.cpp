@@ -38,6 +38,11 @@ void Log::Write(LogLevel level, std::string_view line) {
     }
 }
 
+bool Log::Wants(LogLevel level) {
+    const LogState& s = State();
+    return level >= s.consoleLevel || !s.sinks.empty();
+}
+
 void Log::WarningOnce(const std::string& key, std::string_view line) {
     if (State().onceKeys.insert(key).second) {
         Write(LogLevel::Warning, line);

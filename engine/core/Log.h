@@ -23,15 +23,25 @@ public:
 
 class Log {
 public:
+    // A line nobody receives (below the console's level, no sink) is not formatted: the match
+    // logs every frame, and formatting allocates.
     template <class... Args> static void Info(std::string_view pattern, const Args&... args) {
-        Write(LogLevel::Info, Format(pattern, args...));
+        if (Wants(LogLevel::Info)) {
+            Write(LogLevel::Info, Format(pattern, args...));
+        }
     }
     template <class... Args> static void Warning(std::string_view pattern, const Args&... args) {
-        Write(LogLevel::Warning, Format(pattern, args...));
+        if (Wants(LogLevel::Warning)) {
+            Write(LogLevel::Warning, Format(pattern, args...));
+        }
     }
     template <class... Args> static void Error(std::string_view pattern, const Args&... args) {
-        Write(LogLevel::Error, Format(pattern, args...));
+        if (Wants(LogLevel::Error)) {
+            Write(LogLevel::Error, Format(pattern, args...));
+        }
     }
+    /// Whether a line of `level` reaches the console or any sink.
+    static bool Wants(LogLevel level);
 
     /// Writes `line` once per `key` for the life of the process; the engine uses it for
     /// its own repeated warnings (one per object and cause).

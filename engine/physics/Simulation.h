@@ -293,6 +293,8 @@ private:
         ColliderRecord* side1;
     };
     std::vector<TriggerScratch> triggerScratch_;
+    /// What one trigger's test or one sweep found; kept so the step does not allocate.
+    std::vector<ColliderRecord*> foundScratch_;
 };
 
 } // namespace Detail

@@ -471,7 +471,7 @@ void Simulation::GatherContacts() {
 
 void Simulation::GatherTriggers() {
     triggerScratch_.clear();
-    std::vector<ColliderRecord*> found;
+    std::vector<ColliderRecord*>& found = foundScratch_;
     for (auto& rp : colliders_) {
         ColliderRecord& t = *rp;
         if (!t.trigger || !t.object) {

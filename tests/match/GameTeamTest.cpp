@@ -480,8 +480,8 @@ TEST_F(TeamController, APlayerIsPlacedOnHisTableSpotFacingTheBall) {
 /// The nearest players first, at most `howMany`, leaving caught-offside players out.
 GameTeam::MarkerChooser Nearest() {
     return [](const PlayerBase& target, std::span<PlayerBase* const> candidates, float, int howMany,
-              bool considerOffside) {
-        std::vector<PlayerBase*> list;
+              bool considerOffside, std::vector<PlayerBase*>& list) {
+        list.clear();
         for (PlayerBase* c : candidates) {
             if (!considerOffside || !c->CaughtInOffside) {
                 list.push_back(c);
@@ -494,7 +494,6 @@ GameTeam::MarkerChooser Nearest() {
         if (list.size() > static_cast<std::size_t>(howMany)) {
             list.resize(static_cast<std::size_t>(howMany));
         }
-        return list;
     };
 }
 
@@ -531,9 +530,8 @@ TEST_F(TeamController, MarkersAreListedPerOpponentAndTheFirstFreeOneMarksHim) {
 }
 
 TEST_F(TeamController, AMarkerAlreadyTakenIsSkippedSoALaterTargetMayHaveNone) {
-    home->markerChooser = [](const PlayerBase&, std::span<PlayerBase* const> candidates, float, int, bool) {
-        return std::vector<PlayerBase*>{candidates[1]};
-    };
+    home->markerChooser = [](const PlayerBase&, std::span<PlayerBase* const> candidates, float, int, bool,
+                             std::vector<PlayerBase*>& picked) { picked.assign({candidates[1]}); };
     auto defenders = Side(*home, {2, 20});
     auto attackers = Side(*away, {98, 21, 23});
     attackers[1]->PlayerFieldProgress = 0.8f;

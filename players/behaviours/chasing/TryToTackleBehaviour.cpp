@@ -45,8 +45,8 @@ bool TryToTackleBehaviour::Behave(bool isAlreadyActive) {
             return false;
         }
         const float ballProgress = me->team != nullptr ? me->team->BallProgress : 0.0f;
-        const std::vector<PlayerBase*> pressers =
-            PlayerBase::BestOptionsToTargetPlayer(*holder, Tick().teammates, ballProgress, count, true);
+        std::vector<PlayerBase*>& pressers = pressers_;
+        PlayerBase::BestOptionsToTargetPlayer(*holder, Tick().teammates, ballProgress, count, true, pressers);
         const auto it = std::find(pressers.begin(), pressers.end(), me);
         if (it == pressers.end()) {
             return false;

@@ -7,6 +7,8 @@
 #include "players/behaviours/BaseBehaviour.h"
 #include "players/playercontroller/MovementType.h"
 
+#include <vector>
+
 namespace Halvex::MatchEngine::Players::Behaviours {
 
 class TryToTackleBehaviour : public BaseBehaviour {
@@ -39,6 +41,8 @@ public:
 
 private:
     int index = 0;
+    /// The election's pick, kept so that the election does not allocate.
+    std::vector<PlayerBase*> pressers_;
     /// Pull toward the own goal by a direction dot: (−0.8, 0), (−0.5, 0.05), (0, 0.1), (1, 0.3).
     Engine::KeyframeCurve dotCurve;
 };
