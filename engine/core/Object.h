@@ -110,9 +110,9 @@ public:
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
+    /// The first of GetComponentsInChildren, found without building the list.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
-        auto all = GetComponentsInChildren<T>(includeInactive);
-        return all.empty() ? nullptr : all.front();
+        return FirstInChildren<T>(includeInactive);
     }
     /// Nearest first, this object included.
     template <class T> T* GetComponentInParent(bool includeInactive = false) const {
@@ -151,6 +151,24 @@ private:
         for (const auto& child : children_) {
             child->CollectInChildren<T>(out, includeInactive);
         }
+    }
+    template <class T> T* FirstInChildren(bool includeInactive) const {
+        if (!includeInactive && !activeInTree_) {
+            return nullptr;
+        }
+        for (const auto& c : components_) {
+            if (IsLiveComponent(c.get())) {
+                if (auto* t = dynamic_cast<T*>(c.get())) {
+                    return t;
+                }
+            }
+        }
+        for (const auto& child : children_) {
+            if (T* t = child->FirstInChildren<T>(includeInactive)) {
+                return t;
+            }
+        }
+        return nullptr;
     }
     /// Appends this object and its descendants in hierarchy order.
     void CollectTree(std::vector<Object*>& out);

@@ -177,6 +177,40 @@ TEST_F(ObjectModel, FindFirstReturnsTheFirstCreatedLiveActiveInstance) {
     }
 }
 
+TEST_F(ObjectModel, TheFirstComponentInChildrenIsTheFirstOfTheirListInHierarchyOrder) {
+    // root (r) > a (inactive: a1) > deep (d1), root > b (b1, b2)
+    auto& root = Make("root");
+    auto& a = Make("a", &root);
+    auto& deep = Make("deep", &a);
+    auto& b = Make("b", &root);
+    Recorder(deep, "d1");
+    Recorder(b, "b1");
+    Recorder(b, "b2");
+    Recorder(a, "a1");
+    a.SetActive(false);
+    struct Case {
+        const char* name;
+        Engine::Object* from;
+        bool includeInactive;
+    };
+    const Case cases[] = {
+        {"inactive included: the inactive branch comes first", &root, true},
+        {"active only: the inactive branch is skipped", &root, false},
+        {"from an inactive object, active only: none", &a, false},
+        {"an object's own components before its children's", &a, true},
+        {"a leaf's own", &deep, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto all = c.from->GetComponentsInChildren<HookRecorder>(c.includeInactive);
+        HookRecorder* first = c.from->GetComponentInChildren<HookRecorder>(c.includeInactive);
+        EXPECT_EQ(all.empty() ? nullptr : all.front(), first);
+    }
+    EXPECT_EQ(&root.GetComponentsInChildren<HookRecorder>(true).front()->GetObject(), &a);
+    Recorder(root, "r");
+    EXPECT_EQ(&root.GetComponentInChildren<HookRecorder>(false)->GetObject(), &root);
+}
+
 TEST_F(ObjectModel, ExceptionInAHookIsLoggedWithTypeAndObjectAndTheFrameGoesOn) {
     struct Throws : Engine::Component {
         void OnUpdate() override { throw std::runtime_error("bad update"); }
