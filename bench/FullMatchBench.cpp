@@ -1,9 +1,11 @@
 // A whole computer-against-computer match, headless on the virtual clock, built and played as
 // the game plays it: the wall time of one match, and the mean wall time of one frame of match
 // play (everything a frame runs: 22 players and the officials, physics, animation, the null
-// renderer).
+// renderer), and the heap allocations inside the frames once play has started.
 
+#include "bench/AllocationCounter.h"
 #include "content/match/HeadlessMatch.h"
+#include "engine/core/FrameProbe.h"
 #include "engine/core/Log.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +13,19 @@
 #include <vector>
 
 namespace {
+
+/// Counts the allocations of each frame; a few virtual calls a frame, nothing else.
+class AllocationProbe final : public Engine::FrameProbe {
+public:
+    void OnPhase(const Engine::World& /*world*/, Engine::FramePhase phase) override {
+        if (phase == Engine::FramePhase::Clocks) {
+            tally.FrameBegins();
+        } else if (phase == Engine::FramePhase::Idle) {
+            tally.FrameEnds();
+        }
+    }
+    Bench::PlayFrameAllocations tally;
+};
 
 void BM_FullMatch(benchmark::State& state) {
     Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
@@ -26,9 +41,12 @@ void BM_FullMatch(benchmark::State& state) {
     double frameSeconds = 0.0;
     double frames = 0.0;
     double minutes = 0.0;
+    AllocationProbe probe;
+    Engine::FrameProbe* previous = Engine::FrameProbe::Install(&probe);
     for (auto _ : state) {
         const Halvex::Content::HeadlessMatchResult result = Halvex::Content::HeadlessMatch::Play(options);
         if (result.failed) {
+            Engine::FrameProbe::Install(previous);
             state.SkipWithError(result.note.c_str());
             return;
         }
@@ -36,11 +54,15 @@ void BM_FullMatch(benchmark::State& state) {
         frames += static_cast<double>(result.frames);
         minutes += result.finalWhistle ? 90.0 : static_cast<double>(result.minutes);
     }
+    Engine::FrameProbe::Install(previous);
     const double n = static_cast<double>(state.iterations());
     state.counters["frame_ms"] = benchmark::Counter(frameSeconds / n * 1000.0);
     state.counters["frames"] = benchmark::Counter(frames / n);
     state.counters["game_minutes"] = benchmark::Counter(minutes / n);
     state.counters["sim_fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    // Once play has started a frame should allocate nothing.
+    state.counters["allocs_per_play_frame"] = benchmark::Counter(probe.tally.PerFrame());
+    state.counters["most_allocs_in_a_frame"] = benchmark::Counter(static_cast<double>(probe.tally.Most()));
 }
 
 BENCHMARK(BM_FullMatch)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

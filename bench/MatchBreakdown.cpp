@@ -11,6 +11,7 @@
 // The probe itself costs a few virtual calls per component hook, so the frame is a little slower
 // here than in bench_FullMatch; the shares are what this benchmark is for.
 
+#include "bench/AllocationCounter.h"
 #include "content/match/HeadlessMatch.h"
 #include "engine/core/Component.h"
 #include "engine/core/FrameProbe.h"
@@ -22,86 +23,15 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
+#include <initializer_list>
 #include <string>
 #include <typeinfo>
 #include <vector>
-
-// Counting allocator --------------------------------------------------------------------------
-// Every allocation of the program goes through here; the probe reads the count at frame bounds.
-
-namespace {
-std::atomic<std::uint64_t> allocationCount{0};
-
-void* CountedAllocate(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void* CountedAllocateAligned(std::size_t size, std::align_val_t align) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(align);
-    const std::size_t rounded = (size + a - 1) / a * a;
-    if (void* p = std::aligned_alloc(a, rounded == 0 ? a : rounded)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAllocate(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAllocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    return CountedAllocateAligned(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return CountedAllocateAligned(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -159,10 +89,7 @@ public:
             frameStart_ = now;
             current_ = ClocksInput;
             phaseStart_ = now;
-            inPlay_ = inPlay_ || (match_ != nullptr &&
-                                  Halvex::MatchEngine::HasFlag(match_->MatchFlags,
-                                                               Halvex::MatchEngine::MatchStatus::Playing));
-            allocationsAtStart_ = allocationCount.load(std::memory_order_relaxed);
+            allocations_.FrameBegins();
             return;
         }
         Charge(current_, now - phaseStart_);
@@ -178,19 +105,9 @@ public:
         case FramePhase::Render: current_ = Render; break;
         case FramePhase::EndOfFrame: current_ = EndOfFrame; break;
         case FramePhase::Idle: {
-            const std::uint64_t allocations = allocationCount.load(std::memory_order_relaxed) - allocationsAtStart_;
+            allocations_.FrameEnds();
             ++frames_;
             frameSeconds_ += Seconds(now - frameStart_);
-            if (inPlay_) {
-                ++playFrames_;
-                playAllocations_ += allocations;
-                if (allocations > maxAllocations_) {
-                    maxAllocations_ = allocations;
-                }
-                if (allocations == 0) {
-                    ++allocationFreeFrames_;
-                }
-            }
             frameOpen_ = false;
             lastFrameEnd_ = now;
             break;
@@ -221,7 +138,6 @@ public:
         const std::type_info& type = typeid(component);
         Row row;
         if (type == typeid(Halvex::MatchEngine::MatchManager)) {
-            match_ = static_cast<const Halvex::MatchEngine::MatchManager*>(&component);
             row = phase == FramePhase::Fixed ? MatchFixed : Decisions;
         } else if (type == typeid(Halvex::MatchEngine::Players::PlayerController::PlayerAnimator)) {
             row = AnimatorComponents;
@@ -269,6 +185,7 @@ public:
         std::printf("%-64s %12.2f\n", "per frame with the run's own checks", total / n * 1e6);
         std::printf("%-64s %12.1f\n", "component hook calls per frame",
                     static_cast<double>(hookCalls_) / n);
+        PrintModules(n, total);
         if (byType_) {
             std::vector<TypeTime> sorted = types_;
             std::sort(sorted.begin(), sorted.end(),
@@ -280,15 +197,45 @@ public:
                             sorted[i].seconds / n * 1e6, static_cast<double>(sorted[i].calls) / n);
             }
         }
-        const double pf = playFrames_ > 0 ? static_cast<double>(playFrames_) : 1.0;
         std::printf("\nHeap allocations inside the frame, from the first frame of play (%llu frames):\n",
-                    static_cast<unsigned long long>(playFrames_));
-        std::printf("%-64s %12.2f\n", "  per frame (mean)", static_cast<double>(playAllocations_) / pf);
-        std::printf("%-64s %12llu\n", "  most in one frame", static_cast<unsigned long long>(maxAllocations_));
-        std::printf("%-64s %12llu\n", "  frames with none", static_cast<unsigned long long>(allocationFreeFrames_));
+                    static_cast<unsigned long long>(allocations_.Frames()));
+        std::printf("%-64s %12.2f\n", "  per frame (mean)", allocations_.PerFrame());
+        std::printf("%-64s %12llu\n", "  most in one frame", static_cast<unsigned long long>(allocations_.Most()));
+        std::printf("%-64s %12llu\n", "  frames with none",
+                    static_cast<unsigned long long>(allocations_.FramesWithNone()));
     }
 
 private:
+    /// The four modules the frame is tuned by, and the rest.
+    void PrintModules(double n, double total) const {
+        const auto sum = [this](std::initializer_list<Row> rows) {
+            double s = 0.0;
+            for (Row r : rows) {
+                s += seconds_[static_cast<size_t>(r)];
+            }
+            return s;
+        };
+        const double animation = sum({AnimationStage, AnimatorComponents});
+        const double physics = sum({Physics});
+        const double decisions = sum({Decisions, MatchFixed});
+        const double dispatch = sum({OtherHooks});
+        const struct {
+            const char* name;
+            double seconds;
+        } modules[] = {
+            {"animation (stage and animator components)", animation},
+            {"physics (the fixed steps)", physics},
+            {"decisions (match manager: sides, players, officials, statistics)", decisions},
+            {"dispatch (every other component hook and the loops)", dispatch},
+            {"everything else", total - animation - physics - decisions - dispatch},
+        };
+        std::printf("\nBy module:\n");
+        for (const auto& m : modules) {
+            std::printf("%-64s %12.2f %7.1f%%\n", m.name, m.seconds / n * 1e6,
+                        total > 0.0 ? m.seconds / total * 100.0 : 0.0);
+        }
+    }
+
     struct TypeTime {
         const std::type_info* type;
         double seconds;
@@ -346,15 +293,9 @@ private:
     Clock::time_point frameStart_{};
     Clock::time_point lastFrameEnd_{};
     bool frameOpen_ = false;
-    const Halvex::MatchEngine::MatchManager* match_ = nullptr;
-    bool inPlay_ = false;
-    std::uint64_t allocationsAtStart_ = 0;
     std::uint64_t frames_ = 0;
+    Bench::PlayFrameAllocations allocations_;
     double frameSeconds_ = 0.0;
-    std::uint64_t playFrames_ = 0;
-    std::uint64_t playAllocations_ = 0;
-    std::uint64_t maxAllocations_ = 0;
-    std::uint64_t allocationFreeFrames_ = 0;
     std::uint64_t hookCalls_ = 0;
     bool byType_ = false;
     std::vector<TypeTime> types_;
