@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <concepts>
+#include <deque>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -37,7 +38,7 @@ public:
     template <class T> using Handler = Engine::Callback<void(const T*)>;
 
     template <EventRecord T> static void Subscribe(Handler<T> callback) {
-        ListOf<T>(true)->entries.push_back(std::move(callback));
+        ListOf<T>(true)->entries.push_back(std::make_shared<const Handler<T>>(std::move(callback)));
     }
     /// Shorthand for a member function of `target`.
     template <EventRecord T, class C> static void Subscribe(C* target, void (C::*method)(const T*)) {
@@ -50,7 +51,8 @@ public:
         if (list == nullptr) {
             return;
         }
-        auto it = std::find(list->entries.begin(), list->entries.end(), callback);
+        auto it = std::find_if(list->entries.begin(), list->entries.end(),
+                               [&callback](const Entry<T>& e) { return *e == callback; });
         if (it != list->entries.end()) {
             list->entries.erase(it);
         }
@@ -72,14 +74,22 @@ public:
         }
         return static_cast<int>(
             std::count_if(list->entries.begin(), list->entries.end(),
-                          [](const Handler<T>& h) { return h.IsAlive() || h.IsEmpty(); }));
+                          [](const Entry<T>& e) { return e->IsAlive() || e->IsEmpty(); }));
     }
 
 private:
     struct ListBase {
         virtual ~ListBase() = default;
     };
-    template <class T> struct List : ListBase { std::vector<Handler<T>> entries; };
+    /// Shared so a dispatch's snapshot holds the subscriptions without copying their callables.
+    template <class T> using Entry = std::shared_ptr<const Handler<T>>;
+    /// `snapshots` keeps one list a nesting depth of dispatch, reused from one dispatch to the
+    /// next (a deque, so a nested dispatch growing it leaves the outer snapshots in place).
+    template <class T> struct List : ListBase {
+        std::vector<Entry<T>> entries;
+        std::deque<std::vector<Entry<T>>> snapshots;
+        std::size_t depth = 0;
+    };
 
     static std::unordered_map<std::type_index, std::unique_ptr<ListBase>>& Table();
 
@@ -102,8 +112,23 @@ private:
             return;
         }
         DropDead(*list);
-        const std::vector<Handler<T>> snapshot = list->entries;
-        for (const Handler<T>& handler : snapshot) {
+        if (list->snapshots.size() == list->depth) {
+            list->snapshots.emplace_back();
+        }
+        std::vector<Entry<T>>& snapshot = list->snapshots[list->depth];
+        snapshot.assign(list->entries.begin(), list->entries.end());
+        // Clears the snapshot and leaves the depth on any exit, a subscriber's failure included.
+        struct Level {
+            List<T>& list;
+            std::vector<Entry<T>>& snapshot;
+            ~Level() {
+                snapshot.clear();
+                --list.depth;
+            }
+        } level{*list, snapshot};
+        ++list->depth;
+        for (const Entry<T>& entry : snapshot) {
+            const Handler<T>& handler = *entry;
             if (handler.IsEmpty() || !handler.IsAlive()) {
                 continue; // an empty callable does nothing; a dead target is never called
             }
@@ -120,7 +145,7 @@ private:
 
     template <class T> static void DropDead(List<T>& list) {
         list.entries.erase(std::remove_if(list.entries.begin(), list.entries.end(),
-                                          [](const Handler<T>& h) { return !h.IsEmpty() && !h.IsAlive(); }),
+                                          [](const Entry<T>& e) { return !e->IsEmpty() && !e->IsAlive(); }),
                            list.entries.end());
     }
 };

@@ -65,7 +65,7 @@ bool IsKickBehaviour(const Behaviours::BaseBehaviour* behaviour) {
     if (behaviour == nullptr) {
         return false;
     }
-    const std::string name = behaviour->TypeName();
+    const std::string& name = behaviour->TypeName();
     return name == "ChipShootingBehaviour" || name == "ShootingBehaviour" || name == "PassingBehaviour" ||
            name == "CrossingBehaviour";
 }

@@ -19,6 +19,7 @@ struct TwiceEvent : Halvex::Events::IBaseEvent {};
 struct SnapshotEvent : Halvex::Events::IBaseEvent {};
 struct EmptyEvent : Halvex::Events::IBaseEvent {};
 struct FailEvent : Halvex::Events::IBaseEvent {};
+struct NestEvent : Halvex::Events::IBaseEvent {};
 struct DeadEvent : Halvex::Events::IBaseEvent {};
 struct ValueEvent : Halvex::Events::IBaseEvent {
     static constexpr bool IS_VALUE_RECORD = true;
@@ -161,6 +162,56 @@ TEST_F(Bus, FailingCallbackReachesTheRaiserAndSkipsTheRest) {
     EventManager::Subscribe(&after, &After::OnFail);
     EXPECT_THROW(EventManager::Trigger(FailEvent{}), std::runtime_error);
     EXPECT_EQ(0, after.calls);
+    // The failed trigger left the bus usable: the next one reaches the remaining subscriber.
+    EventManager::UnSubscribe(&t, &Thrower::OnFail);
+    EventManager::Trigger(FailEvent{});
+    EXPECT_EQ(1, after.calls);
+}
+
+TEST_F(Bus, TriggerFromInsideATriggerOfTheSameTypeKeepsTheOuterSnapshot) {
+    // The first subscriber triggers the same type again once, and the nested trigger adds and
+    // removes subscribers: the outer trigger still walks the list it started with.
+    struct Next : Engine::Component {
+        std::vector<std::string>* journal;
+        std::string name;
+        void OnNest(const NestEvent*) { journal->push_back(name); }
+    };
+    struct Again : Engine::Component {
+        std::vector<std::string>* journal;
+        Next* removed;
+        Next* added;
+        bool nested = false;
+        void OnNest(const NestEvent*) {
+            journal->push_back("again");
+            if (!nested) {
+                nested = true;
+                EventManager::Trigger(NestEvent{});
+            } else {
+                EventManager::UnSubscribe(removed, &Next::OnNest);
+                EventManager::Subscribe(added, &Next::OnNest);
+            }
+        }
+    };
+    auto& again = HeadlessWorld::Make("g").AddComponent<Again>();
+    auto& one = HeadlessWorld::Make("1").AddComponent<Next>();
+    auto& two = HeadlessWorld::Make("2").AddComponent<Next>();
+    auto& three = HeadlessWorld::Make("3").AddComponent<Next>();
+    again.journal = one.journal = two.journal = three.journal = &journal;
+    one.name = "one";
+    two.name = "two";
+    three.name = "three";
+    again.removed = &two;
+    again.added = &three;
+    EventManager::Subscribe(&again, &Again::OnNest);
+    EventManager::Subscribe(&one, &Next::OnNest);
+    EventManager::Subscribe(&two, &Next::OnNest);
+    EventManager::Trigger(NestEvent{});
+    EXPECT_THAT(journal, ElementsAre("again", "again", "one", "two", "one", "two"));
+    journal.clear();
+    again.nested = true;
+    EventManager::UnSubscribe(&again, &Again::OnNest);
+    EventManager::Trigger(NestEvent{});
+    EXPECT_THAT(journal, ElementsAre("one", "three"));
 }
 
 TEST_F(Bus, ValueRecordReachesEachSubscriberAsItsOwnCopy) {
