@@ -88,13 +88,6 @@ Object& Object::Root() {
     return *o;
 }
 
-Object* Object::Child(int index) const {
-    if (index < 0 || index >= ChildCount()) {
-        return nullptr;
-    }
-    return children_[static_cast<size_t>(index)].get();
-}
-
 Object* Object::FindChild(std::string_view name) const {
     for (const auto& c : children_) {
         if (c->name_ == name) {

@@ -66,7 +66,13 @@ public:
     Object* Parent() const { return parent_; }
     Object& Root();
     int ChildCount() const { return static_cast<int>(children_.size()); }
-    Object* Child(int index) const;
+    /// nullptr when `index` is out of range.
+    Object* Child(int index) const {
+        if (index < 0 || index >= ChildCount()) {
+            return nullptr;
+        }
+        return children_[static_cast<size_t>(index)].get();
+    }
     /// First direct child with exactly this name.
     Object* FindChild(std::string_view name) const;
     /// Moves this object under `parent` (nullptr: the root of its scene). With `keepWorldPose`

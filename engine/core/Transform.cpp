@@ -113,21 +113,6 @@ void Transform::SetLocalEulerAngles(const Vector3& degrees) {
     SetLocalRotation(Euler(degrees));
 }
 
-Vector3 Transform::Position() const {
-    Refresh();
-    return worldPosition_;
-}
-
-Quaternion Transform::Rotation() const {
-    Refresh();
-    return worldRotation_;
-}
-
-Vector3 Transform::LossyScale() const {
-    Refresh();
-    return worldScale_;
-}
-
 void Transform::SetPosition(const Vector3& p) {
     if (RefuseNonFinite(IsFinite(p), "position")) {
         return;

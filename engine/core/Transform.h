@@ -35,10 +35,26 @@ public:
     Vector3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const Vector3& degrees);
 
-    Vector3 Position() const;
-    Quaternion Rotation() const;
+    // In the header: the hot path of a world read is a flag test and a copy of the cache.
+    Vector3 Position() const {
+        if (dirty_) {
+            Refresh();
+        }
+        return worldPosition_;
+    }
+    Quaternion Rotation() const {
+        if (dirty_) {
+            Refresh();
+        }
+        return worldRotation_;
+    }
     /// World scale: the product of the scales up the chain (rotation shear ignored).
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const {
+        if (dirty_) {
+            Refresh();
+        }
+        return worldScale_;
+    }
     void SetPosition(const Vector3& p);
     void SetRotation(const Quaternion& r);
     void SetPositionAndRotation(const Vector3& p, const Quaternion& r);
