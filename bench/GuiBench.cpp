@@ -6,6 +6,7 @@
 // "allocs_per_frame" counts every operator new of the timed frames (this program replaces the
 // global allocation functions to count them).
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/gui/Canvas.h"
@@ -17,43 +18,11 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 
-#include <atomic>
 #include <chrono>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
-
-namespace {
-std::atomic<long long> g_allocations{0};
-} // namespace
-
-// The replacements pair malloc with free; GCC cannot see that through the inlined defaults.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -165,14 +134,14 @@ void BM_GuiMenuFrame(benchmark::State& state) {
     world.StepFrames(5);
     render->Finish();
     const auto builds = canvas.DrawListBuilds();
-    const long long before = g_allocations.load();
+    const std::uint64_t before = Bench::allocationCount.load();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         world.StepFrame();
         render->Finish();
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const long long allocations = g_allocations.load() - before;
+    const std::uint64_t allocations = Bench::allocationCount.load() - before;
     // Frames per wall-clock second (the software rasteriser draws on other threads).
     state.counters["fps"] = static_cast<double>(state.iterations()) / std::max(wall, 1e-9);
     state.counters["allocs_per_frame"] =

@@ -154,29 +154,22 @@ void BM_RenderFrameNight(benchmark::State& state) {
     RenderShowcaseFrame(state, Halvex::Content::DayTime::Night);
 }
 
+// Frames timed on the wall clock, with the whole process's CPU (the rasteriser's threads too).
+void FrameTimes(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+}
 // The default level (Medium) first, then every other level from Very Low to Ultra.
-BENCHMARK(BM_RenderFrameAfternoon)
-    ->Arg(2)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(3)
-    ->Arg(4)
-    ->Arg(5)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(BM_RenderFrameNight)->Arg(2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-// A watched match at the default level, then every other level from Very Low to Ultra.
-BENCHMARK(BM_RenderMatchFrame)
-    ->Arg(2)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(3)
-    ->Arg(4)
-    ->Arg(5)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+void EveryLevel(benchmark::internal::Benchmark* b) {
+    for (int level : {2, 0, 1, 3, 4, 5}) {
+        b->Arg(level);
+    }
+    FrameTimes(b);
+}
+
+BENCHMARK(BM_RenderFrameAfternoon)->Apply(EveryLevel);
+BENCHMARK(BM_RenderFrameNight)->Arg(2)->Apply(FrameTimes);
+// A watched match at every level.
+BENCHMARK(BM_RenderMatchFrame)->Apply(EveryLevel);
 
 } // namespace
 
