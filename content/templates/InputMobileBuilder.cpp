@@ -1,5 +1,6 @@
 #include "content/templates/InputMobileBuilder.h"
 
+#include "content/ui/ScoreboardsBuilder.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/Object.h"
 #include "engine/gui/Image.h"
@@ -15,11 +16,30 @@ namespace {
 
 /// The on-screen controls' colour.
 constexpr Engine::Color SPRINT_COLOR{0x2B / 255.0f, 0x4A / 255.0f, 0x66 / 255.0f, 0.85f};
+/// Between the live scoreboard and the back button under it.
+constexpr float BELOW_BOARD_GAP = 24.0f;
+
+/// The back button shares the top-left corner with the live scoreboard, which shows in every
+/// match, watched or played: it goes under the board at the same margin, so neither covers the
+/// other and both stay inside the safe margin.
+void PlaceCancelButton(Engine::Object& cancel) {
+    auto* rect = cancel.GetComponent<Engine::Gui::RectTransform>();
+    if (rect == nullptr) {
+        return;
+    }
+    rect->SetAnchors(Engine::Vector2(0.0f, 1.0f), Engine::Vector2(0.0f, 1.0f));
+    rect->SetPivot(Engine::Vector2(0.0f, 1.0f));
+    rect->SetAnchoredPosition(
+        Engine::Vector2(MATCH_SCREEN_MARGIN, -(MATCH_SCREEN_MARGIN + LIVE_BOARD_HEIGHT + BELOW_BOARD_GAP)));
+}
 
 Engine::Object& BuildInputMobile() {
     Engine::Object& root = Input::InputMobile::BuildTemplate();
     Input::InputMobile* mobile = root.GetComponent<Input::InputMobile>();
     Engine::Object* canvas = mobile != nullptr ? mobile->canvas.Get() : nullptr;
+    if (Engine::Object* cancel = mobile != nullptr ? mobile->cancelButton.Get() : nullptr) {
+        PlaceCancelButton(*cancel);
+    }
     // Beside the pass button, in the controls' own look.
     Engine::Object& sprint = Engine::Object::Create("Sprint", canvas);
     auto& rect = sprint.AddComponent<Engine::Gui::RectTransform>();

@@ -26,9 +26,7 @@ using namespace UIBuild;
 using Engine::Object;
 using Engine::Vector2;
 
-constexpr float MARGIN = 48.0f;
-/// The live board starts right of the on-screen controls' back button in the top-left corner.
-constexpr float CLEAR_OF_CANCEL = 176.0f;
+constexpr float MARGIN = MATCH_SCREEN_MARGIN;
 const Engine::Color BOARD{0.055f, 0.102f, 0.141f, 0.92f};
 const Engine::Color SCORE_BOX{0.96f, 0.96f, 0.96f, 1.0f};
 const Engine::Color RULE{1.0f, 1.0f, 1.0f, 0.16f};
@@ -73,12 +71,12 @@ void ColourBar(Object& o, Engine::Ref<Engine::Gui::Image>& slot) {
 }
 
 void BuildLiveScoreboard(Object& canvas) {
-    constexpr float ROW = 64.0f;
+    constexpr float ROW = LIVE_BOARD_HEIGHT;
     constexpr float BAR = 12.0f;
     constexpr float NAME = 300.0f;
     constexpr float SCORE = 168.0f;
     constexpr float CLOCK = 144.0f;
-    Object& host = HungFromTop("LiveScoreboard", canvas, 0.0f, {CLEAR_OF_CANCEL, -MARGIN},
+    Object& host = HungFromTop("LiveScoreboard", canvas, 0.0f, {MARGIN, -MARGIN},
                                {2 * BAR + 2 * NAME + SCORE + CLOCK, ROW});
     auto& panel = host.AddComponent<UI::MatchThemes::LiveScoreboardPanel>();
     auto& group = PanelScreen(panel);

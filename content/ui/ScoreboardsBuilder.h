@@ -6,6 +6,12 @@
 
 namespace Halvex::Content {
 
+/// The safe margin of the match interface at every edge (reference units).
+inline constexpr float MATCH_SCREEN_MARGIN = 48.0f;
+/// The live scoreboard hangs from the top-left corner at the margin, this high: whatever else
+/// takes that corner goes below it.
+inline constexpr float LIVE_BOARD_HEIGHT = 64.0f;
+
 /// Key of the big scoreboard's scorer row.
 inline constexpr const char* SCORER_ROW_TEMPLATE = "UI/ScoreboardScorer";
 
