@@ -132,7 +132,8 @@ void PhysicsStepBallAnd25Capsules(benchmark::State& state) {
     benchmark::DoNotOptimize(m.ball->Position());
     state.SetLabel(teleport ? "players moved by pose writes" : "players pushed only");
 }
-BENCHMARK(PhysicsStepBallAnd25Capsules)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// A fixed count, so an instruction count of the run (callgrind) compares between builds.
+BENCHMARK(PhysicsStepBallAnd25Capsules)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
