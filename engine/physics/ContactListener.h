@@ -17,21 +17,36 @@
 /// Contact stay comes on every step after the first while the pair touches; trigger stay comes
 /// on every step the overlap exists, the entry step included. Exits come on the first step
 /// after the pair parted or one of its colliders left the simulation.
+///
+/// Overrides are public in the listener's own class; the hooks here are reached only by the
+/// physics.
 
 #include "engine/physics/Collision.h"
 
 namespace Engine::Physics {
 
+namespace Detail {
+class Simulation;
+}
+
 class ContactListener {
 public:
     virtual ~ContactListener() = default;
 
-    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
-    virtual void OnCollisionStay(const Collision& /*collision*/) {}
-    virtual void OnCollisionExit(const Collision& /*collision*/) {}
-    virtual void OnTriggerEnter(const TriggerEvent& /*trigger*/) {}
-    virtual void OnTriggerStay(const TriggerEvent& /*trigger*/) {}
-    virtual void OnTriggerExit(const TriggerEvent& /*trigger*/) {}
+private:
+    friend class Detail::Simulation;
+
+    // Private so that no override can call them: one of these runs only when the receiver's
+    // type has no override of that hook. The physics learns that from the first call, once
+    // per type, and stops building that hook's reports for the type (most listeners want one
+    // or two of the six, and stays come every step).
+    virtual void OnCollisionEnter(const Collision& /*collision*/) { NotOverridden(); }
+    virtual void OnCollisionStay(const Collision& /*collision*/) { NotOverridden(); }
+    virtual void OnCollisionExit(const Collision& /*collision*/) { NotOverridden(); }
+    virtual void OnTriggerEnter(const TriggerEvent& /*trigger*/) { NotOverridden(); }
+    virtual void OnTriggerStay(const TriggerEvent& /*trigger*/) { NotOverridden(); }
+    virtual void OnTriggerExit(const TriggerEvent& /*trigger*/) { NotOverridden(); }
+    static void NotOverridden();
 };
 
 } // namespace Engine::Physics

@@ -146,6 +146,13 @@ enum class EventKind : std::uint8_t {
     TriggerExit
 };
 
+/// What a receiver's type does with reports; one per type, kept for the process.
+struct ListenerType {
+    bool listener = false;
+    /// Hooks (bit per EventKind) the type does not override: learnt when a default ran.
+    std::uint8_t notOverridden = 0;
+};
+
 struct Event {
     EventKind kind;
     std::uint8_t side;   // the receiver's side
@@ -153,6 +160,7 @@ struct Event {
     std::uint64_t receiverId;
     std::uint64_t otherId;
     Ref<Component> receiver;
+    ListenerType* type;
 };
 
 class DynamicsWorld : public btDiscreteDynamicsWorld {
@@ -234,6 +242,7 @@ private:
     void PlaceBodyFromObject(BodyRecord& body);
     void PlaceOwnObject(ColliderRecord& record);
     void WriteBackBodies();
+    void UpdateMovedBounds();
     void FixCappedRotations(float dt);
 
     void GatherContacts();

@@ -12,6 +12,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/Simulation.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <LinearMath/btTransformUtil.h>
@@ -21,7 +22,20 @@
 #include <typeinfo>
 #include <unordered_map>
 
-namespace Engine::Physics::Detail {
+namespace Engine::Physics {
+
+namespace Detail {
+namespace {
+/// Set by a default hook: the call just made reached a type without that override.
+bool defaultHookRan = false;
+} // namespace
+} // namespace Detail
+
+void ContactListener::NotOverridden() {
+    Detail::defaultHookRan = true;
+}
+
+namespace Detail {
 
 namespace {
 
@@ -31,18 +45,23 @@ PairKey KeyOf(const ColliderRecord& a, const ColliderRecord& b) {
     return a.id < b.id ? PairKey{a.id, b.id} : PairKey{b.id, a.id};
 }
 
-/// Whether components of `c`'s dynamic type receive contact and trigger reports. Every pair
-/// asks it of every component on both its objects each step, and a failed cast walks the whole
-/// class tree comparing type names; a type's answer never changes, so it is asked once.
-/// (A type seen through two type_info objects just gets two entries with the same answer.)
-bool IsContactListener(Component& c) {
-    static std::unordered_map<const std::type_info*, bool> known;
+/// What a component's dynamic type does with the reports. Every pair asks it of every
+/// component on both its objects each step, and a failed cast walks the whole class tree
+/// comparing type names; a type's answer never changes, so it is asked once. (A type seen
+/// through two type_info objects just gets two entries that learn the same.)
+ListenerType& ListenerTypeOf(Component& c) {
+    // Node-based, so the entries stay where they are while the map grows.
+    static std::unordered_map<const std::type_info*, ListenerType> known;
     const std::type_info* type = &typeid(c);
     auto it = known.find(type);
     if (it == known.end()) {
-        it = known.emplace(type, dynamic_cast<ContactListener*>(&c) != nullptr).first;
+        it = known.emplace(type, ListenerType{dynamic_cast<ContactListener*>(&c) != nullptr, 0}).first;
     }
     return it->second;
+}
+
+std::uint8_t HookBit(EventKind kind) {
+    return static_cast<std::uint8_t>(1u << static_cast<unsigned>(kind));
 }
 
 const char* HookName(EventKind kind) {
@@ -183,6 +202,35 @@ private:
     std::vector<ColliderRecord*>& found_;
 };
 
+/// Bullet's contactTest for a trigger that belongs to no body, without its walk of the whole
+/// broad phase. Such a trigger pairs only with bodies and with triggers carried by bodies
+/// (needsCollision refuses every other object), so only their proxies are looked at: each
+/// is a candidate exactly when the broad phase walk would reach it (its leaf's bounds meet
+/// the trigger's; a node's bounds always hold its leaves'), and each candidate gets the same
+/// pair test contactTest runs. The order of the candidates differs, which nothing sees: the
+/// overlaps are sorted by pair before use.
+void TestStaticTrigger(btCollisionWorld& world, const std::vector<std::unique_ptr<BodyRecord>>& bodies,
+                       btCollisionObject& trigger, btCollisionWorld::ContactResultCallback& callback) {
+    btVector3 min;
+    btVector3 max;
+    trigger.getCollisionShape()->getAabb(trigger.getWorldTransform(), min, max);
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
+    auto test = [&](btCollisionObject* other) {
+        auto* proxy = static_cast<btDbvtProxy*>(other->getBroadphaseHandle());
+        if (proxy != nullptr && Intersect(proxy->leaf->volume, bounds) && callback.needsCollision(proxy)) {
+            world.contactPairTest(&trigger, other, callback);
+        }
+    };
+    for (const auto& b : bodies) {
+        test(b->rigid.get());
+        for (ColliderRecord* carried : b->triggers) {
+            if (carried->object) {
+                test(carried->object.get());
+            }
+        }
+    }
+}
+
 /// Finds the triggers a fast body's collider crossed during the step.
 class TriggerSweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
 public:
@@ -229,7 +277,7 @@ void Simulation::Step(float dt) {
     world_->stepSimulation(dt, 0, dt);
     FixCappedRotations(dt);
     WriteBackBodies();
-    world_->updateAabbs();
+    UpdateMovedBounds();
     GatherContacts();
     GatherTriggers();
     BuildEvents();
@@ -335,6 +383,20 @@ void Simulation::WriteBackBodies() {
         for (ColliderRecord* trigger : b.triggers) {
             PlaceOwnObject(*trigger);
             trigger->stamp = trigger->collider->GetTransform().ChangeStamp();
+        }
+    }
+}
+
+void Simulation::UpdateMovedBounds() {
+    // The step moved the dynamic bodies; queries and the trigger pass need their new bounds.
+    // A kinematic body stands where the step began, and Bullet set its bounds there already:
+    // setting the same bounds again changes nothing that the next step does not set anew.
+    // Bullet's own order, so the broad phase sees the same sequence of updates.
+    btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+    for (int i = 0, n = objects.size(); i < n; ++i) {
+        btCollisionObject* o = objects[i];
+        if (o->isActive() && !o->isKinematicObject()) {
+            world_->updateSingleAabb(o);
         }
     }
 }
@@ -479,7 +541,11 @@ void Simulation::GatherTriggers() {
         }
         found.clear();
         TriggerOverlapCallback callback(*this, t, found);
-        world_->contactTest(t.object.get(), callback);
+        if (t.body == nullptr) {
+            TestStaticTrigger(*world_, bodies_, *t.object, callback);
+        } else {
+            world_->contactTest(t.object.get(), callback);
+        }
         for (ColliderRecord* r : found) {
             triggerScratch_.push_back(
                 TriggerScratch{KeyOf(t, *r), t.id < r->id ? &t : r, t.id < r->id ? r : &t});
@@ -541,9 +607,13 @@ void Simulation::BuildEvents() {
                 }
                 for (int k = 0, n = o->ComponentCount(); k < n; ++k) {
                     Component* c = o->ComponentAt(k);
-                    if (c != nullptr && !c->IsDestroyed() && IsContactListener(*c)) {
+                    if (c == nullptr || c->IsDestroyed()) {
+                        continue;
+                    }
+                    ListenerType& type = ListenerTypeOf(*c);
+                    if (type.listener && (type.notOverridden & HookBit(kind)) == 0) {
                         events_.push_back(
-                            Event{kind, side, index, c->CreationId(), other.id, Ref<Component>(c)});
+                            Event{kind, side, index, c->CreationId(), other.id, Ref<Component>(c), &type});
                     }
                 }
             }
@@ -613,6 +683,7 @@ void Simulation::Dispatch() {
         auto* listener = dynamic_cast<ContactListener*>(receiver);
         const int self = e.side;
         const int other = 1 - e.side;
+        defaultHookRan = false;
         try {
             switch (e.kind) {
             case EventKind::ContactEnter:
@@ -678,6 +749,9 @@ void Simulation::Dispatch() {
                 break;
             }
             }
+            if (defaultHookRan) {
+                e.type->notOverridden |= HookBit(e.kind);
+            }
         } catch (const std::exception& ex) {
             Log::Error("[{0}] {1} on {2} threw: {3}", ShortTypeName(typeid(*receiver)), HookName(e.kind),
                        receiver->Name(), ex.what());
@@ -688,4 +762,5 @@ void Simulation::Dispatch() {
     }
 }
 
-} // namespace Engine::Physics::Detail
+} // namespace Detail
+} // namespace Engine::Physics

@@ -15,20 +15,50 @@ using namespace Engine::Physics;
 using Hooks = std::vector<std::string>;
 
 /// Writes "Hook:Other" into a journal that outlives it.
-class JournalListener : public Engine::Component, public ContactListener {
+class Journal : public Engine::Component, public ContactListener {
 public:
-    explicit JournalListener(Hooks& journal) : journal_(journal) {}
-    void OnCollisionEnter(const Collision& c) override { Write("CollisionEnter", c.object.Get()); }
-    void OnCollisionStay(const Collision& c) override { Write("CollisionStay", c.object.Get()); }
-    void OnCollisionExit(const Collision& c) override { Write("CollisionExit", c.object.Get()); }
-    void OnTriggerEnter(const TriggerEvent& t) override { Write("TriggerEnter", t.object.Get()); }
-    void OnTriggerStay(const TriggerEvent& t) override { Write("TriggerStay", t.object.Get()); }
+    explicit Journal(Hooks& journal) : journal_(journal) {}
 
 protected:
     void Write(const char* hook, const Engine::Object* other) {
         journal_.push_back(std::string(hook) + ":" + (other ? other->Name() : ""));
     }
     Hooks& journal_;
+};
+
+class JournalListener : public Journal {
+public:
+    using Journal::Journal;
+    void OnCollisionEnter(const Collision& c) override { Write("CollisionEnter", c.object.Get()); }
+    void OnCollisionStay(const Collision& c) override { Write("CollisionStay", c.object.Get()); }
+    void OnCollisionExit(const Collision& c) override { Write("CollisionExit", c.object.Get()); }
+    void OnTriggerEnter(const TriggerEvent& t) override { Write("TriggerEnter", t.object.Get()); }
+    void OnTriggerStay(const TriggerEvent& t) override { Write("TriggerStay", t.object.Get()); }
+};
+
+/// Overrides the two enter hooks only.
+class EnterListener : public Journal {
+public:
+    using Journal::Journal;
+    void OnCollisionEnter(const Collision& c) override { Write("CollisionEnter", c.object.Get()); }
+    void OnTriggerEnter(const TriggerEvent& t) override { Write("TriggerEnter", t.object.Get()); }
+};
+
+/// Adds the exits to what it inherits.
+class EnterExitListener : public EnterListener {
+public:
+    using EnterListener::EnterListener;
+    void OnCollisionExit(const Collision& c) override { Write("CollisionExit", c.object.Get()); }
+    void OnTriggerExit(const TriggerEvent& t) override { Write("TriggerExit", t.object.Get()); }
+};
+
+/// Overrides the stays only.
+class StayListener : public Engine::Component, public ContactListener {
+public:
+    int contactStays = 0;
+    int triggerStays = 0;
+    void OnCollisionStay(const Collision&) override { ++contactStays; }
+    void OnTriggerStay(const TriggerEvent&) override { ++triggerStays; }
 };
 
 class ContactTest : public PhysicsTest {
@@ -114,6 +144,42 @@ TEST_F(ContactTest, RestingBallReportsStayEveryStepWithTheImpulseOfItsWeight) {
     Step(2);
     EXPECT_EQ(calls.AtStep(lifted + 1), Hooks{"CollisionExit:Ground"});
     EXPECT_TRUE(calls.AtStep(lifted + 2).empty());
+}
+
+TEST_F(ContactTest, EachListenerGetsTheHooksItOverridesVisitAfterVisit) {
+    // The physics stops reporting a hook to a type once it has seen the type without an
+    // override of it; the hooks a type does override keep coming, on the second visit too,
+    // and a subclass that adds hooks gets them although its base was found without them.
+    MakeGround();
+    Engine::Object& zone = Make("Zone");
+    zone.GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+    auto& box = zone.AddComponent<BoxCollider>();
+    box.SetSize({2.0f, 2.0f, 2.0f});
+    box.SetTrigger(true);
+    Engine::Object& ball = MakeBall({0.0f, BALL_RADIUS, 0.0f});
+    Hooks enters;
+    Hooks both;
+    ball.AddComponent<EnterListener>(enters);
+    auto& stays = ball.AddComponent<StayListener>();
+    ball.AddComponent<EnterExitListener>(both);
+    auto& all = ball.AddComponent<PhysicsRecorder>();
+
+    for (int visit = 0; visit < 2; ++visit) {
+        ball.GetTransform().SetPosition({0.0f, BALL_RADIUS, 0.0f});
+        Step(5);
+        // Lifted clear of the ground and the zone.
+        ball.GetTransform().SetPosition({10.0f, 5.0f, 0.0f});
+        ball.GetComponent<RigidBody>()->SetVelocity(Vector3(0.0f));
+        Step(2);
+    }
+    const Hooks enter{"CollisionEnter:Ground", "TriggerEnter:Zone"};
+    EXPECT_EQ(enters, (Hooks{enter[0], enter[1], enter[0], enter[1]}));
+    EXPECT_EQ(both, (Hooks{enter[0], enter[1], "CollisionExit:Ground", "TriggerExit:Zone", enter[0], enter[1],
+                           "CollisionExit:Ground", "TriggerExit:Zone"}));
+    EXPECT_EQ(stays.contactStays, all.Count("CollisionStay"));
+    EXPECT_EQ(stays.triggerStays, all.Count("TriggerStay"));
+    EXPECT_EQ(stays.contactStays, 2 * 4);
+    EXPECT_EQ(stays.triggerStays, 2 * 5);
 }
 
 struct PairCase {

@@ -105,6 +105,36 @@ TEST_F(QueryTest, QueriesSeePosesWrittenSinceTheLastStep) {
     EXPECT_EQ(Physics().OverlapSphere({0.0f, 1.0f, 0.0f}, 1.0f, mask, buffer), 0);
 }
 
+TEST_F(QueryTest, QueriesAfterAStepFindBodiesWhereTheStepLeftThem) {
+    // A resting ball struck within the step by a kinematic paddle (15 m/s): the step moves it
+    // some 30 cm from where it began, and no pose is written by the game. A kinematic
+    // player walked to targets. A query between steps finds each where it now is.
+    MakeGround();
+    Engine::Object& ball = MakeBall({1.0f, BALL_RADIUS, 0.0f});
+    ball.SetLayer(LayerIndex("Ball"));
+    Engine::Object& paddle = Make("Paddle");
+    paddle.SetLayer(LayerIndex("Player"));
+    paddle.GetTransform().SetPosition({0.5f, 0.5f, 0.0f});
+    auto& swing = paddle.AddComponent<RigidBody>();
+    swing.SetKinematic(true);
+    paddle.AddComponent<BoxCollider>().SetSize({0.2f, 1.0f, 1.0f});
+    Engine::Object& player = MakePlayer("Walker", {0.0f, 0.0f, 5.0f}, true);
+    auto& walker = *player.GetComponent<RigidBody>();
+    Step(3);
+
+    std::array<Ref<Collider>, 4> buffer;
+    const LayerMask balls = MaskOfLayers({"Ball"});
+    const LayerMask players = MaskOfLayers({"Player"});
+    swing.MoveKinematic({0.8f, 0.5f, 0.0f}, Engine::IDENTITY_ROTATION);
+    walker.MoveKinematic({0.5f, 0.0f, 5.0f}, Engine::IDENTITY_ROTATION);
+    Step();
+    const Vector3 now = ball.GetTransform().Position();
+    ASSERT_GT(now.x, 1.2f) << "the paddle did not strike the ball";
+    EXPECT_EQ(Physics().OverlapSphere(now, 0.05f, balls, buffer), 1);
+    EXPECT_EQ(Physics().OverlapSphere({0.5f, 1.0f, 5.0f}, 0.1f, players, buffer), 1);
+    EXPECT_EQ(Physics().OverlapSphere({0.05f, 1.0f, 5.0f}, 0.1f, players, buffer), 0);
+}
+
 TEST_F(QueryTest, RaycastHitsTheNearestColliderOnTheMask) {
     MakeGround();
     MakePlayer("Near", {3.0f, 0.0f, 0.0f});

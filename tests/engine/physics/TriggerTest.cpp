@@ -233,5 +233,99 @@ TEST_F(TriggerTest, APlayerCapsuleTriggersATurnedBoxExactlyWhenTheyTouch) {
     }
 }
 
+/// A kinematic player capsule, a ball, or a trigger ball carried by a kinematic body; each
+/// moved by pose writes.
+enum class Mover { Player, Ball, Sensor };
+
+struct PathCase {
+    const char* name;
+    Mover mover;
+    float zoneHeight; // of the zone's centre
+    Vector3 from;     // the mover's path in the zone's frame from its centre, 1 cm a step
+    Vector3 to;
+    bool meets; // the path meets the zone at all
+};
+
+/// The steps of each trigger hook the mover gets on its path past a turned 2 m box, the zone
+/// standing alone or carried by a kinematic body.
+Hooks TriggerSteps(Engine::World& world, const PathCase& c, bool carried) {
+    const Engine::Quaternion turn = Engine::AngleAxis(15.0f, Vector3(0, 1, 0));
+    Engine::Object& zone = Engine::Object::Create("Zone");
+    zone.GetTransform().SetPositionAndRotation({0.0f, c.zoneHeight, 0.0f}, turn);
+    if (carried) {
+        zone.AddComponent<RigidBody>().SetKinematic(true);
+    }
+    auto& box = zone.AddComponent<BoxCollider>();
+    box.SetSize({2.0f, 2.0f, 2.0f});
+    box.SetTrigger(true);
+    // A player's feet stay on the ground (the path's height is ignored); a ball's centre
+    // follows the path.
+    const bool player = c.mover == Mover::Player;
+    auto at = [&](float f) {
+        const Vector3 p =
+            Vector3(0.0f, c.zoneHeight, 0.0f) + Engine::Rotate(turn, c.from + (c.to - c.from) * f);
+        return player ? Vector3(p.x, 0.0f, p.z) : p;
+    };
+    Engine::Object* mover = &Engine::Object::Create("Mover");
+    mover->GetTransform().SetPosition(at(0.0f));
+    auto& body = mover->AddComponent<RigidBody>();
+    if (!player) {
+        body.SetUseGravity(false);
+        body.SetKinematic(c.mover == Mover::Sensor);
+        auto& sphere = mover->AddComponent<SphereCollider>();
+        sphere.SetRadius(0.11f);
+        sphere.SetTrigger(c.mover == Mover::Sensor);
+    } else {
+        mover->SetLayer(LayerIndex("Player"));
+        body.SetKinematic(true);
+        auto& capsule = mover->AddComponent<CapsuleCollider>();
+        capsule.SetRadius(0.3f);
+        capsule.SetHeight(1.8f);
+        capsule.SetCenter({0.0f, 0.9f, 0.0f});
+    }
+    auto& calls = mover->AddComponent<PhysicsRecorder>();
+    const int first = static_cast<int>(std::lround(world.GetClock().FixedTime() / 0.02));
+    const int steps = static_cast<int>(std::lround(Engine::Distance(c.from, c.to) / 0.01f));
+    for (int i = 0; i <= steps; ++i) {
+        mover->GetTransform().SetPosition(at(static_cast<float>(i) / static_cast<float>(steps)));
+        world.StepFrame();
+    }
+    Hooks out;
+    for (const PhysicsCall& call : calls.calls) {
+        if (call.hook.rfind("Trigger", 0) == 0) {
+            out.push_back(call.hook + "@" + std::to_string(call.step - first));
+        }
+    }
+    Engine::Destroy(&zone);
+    Engine::Destroy(mover);
+    world.StepFrame();
+    return out;
+}
+
+TEST_F(TriggerTest, AZoneOfNoBodyReportsTheStepsAZoneCarriedByABodyDoes) {
+    // A zone of no body is tested against the bodies alone; one carried by a body goes through
+    // Bullet's test against everything in the broad phase. Both must tell the same, step for
+    // step, where the mover touches the zone, grazes an edge or a corner, or passes clear.
+    const PathCase cases[] = {
+        {"player through a face", Mover::Player, 1.0f, {-2.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}, true},
+        {"player touching a face", Mover::Player, 1.0f, {-1.5f, 0.0f, 1.3f}, {1.5f, 0.0f, 1.3f}, true},
+        {"player clear of a face", Mover::Player, 1.0f, {-1.5f, 0.0f, 1.32f}, {1.5f, 0.0f, 1.32f}, false},
+        {"player past an edge", Mover::Player, 1.0f, {1.9f, 0.0f, 0.2f}, {0.2f, 0.0f, 1.9f}, true},
+        {"player heads in below", Mover::Player, 2.7f, {-1.5f, 0.0f, 0.0f}, {1.5f, 0.0f, 0.0f}, true},
+        {"player under a corner", Mover::Player, 2.7f, {1.6f, 0.0f, -0.1f}, {-0.1f, 0.0f, 1.6f}, true},
+        {"ball over a top corner", Mover::Ball, 1.0f, {1.3f, 1.05f, -0.2f}, {-0.2f, 1.05f, 1.3f}, true},
+        {"ball clear of a top edge", Mover::Ball, 1.0f, {-1.5f, 1.08f, 1.08f}, {1.5f, 1.08f, 1.08f}, false},
+        {"ball grazing a top edge", Mover::Ball, 1.0f, {-1.5f, 1.06f, 1.06f}, {1.5f, 1.06f, 1.06f}, true},
+        {"sensor over a top corner", Mover::Sensor, 1.0f, {1.3f, 1.05f, -0.2f}, {-0.2f, 1.05f, 1.3f}, true},
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Hooks alone = TriggerSteps(World(), c, false);
+        const Hooks carried = TriggerSteps(World(), c, true);
+        EXPECT_EQ(alone, carried);
+        EXPECT_EQ(!alone.empty(), c.meets);
+    }
+}
+
 } // namespace
 } // namespace Halvex::Tests
