@@ -52,11 +52,23 @@ PairKey KeyOf(const ColliderRecord& a, const ColliderRecord& b) {
 ListenerType& ListenerTypeOf(Component& c) {
     // Node-based, so the entries stay where they are while the map grows.
     static std::unordered_map<const std::type_info*, ListenerType> known;
+    // Every component of every reported object is looked up each step, a few dozen types in
+    // all: a small table of recent answers in front of the map.
+    struct Recent {
+        const std::type_info* type = nullptr;
+        ListenerType* entry = nullptr;
+    };
+    static std::array<Recent, 64> recent;
     const std::type_info* type = &typeid(c);
+    Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recent.size()];
+    if (slot.type == type) {
+        return *slot.entry;
+    }
     auto it = known.find(type);
     if (it == known.end()) {
         it = known.emplace(type, ListenerType{dynamic_cast<ContactListener*>(&c) != nullptr, 0}).first;
     }
+    slot = Recent{type, &it->second};
     return it->second;
 }
 
