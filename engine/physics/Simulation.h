@@ -50,6 +50,15 @@ inline Quaternion FromBt(const btQuaternion& q) {
 
 struct BodyRecord;
 
+/// Whether two vectors or poses are the same bits (padding aside).
+bool SameBits(const btVector3& a, const btVector3& b);
+inline bool SameBits(const btTransform& a, const btTransform& b) {
+    const btMatrix3x3& p = a.getBasis();
+    const btMatrix3x3& q = b.getBasis();
+    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(p[0], q[0]) && SameBits(p[1], q[1]) &&
+           SameBits(p[2], q[2]);
+}
+
 /// Below this approach speed (m/s) nothing bounces: a resting body approaches at g·dt each
 /// step (0.2 m/s at 9.81).
 inline constexpr float RESTITUTION_THRESHOLD = 0.5f;
@@ -144,6 +153,12 @@ enum class EventKind : std::uint8_t {
     TriggerEnter,
     TriggerStay,
     TriggerExit
+};
+
+/// A proxy a trigger of no body may pair with, and its object.
+struct TriggerCandidate {
+    btDbvtProxy* proxy;
+    btCollisionObject* object;
 };
 
 /// What a receiver's type does with reports; one per type, kept for the process.
@@ -241,6 +256,9 @@ private:
     void SyncStatic(ColliderRecord& record);
     void PlaceBodyFromObject(BodyRecord& body);
     void PlaceOwnObject(ColliderRecord& record);
+    /// The bounds Bullet's updateSingleAabb gives `o`, computed the same way; and setting them.
+    void BulletBounds(const btCollisionObject& o, btVector3& min, btVector3& max) const;
+    void SetBounds(btCollisionObject& o, const btVector3& min, const btVector3& max);
     void WriteBackBodies();
     void UpdateMovedBounds();
     void FixCappedRotations(float dt);
@@ -302,6 +320,7 @@ private:
         ColliderRecord* side1;
     };
     std::vector<TriggerScratch> triggerScratch_;
+    std::vector<TriggerCandidate> candidateScratch_;
     /// What one trigger's test or one sweep found; kept so the step does not allocate.
     std::vector<ColliderRecord*> foundScratch_;
 };

@@ -216,28 +216,38 @@ private:
 
 /// Bullet's contactTest for a trigger that belongs to no body, without its walk of the whole
 /// broad phase. Such a trigger pairs only with bodies and with triggers carried by bodies
-/// (needsCollision refuses every other object), so only their proxies are looked at: each
-/// is a candidate exactly when the broad phase walk would reach it (its leaf's bounds meet
-/// the trigger's; a node's bounds always hold its leaves'), and each candidate gets the same
-/// pair test contactTest runs. The order of the candidates differs, which nothing sees: the
-/// overlaps are sorted by pair before use.
-void TestStaticTrigger(btCollisionWorld& world, const std::vector<std::unique_ptr<BodyRecord>>& bodies,
+/// (needsCollision refuses every other object), so only their proxies, gathered once a step
+/// into `candidates`, are looked at: each is a candidate exactly when the broad phase walk
+/// would reach it (its leaf's bounds meet the trigger's; a node's bounds always hold its
+/// leaves'), and each candidate gets the same pair test contactTest runs. The order of the
+/// candidates differs, which nothing sees: the overlaps are sorted by pair before use.
+void TestStaticTrigger(btCollisionWorld& world, std::span<const TriggerCandidate> candidates,
                        btCollisionObject& trigger, btCollisionWorld::ContactResultCallback& callback) {
     btVector3 min;
     btVector3 max;
     trigger.getCollisionShape()->getAabb(trigger.getWorldTransform(), min, max);
     const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
-    auto test = [&](btCollisionObject* other) {
-        auto* proxy = static_cast<btDbvtProxy*>(other->getBroadphaseHandle());
-        if (proxy != nullptr && Intersect(proxy->leaf->volume, bounds) && callback.needsCollision(proxy)) {
-            world.contactPairTest(&trigger, other, callback);
+    for (const TriggerCandidate& c : candidates) {
+        if (Intersect(c.proxy->leaf->volume, bounds) && callback.needsCollision(c.proxy)) {
+            world.contactPairTest(&trigger, c.object, callback);
+        }
+    }
+}
+
+/// The proxies of the bodies and of the triggers they carry.
+void GatherTriggerCandidates(const std::vector<std::unique_ptr<BodyRecord>>& bodies,
+                             std::vector<TriggerCandidate>& candidates) {
+    candidates.clear();
+    auto add = [&](btCollisionObject* o) {
+        if (auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle())) {
+            candidates.push_back(TriggerCandidate{proxy, o});
         }
     };
     for (const auto& b : bodies) {
-        test(b->rigid.get());
+        add(b->rigid.get());
         for (ColliderRecord* carried : b->triggers) {
             if (carried->object) {
-                test(carried->object.get());
+                add(carried->object.get());
             }
         }
     }
@@ -401,14 +411,22 @@ void Simulation::WriteBackBodies() {
 
 void Simulation::UpdateMovedBounds() {
     // The step moved the dynamic bodies; queries and the trigger pass need their new bounds.
-    // A kinematic body stands where the step began, and Bullet set its bounds there already:
-    // setting the same bounds again changes nothing that the next step does not set anew.
-    // Bullet's own order, so the broad phase sees the same sequence of updates.
+    // Setting the bounds a proxy has already changes nothing that the next step does not set
+    // anew (it sets every body's, before it pairs anything): a kinematic body stands where the
+    // step began, where Bullet set them, and so does a body at rest. Bullet's own order, so the
+    // broad phase sees the same sequence of updates.
     btCollisionObjectArray& objects = world_->getCollisionObjectArray();
     for (int i = 0, n = objects.size(); i < n; ++i) {
         btCollisionObject* o = objects[i];
-        if (o->isActive() && !o->isKinematicObject()) {
-            world_->updateSingleAabb(o);
+        if (!o->isActive() || o->isKinematicObject()) {
+            continue;
+        }
+        btVector3 min;
+        btVector3 max;
+        BulletBounds(*o, min, max);
+        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (!SameBits(min, proxy->m_aabbMin) || !SameBits(max, proxy->m_aabbMax)) {
+            SetBounds(*o, min, max);
         }
     }
 }
@@ -545,6 +563,7 @@ void Simulation::GatherContacts() {
 
 void Simulation::GatherTriggers() {
     triggerScratch_.clear();
+    GatherTriggerCandidates(bodies_, candidateScratch_);
     std::vector<ColliderRecord*>& found = foundScratch_;
     for (auto& rp : colliders_) {
         ColliderRecord& t = *rp;
@@ -554,7 +573,7 @@ void Simulation::GatherTriggers() {
         found.clear();
         TriggerOverlapCallback callback(*this, t, found);
         if (t.body == nullptr) {
-            TestStaticTrigger(*world_, bodies_, *t.object, callback);
+            TestStaticTrigger(*world_, candidateScratch_, *t.object, callback);
         } else {
             world_->contactTest(t.object.get(), callback);
         }
