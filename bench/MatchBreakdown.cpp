@@ -3,10 +3,12 @@
 // that ran it, and a counting global operator new giving the heap allocations of the frames once
 // play has started. Prints a table; run it alone on a quiet machine for figures worth comparing.
 //
-//   bench_MatchBreakdown [--seed N] [--home TEAM] [--away TEAM] [--by-type 1]
+//   bench_MatchBreakdown [--seed N] [--home TEAM] [--away TEAM] [--by-type 1] [--sites N]
 //
 // With --by-type 1 the dispatch row is split further by component type (every hook timed, so
 // the frame is slower still and the dispatch row holds only the loops themselves).
+// With --sites N every play-frame allocation records its call stack, and the N call sites with
+// the most allocations are printed after the table (the unwinding makes such a run slower).
 //
 // The probe itself costs a few virtual calls per component hook, so the frame is a little slower
 // here than in bench_FullMatch; the shares are what this benchmark is for.
@@ -162,6 +164,8 @@ public:
         }
     }
 
+    std::uint64_t PlayFrames() const { return allocations_.Frames(); }
+
     explicit BreakdownProbe(bool byType) : byType_(byType) { types_.reserve(256); }
 
     void Print(const Halvex::Content::HeadlessMatchResult& result) const {
@@ -311,6 +315,7 @@ int main(int argc, char** argv) {
     options.away = "Argentina";
     options.seed = 7;
     bool byType = false;
+    std::size_t sites = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         if (key == "--seed") {
@@ -321,11 +326,16 @@ int main(int argc, char** argv) {
             options.away = argv[i + 1];
         } else if (key == "--by-type") {
             byType = std::strcmp(argv[i + 1], "0") != 0;
+        } else if (key == "--sites") {
+            sites = std::strtoull(argv[i + 1], nullptr, 10);
         } else {
-            std::fprintf(stderr, "usage: %s [--seed N] [--home TEAM] [--away TEAM] [--by-type 1]\n",
+            std::fprintf(stderr, "usage: %s [--seed N] [--home TEAM] [--away TEAM] [--by-type 1] [--sites N]\n",
                          argv[0]);
             return 2;
         }
+    }
+    if (sites > 0) {
+        Bench::AllocationSites::Instance().Enable();
     }
     BreakdownProbe probe(byType); // allocates nothing while it runs (past 256 component types)
     Engine::FrameProbe* previous = Engine::FrameProbe::Install(&probe);
@@ -336,5 +346,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     probe.Print(result);
+    if (sites > 0) {
+        Bench::PrintAllocationSites(sites, probe.PlayFrames());
+    }
     return 0;
 }
