@@ -14,6 +14,8 @@
 /// resuming, when its host's object is deactivated or destroyed; disabling the host component
 /// alone does not end it. An exception leaving a step ends that routine and is logged.
 
+#include "engine/async/FramePool.h"
+
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -64,6 +66,9 @@ public:
         bool armedAtEndOfFrame = false; // set while end-of-frame waits were running
         std::function<bool()> predicate;
         std::exception_ptr error;
+
+        static void* operator new(std::size_t size) { return Detail::FramePool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { Detail::FramePool::Free(frame, size); }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -76,7 +76,14 @@ RoutineHandle Scheduler::StartRoutine(Component& host, Routine routine) {
     if (!routine.IsValid()) {
         return {};
     }
-    auto record = std::make_unique<RoutineRecord>();
+    std::unique_ptr<RoutineRecord> record;
+    if (spareRoutines_.empty()) {
+        record = std::make_unique<RoutineRecord>();
+    } else {
+        record = std::move(spareRoutines_.back());
+        spareRoutines_.pop_back();
+        *record = RoutineRecord{};
+    }
     record->id = nextRoutineId_++;
     record->host = Ref<Component>(&host);
     record->handle = routine.Release();
@@ -212,9 +219,20 @@ void Scheduler::RunRoutines(Pass pass) {
 }
 
 void Scheduler::CompactRoutines() {
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const auto& r) { return r->finished && !r->running && !r->handle; }),
-                    routines_.end());
+    // The records of ended routines are kept for the next starts; the rest keep their order.
+    size_t kept = 0;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        std::unique_ptr<RoutineRecord>& r = routines_[i];
+        if (r->finished && !r->running && !r->handle) {
+            spareRoutines_.push_back(std::move(r));
+        } else {
+            if (kept != i) {
+                routines_[kept] = std::move(r);
+            }
+            ++kept;
+        }
+    }
+    routines_.resize(kept);
 }
 
 // Delayed calls --------------------------------------------------------------------------------

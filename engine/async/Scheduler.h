@@ -83,6 +83,8 @@ private:
 
     const Clock& clock_;
     std::vector<std::unique_ptr<RoutineRecord>> routines_;
+    /// Records of ended routines, reused by the next starts.
+    std::vector<std::unique_ptr<RoutineRecord>> spareRoutines_;
     std::vector<DelayedCall> calls_;
     std::vector<TaskWait> taskWaits_;
     std::vector<TaskWait> ready_;

@@ -31,14 +31,18 @@ inline void MarkPhase(const World& world, FramePhase phase) {
     }
 }
 
-/// Objects of a tree in hierarchy order, as handles, since hooks may destroy any of them.
-std::vector<Ref<Component>> ComponentsInOrder(const std::vector<Object*>& tree) {
-    std::vector<Ref<Component>> out;
+/// Components of a tree in hierarchy order, as handles, since hooks may destroy any of them.
+void ComponentsInOrder(const std::vector<Object*>& tree, std::vector<Ref<Component>>& out) {
     for (Object* o : tree) {
         for (int i = 0, n = o->ComponentCount(); i < n; ++i) {
             out.emplace_back(o->ComponentAt(i));
         }
     }
+}
+
+std::vector<Ref<Component>> ComponentsInOrder(const std::vector<Object*>& tree) {
+    std::vector<Ref<Component>> out;
+    ComponentsInOrder(tree, out);
     return out;
 }
 } // namespace
@@ -400,13 +404,36 @@ void World::RefreshComponent(Component& c) {
     }
 }
 
-void World::ActivateTree(Object& root) {
-    std::vector<Object*> tree;
-    root.CollectTree(tree);
-    for (Object* o : tree) {
+World::TreeScratch& World::TreeScratchLease::Take(World& world) {
+    // Hooks run while a tree is walked may toggle another tree: each depth keeps buffers of its
+    // own, which stay (cleared) for the next toggle at that depth.
+    if (world.treeDepth_ == world.treeScratch_.size()) {
+        world.treeScratch_.push_back(std::make_unique<TreeScratch>());
+    }
+    TreeScratch& s = *world.treeScratch_[world.treeDepth_++];
+    s.objects.clear();
+    s.components.clear();
+    return s;
+}
+
+World::TreeScratchLease::~TreeScratchLease() {
+    scratch.objects.clear();
+    scratch.components.clear();
+    --world_.treeDepth_;
+}
+
+void World::CollectActivation(Object& root, TreeScratch& scratch) {
+    root.CollectTree(scratch.objects);
+    for (Object* o : scratch.objects) {
         o->activeInTree_ = o->activeSelf_ && (o->parent_ == nullptr || o->parent_->activeInTree_);
     }
-    for (Ref<Component>& ref : ComponentsInOrder(tree)) {
+    ComponentsInOrder(scratch.objects, scratch.components);
+}
+
+void World::ActivateTree(Object& root) {
+    TreeScratchLease lease(*this);
+    CollectActivation(root, lease.scratch);
+    for (Ref<Component>& ref : lease.scratch.components) {
         if (Component* c = ref.Get()) {
             RefreshComponent(*c);
         }
@@ -414,12 +441,9 @@ void World::ActivateTree(Object& root) {
 }
 
 void World::DeactivateTree(Object& root) {
-    std::vector<Object*> tree;
-    root.CollectTree(tree);
-    for (Object* o : tree) {
-        o->activeInTree_ = o->activeSelf_ && (o->parent_ == nullptr || o->parent_->activeInTree_);
-    }
-    auto comps = ComponentsInOrder(tree);
+    TreeScratchLease lease(*this);
+    CollectActivation(root, lease.scratch);
+    std::vector<Ref<Component>>& comps = lease.scratch.components;
     for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
         if (Component* c = it->Get()) {
             if (!c->object_->activeInTree_) {
@@ -437,12 +461,14 @@ void World::DestroyObject(Object& object) {
     if (object.destroyed_) {
         return;
     }
-    std::vector<Object*> tree;
+    TreeScratchLease lease(*this);
+    std::vector<Object*>& tree = lease.scratch.objects;
     object.CollectTree(tree);
     for (Object* o : tree) {
         o->destroyed_ = true; // lookups skip it; a second Destroy returns at once
     }
-    auto comps = ComponentsInOrder(tree);
+    std::vector<Ref<Component>>& comps = lease.scratch.components;
+    ComponentsInOrder(tree, comps);
     for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
         Component* c = it->Get();
         if (c != nullptr && c->notified_) {

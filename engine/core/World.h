@@ -170,6 +170,25 @@ private:
     void ComponentAttached(Component& c);
     void ActivateTree(Object& root);
     void DeactivateTree(Object& root);
+    /// The objects of a tree being (de)activated and their components, in hierarchy order.
+    struct TreeScratch {
+        std::vector<Object*> objects;
+        std::vector<Ref<Component>> components;
+    };
+    /// The scratch of the current toggle depth, given back (cleared) when the lease ends.
+    struct TreeScratchLease {
+        explicit TreeScratchLease(World& world) : scratch(Take(world)), world_(world) {}
+        ~TreeScratchLease();
+        TreeScratchLease(const TreeScratchLease&) = delete;
+        TreeScratchLease& operator=(const TreeScratchLease&) = delete;
+        TreeScratch& scratch;
+
+    private:
+        static TreeScratch& Take(World& world);
+        World& world_;
+    };
+    /// Fills `scratch` with the tree of `root` and brings its objects' active-in-tree flags up to date.
+    void CollectActivation(Object& root, TreeScratch& scratch);
     void RefreshComponent(Component& c);
     void DestroyObject(Object& object);
     void DestroyComponent(Component& c);
@@ -233,6 +252,9 @@ private:
     std::array<std::vector<Component*>, HOOK_LIST_COUNT> hookLists_;
     /// By TypeSlot<T>().
     mutable std::vector<TypeIndexEntry> typeIndex_;
+    /// By toggle depth (a hook toggling another tree while one is walked goes one deeper).
+    std::vector<std::unique_ptr<TreeScratch>> treeScratch_;
+    size_t treeDepth_ = 0;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startScratch_;
     bool startRunning_ = false;

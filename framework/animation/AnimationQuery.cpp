@@ -53,10 +53,7 @@ void AnimationQuery::Start(Engine::Component& host, std::function<void()> onComp
     s.onCompleted = std::move(onCompleted);
     s.completed = false;
     if (s.queryList.empty()) {
-        s.completed = true;
-        if (auto done = s.onCompleted) {
-            done();
-        }
+        Complete(s);
         return;
     }
     s.host = Engine::Ref<Engine::Component>(&host);
@@ -87,10 +84,7 @@ void AnimationQuery::StopWithInstantFinish() {
         action->Finish();
     }
     StopRun(s);
-    s.completed = true;
-    if (auto done = s.onCompleted) {
-        done();
-    }
+    Complete(s);
 }
 
 bool AnimationQuery::IsRunning() const {
@@ -132,18 +126,20 @@ void AnimationQuery::FireProgressEvents(State& s, float averageProgress, std::ui
 }
 
 Engine::Routine AnimationQuery::Run(std::shared_ptr<State> state, std::uint64_t run) {
-    // The actions of the query when it started; later additions are not updated.
-    const std::vector<std::shared_ptr<BaseAction>> actions = state->queryList;
-    const std::size_t count = actions.size();
-    std::vector<bool> finished(count, false);
+    // The actions of the query when it started; later additions are not updated. The list only
+    // ever grows, so its first `count` entries stay those actions (read by index: an action's
+    // update may add to the list and move its storage).
+    const std::size_t count = state->queryList.size();
     for (;;) {
         const float deltaTime = Engine::Time::UnscaledDeltaTime();
         float progressSum = 0.0f;
+        bool allFinished = true;
         bool failed = false;
         try {
             for (std::size_t i = 0; i < count; ++i) {
-                finished[i] = actions[i]->Update(deltaTime);
-                progressSum += actions[i]->Progress();
+                BaseAction& action = *state->queryList[i];
+                allFinished = action.Update(deltaTime) && allFinished;
+                progressSum += action.Progress();
             }
         } catch (...) {
             // A failing action (its target destroyed) ends the query without a word.
@@ -156,7 +152,7 @@ Engine::Routine AnimationQuery::Run(std::shared_ptr<State> state, std::uint64_t 
         if (state->run != run) {
             co_return;
         }
-        if (std::all_of(finished.begin(), finished.end(), [](bool f) { return f; })) {
+        if (allFinished) {
             break;
         }
         co_await Engine::WaitForEndOfFrame{};
@@ -164,8 +160,15 @@ Engine::Routine AnimationQuery::Run(std::shared_ptr<State> state, std::uint64_t 
             co_return;
         }
     }
-    state->completed = true;
-    if (auto done = state->onCompleted) {
+    Complete(*state);
+}
+
+void AnimationQuery::Complete(State& s) {
+    s.completed = true;
+    // Taken out, not copied: the completion may start the query again and set a new one, and
+    // nothing calls a run's completion twice.
+    if (std::function<void()> done = std::move(s.onCompleted)) {
+        s.onCompleted = nullptr;
         done();
     }
 }

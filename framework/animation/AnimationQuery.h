@@ -80,6 +80,8 @@ private:
     static Engine::Routine Run(std::shared_ptr<State> state, std::uint64_t run);
     static void FireProgressEvents(State& state, float averageProgress, std::uint64_t run);
     static void StopRun(State& state);
+    /// Marks the run completed and calls its completion.
+    static void Complete(State& state);
 
     std::shared_ptr<State> state_;
 };

@@ -20,6 +20,9 @@ public:
     bool recordUpdates = true;
     /// Runs inside OnCreate, for tests that act from there.
     std::function<void(HookRecorder&)> onCreate;
+    /// Run after OnEnable and OnDisable are written, for tests that act from there.
+    std::function<void()> onEnable;
+    std::function<void()> onDisable;
 
 protected:
     void OnCreate() override {
@@ -28,7 +31,12 @@ protected:
             onCreate(*this);
         }
     }
-    void OnEnable() override { Write("OnEnable"); }
+    void OnEnable() override {
+        Write("OnEnable");
+        if (onEnable) {
+            onEnable();
+        }
+    }
     void OnStart() override { Write("OnStart"); }
     void OnFixedUpdate() override {
         if (recordUpdates) {
@@ -45,7 +53,12 @@ protected:
             Write("OnLateUpdate");
         }
     }
-    void OnDisable() override { Write("OnDisable"); }
+    void OnDisable() override {
+        Write("OnDisable");
+        if (onDisable) {
+            onDisable();
+        }
+    }
     void OnDestroy() override { Write("OnDestroy"); }
 
 private:

@@ -32,6 +32,33 @@ TEST_F(Routines, FirstStepRunsInsideTheStartCall) {
     EXPECT_EQ(4, steps);
 }
 
+// Ended routines leave their bookkeeping and frames for the next starts to reuse.
+TEST_F(Routines, ARoutineStartedAfterOthersEndedRunsLikeAFreshOne) {
+    int first = 0;
+    int second = 0;
+    auto a = host.StartRoutine(Ticker(first, Engine::WaitForNextFrame{}));
+    auto b = host.StartRoutine(Ticker(second, Engine::WaitForSeconds{0.1f}));
+    Step();
+    host.StopRoutine(a);
+    host.StopRoutine(b);
+    Step(); // the ended ones are swept
+    int later = 0;
+    int latest = 0;
+    auto c = host.StartRoutine(Ticker(later, Engine::WaitForNextFrame{}));
+    auto d = host.StartRoutine(Ticker(latest, Engine::WaitForNextFrame{}));
+    host.StopRoutine(a); // an ended routine's handle stops nothing new
+    host.StopRoutine(b);
+    EXPECT_TRUE(World().GetScheduler().IsRoutineRunning(c));
+    EXPECT_TRUE(World().GetScheduler().IsRoutineRunning(d));
+    EXPECT_FALSE(World().GetScheduler().IsRoutineRunning(a));
+    Step(3);
+    EXPECT_EQ(4, later);
+    EXPECT_EQ(4, latest);
+    EXPECT_EQ(2, first);
+    EXPECT_EQ(1, second);
+    EXPECT_EQ(2, World().GetScheduler().RoutineCount());
+}
+
 TEST_F(Routines, ScaledWaitsFreezeAtTimeScaleZeroWhileRealTimeWaitsRun) {
     struct Case {
         float timeScale;

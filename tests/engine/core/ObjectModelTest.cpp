@@ -74,6 +74,43 @@ TEST_F(ObjectModel, EnableAndDisableRunSynchronouslyInHierarchyOrderAndReverse) 
                                      "r2.OnDestroy", "c.OnDestroy"));
 }
 
+// The walks of toggled and destroyed trees reuse kept buffers; what one walk collected must not
+// leak into the next, nor a walk started from a hook into the one that ran the hook.
+TEST_F(ObjectModel, EachTreeWalkSeesOnlyItsOwnTreeAfterAnotherWalkAndInsideOne) {
+    auto& a = Make("a");
+    auto& a1 = Make("a1", &a);
+    Recorder(a, "a");
+    Recorder(a1, "a1");
+    auto& b = Make("b");
+    Recorder(b, "b");
+    journal.clear();
+
+    a.SetActive(false);
+    EXPECT_THAT(journal, ElementsAre("a1.OnDisable", "a.OnDisable"));
+    journal.clear();
+    Engine::Destroy(&b);
+    EXPECT_THAT(journal, ElementsAre("b.OnDisable", "b.OnDestroy"))
+        << "the deactivated tree is not part of the later destruction";
+    EXPECT_FALSE(a.IsDestroyed());
+    journal.clear();
+    a.SetActive(true);
+    EXPECT_THAT(journal, ElementsAre("a.OnEnable", "a1.OnEnable"));
+
+    // a1's toggler switches c with it, from inside a's walk.
+    auto& c = Make("c");
+    Recorder(c, "c");
+    auto& toggler = a1.AddComponent<HookRecorder>(journal, "t");
+    toggler.recordUpdates = false;
+    toggler.onDisable = [&c] { c.SetActive(false); };
+    toggler.onEnable = [&c] { c.SetActive(true); };
+    journal.clear();
+    a.SetActive(false);
+    EXPECT_THAT(journal, ElementsAre("t.OnDisable", "c.OnDisable", "a1.OnDisable", "a.OnDisable"));
+    journal.clear();
+    a.SetActive(true);
+    EXPECT_THAT(journal, ElementsAre("a.OnEnable", "a1.OnEnable", "t.OnEnable", "c.OnEnable"));
+}
+
 TEST_F(ObjectModel, DisabledComponentIsDestroyedWithoutDisableAndNeverCreatedOneWithoutDestroy) {
     auto& a = Make("a");
     auto& disabled = Recorder(a, "d");

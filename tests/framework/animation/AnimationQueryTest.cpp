@@ -108,6 +108,30 @@ TEST_F(Tweens, ParallelTimersCompleteOnceWithTheLongestAndAverageTheirProgress) 
     EXPECT_NEAR(2.0, completedAt[0], 0.05);
 }
 
+TEST_F(Tweens, ARunUpdatesOnlyTheActionsItStartedWithAndARestartFromItsCompletionRunsThemAll) {
+    AnimationQuery query = Timers({0.5f});
+    auto late = std::make_shared<TimerAction>(2.0f);
+    int runs = 0;
+    std::vector<double> ends;
+    std::function<void()> again = [&] {
+        ends.push_back(Now());
+        if (++runs == 1) {
+            query.Start(host, again); // the second run's completion is this one again
+        }
+    };
+    query.Start(host, again);
+    query.AddToQuery(late);
+    RunFor(1.0);
+    ASSERT_EQ(1, runs);
+    EXPECT_NEAR(0.5, ends[0], 0.05);
+    EXPECT_NEAR(0.25f, late->Progress(), 0.02f) << "updated from the restart on, not before";
+    RunFor(2.0);
+    ASSERT_EQ(2, runs);
+    EXPECT_NEAR(2.5, ends[1], 0.05);
+    RunFor(1.0);
+    EXPECT_EQ(2, runs);
+}
+
 TEST_F(Tweens, ProgressEventsFireOnTheAverageAndBeforeTheCompletion) {
     std::vector<std::string> seen;
     std::vector<double> firedAt;
