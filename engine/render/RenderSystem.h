@@ -51,7 +51,8 @@ struct RenderFrameStats {
     int uiCommands = 0;
     int shadowDraws = 0;
     int triangles = 0;
-    /// Triangles handed to the shadow passes (each caster is drawn whole, both faces).
+    /// Triangles of the shadow passes' casters (each drawn whole; its open parts go to the
+    /// pass with both windings, its closed parts once, their faces turned from the light culled).
     int shadowTriangles = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
+#include "engine/render/ShadowCasterIndices.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/TextTexture.h"
 #include "engine/render/Texture.h"
@@ -96,6 +97,13 @@ struct GpuMesh {
     GLuint vbo = 0;
     GLuint ibo = 0;
     std::uint64_t version = 0;
+    /// What the shadow pass draws (ShadowCasterIndices.h), made on the mesh's first use as a
+    /// caster: the whole mesh's triangles, then each sub-mesh's, one after the other.
+    GLuint shadowVao = 0;
+    GLuint shadowIbo = 0;
+    std::uint64_t shadowVersion = 0;
+    /// [0] the whole mesh, [1 + i] sub-mesh i.
+    std::vector<SubMesh> shadowRanges;
 };
 
 struct GpuTexture {
@@ -258,6 +266,10 @@ private:
     void DeleteSceneBuffers();
     void EnsureShadowMap(int size);
     GpuMesh* MeshFor(const Mesh& mesh);
+    /// The mesh's shadow-pass triangles on the GPU, bound; the range to draw for `subMesh`
+    /// (−1: the whole mesh).
+    SubMesh BindShadowCaster(const Mesh& mesh, int subMesh);
+    static void DeleteMesh(GpuMesh& m);
     GLuint TextureFor(const TextureRef& ref, const std::string& fallback);
     GLuint UploadTexture(const Texture& texture);
     GpuTarget* TargetFor(const RenderTexture& target);
@@ -320,9 +332,7 @@ private:
 GlBackend::~GlBackend() {
     MakeCurrent();
     for (auto& [id, m] : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
+        DeleteMesh(m);
     }
     for (auto& [id, t] : textures_) {
         glDeleteTextures(1, &t.texture);
@@ -434,9 +444,7 @@ void GlBackend::Release(const std::vector<GpuResourceId>& ids) {
     MakeCurrent();
     for (GpuResourceId id : ids) {
         if (auto it = meshes_.find(id); it != meshes_.end()) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vbo);
-            glDeleteBuffers(1, &it->second.ibo);
+            DeleteMesh(it->second);
             meshes_.erase(it);
         }
         if (auto it = textures_.find(id); it != textures_.end()) {
@@ -495,6 +503,49 @@ GpuMesh* GlBackend::MeshFor(const Mesh& mesh) {
         m.version = mesh.Version();
     }
     return &m;
+}
+
+void GlBackend::DeleteMesh(GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    glDeleteVertexArrays(1, &m.shadowVao);
+    glDeleteBuffers(1, &m.shadowIbo);
+}
+
+SubMesh GlBackend::BindShadowCaster(const Mesh& mesh, int subMesh) {
+    GpuMesh* m = MeshFor(mesh);
+    if (m->shadowVao == 0) {
+        glGenVertexArrays(1, &m->shadowVao);
+        glGenBuffers(1, &m->shadowIbo);
+        glBindVertexArray(m->shadowVao);
+        glBindBuffer(GL_ARRAY_BUFFER, m->vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->shadowIbo);
+        const GLsizei stride = sizeof(Vertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(5);
+        glVertexAttribIPointer(5, 1, GL_UNSIGNED_BYTE, stride, reinterpret_cast<void*>(offsetof(Vertex, bone)));
+    }
+    glBindVertexArray(m->shadowVao);
+    if (m->shadowVersion != mesh.Version()) {
+        std::vector<std::uint32_t> all;
+        m->shadowRanges.clear();
+        auto add = [&](SubMesh range) {
+            std::vector<std::uint32_t> part = ShadowCasterIndices(mesh, range);
+            m->shadowRanges.push_back(SubMesh{static_cast<std::uint32_t>(all.size()),
+                                              static_cast<std::uint32_t>(part.size())});
+            all.insert(all.end(), part.begin(), part.end());
+        };
+        add(SubMesh{0, static_cast<std::uint32_t>(mesh.Indices().size())});
+        for (const SubMesh& s : mesh.SubMeshes()) {
+            add(s);
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(std::uint32_t)),
+                     all.data(), GL_STATIC_DRAW);
+        m->shadowVersion = mesh.Version();
+    }
+    return m->shadowRanges[static_cast<size_t>(subMesh + 1)];
 }
 
 GLuint GlBackend::UploadTexture(const Texture& texture) {
@@ -1010,9 +1061,12 @@ void GlBackend::DrawShadowMap(const RenderView& view) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
     blend_ = static_cast<int>(BlendMode::Opaque);
-    // Thin and open shapes (nets aside, which cast nothing) shadow from both sides.
-    glDisable(GL_CULL_FACE);
-    cull_ = static_cast<int>(CullMode::Off);
+    // Faces turned away from the light are culled: closed parts leave the same map without
+    // them, and open ones are sent with both windings so they shadow from either side
+    // (ShadowCasterIndices.h).
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    cull_ = static_cast<int>(CullMode::Back);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     depthOffset_ = -1.0f;
@@ -1025,12 +1079,9 @@ void GlBackend::DrawShadowMap(const RenderView& view) {
             SetMatrix(sp.viewProjection, view.shadowViewProjection);
             bound = which;
         }
-        GpuMesh* m = MeshFor(*d.mesh);
-        const SubMesh s = d.subMesh < 0 ? SubMesh{0, static_cast<std::uint32_t>(d.mesh->Indices().size())}
-                                        : d.mesh->SubMeshes()[static_cast<size_t>(d.subMesh)];
+        const SubMesh s = BindShadowCaster(*d.mesh, d.subMesh);
         SetBones(sp.bones, d);
         SetMatrix(sp.model, d.model);
-        glBindVertexArray(m->vao);
         glDrawElements(
             GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
             reinterpret_cast<void*>(static_cast<std::uintptr_t>(s.indexStart) * sizeof(std::uint32_t)));

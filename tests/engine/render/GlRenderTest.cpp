@@ -55,14 +55,17 @@ protected:
         return o;
     }
 
-    /// A green ground, a red box standing on it, a sun overhead and a camera looking on.
-    void BuildStage() {
+    /// A green ground, a red box standing on it (unless `box` is false), a sun overhead and a
+    /// camera looking on.
+    void BuildStage(bool withBox = true) {
         Engine::MeshBuilder ground("ground");
         ground.AddQuad(Vector3(-20, 0, -20), Vector3(-20, 0, 20), Vector3(20, 0, 20), Vector3(20, 0, -20));
         MakeMesh("Ground", ground.Build(), Color{0.1f, 0.6f, 0.1f, 1});
-        Engine::MeshBuilder box("box");
-        box.AddBox(Vector3(0, 1, 0), Vector3(2, 2, 2));
-        MakeMesh("Box", box.Build(), Color{0.9f, 0.1f, 0.1f, 1});
+        if (withBox) {
+            Engine::MeshBuilder box("box");
+            box.AddBox(Vector3(0, 1, 0), Vector3(2, 2, 2));
+            MakeMesh("Box", box.Build(), Color{0.9f, 0.1f, 0.1f, 1});
+        }
         Object& sun = Make("Sun");
         sun.GetTransform().SetEulerAngles(Vector3(45, 80, 0));
         sun.AddComponent<Engine::Light>().SetShadows(Engine::LightShadows::Hard);
@@ -143,6 +146,32 @@ TEST_F(GlRender, EveryQualityLevelFillsTheScreenAndShadowsComeWithThem) {
     }
     EXPECT_EQ(2, lit);
     EXPECT_EQ(4, dark);
+}
+
+TEST_F(GlRender, AnOpenSheetShadowsTheGroundWhicheverWayItFaces) {
+    // The shadow pass culls faces turned from the sun; a single sheet has no other face, so it
+    // must reach the pass with both windings.
+    BuildStage(false);
+    // Where the right face of the stage's box would stand, so its shadow falls where the box's does.
+    const Vector3 a(1, 0, -1), b(1, 2, -1), c(1, 2, 1), d(1, 0, 1);
+    const struct {
+        const char* name;
+        Vector3 corners[4];
+    } sheets[] = {{"wound one way", {a, b, c, d}}, {"wound the other way", {d, c, b, a}}};
+    Object* shown = nullptr;
+    for (const auto& sheet : sheets) {
+        if (shown != nullptr) {
+            Engine::Destroy(shown);
+        }
+        Engine::MeshBuilder builder(sheet.name);
+        builder.AddQuad(sheet.corners[0], sheet.corners[1], sheet.corners[2], sheet.corners[3]);
+        shown = &MakeMesh("Sheet", builder.Build(), Color{0.9f, 0.1f, 0.1f, 1});
+        Step();
+        Image shot = Render().CaptureScreen();
+        Color32 s = At(shot, Vector3(2.0f, 0.0f, 0.2f));
+        Color32 o = At(shot, Vector3(-6, 0, -4));
+        EXPECT_LT(s.g + 25, o.g) << "the shadow of the sheet " << sheet.name;
+    }
 }
 
 TEST_F(GlRender, ACameraDrawsIntoItsTargetOnDemandAndTheScreenIsUntouched) {
