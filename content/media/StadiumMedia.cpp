@@ -288,7 +288,12 @@ Stadium BuildStadium(const PitchDimensions& pitch, Object* parent) {
     ground.AddQuad(
         Vector3(L * 0.5f - 500, -0.03f, W * 0.5f - 500), Vector3(L * 0.5f - 500, -0.03f, W * 0.5f + 500),
         Vector3(L * 0.5f + 500, -0.03f, W * 0.5f + 500), Vector3(L * 0.5f + 500, -0.03f, W * 0.5f - 500));
-    AddMeshObject("Surroundings", root, ground, Lit("Surroundings", Color{0.2f, 0.27f, 0.2f, 1}), false);
+    // Most of it lies behind the stands, and sorted by its middle it would be drawn before
+    // them and shaded there for nothing: drawn after the rest of the opaque queue, it is
+    // shaded only where it shows.
+    auto surroundings = Lit("Surroundings", Color{0.2f, 0.27f, 0.2f, 1});
+    surroundings->SetRenderQueue(Engine::OPAQUE_QUEUE + 100);
+    AddMeshObject("Surroundings", root, ground, surroundings, false);
     // A concrete apron between the grass and the stands.
     MeshBuilder apron("Apron");
     const float r = pitch.runOff;
