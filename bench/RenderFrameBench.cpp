@@ -4,8 +4,9 @@
 // Each frame is the whole engine frame (the match's logic, the players' motion and the camera
 // included) and waits for the GPU to finish, so the rate is what a window would show. The CPU
 // column is the whole process's processor time a frame, the software rasteriser's own threads
-// included: on a shared machine it moves far less with the load than the rate does. Skipped
-// without a display.
+// included: on a shared machine it moves far less with the load than the rate does. The
+// watched match also reports its peak resident memory, from the build of the match to the last
+// timed frame. Skipped without a display.
 
 #include "content/match/HeadlessMatch.h"
 #include "content/scenes/ContentScenes.h"
@@ -34,10 +35,32 @@
 #define CALLGRIND_START_INSTRUMENTATION
 #define CALLGRIND_STOP_INSTRUMENTATION
 #endif
+#include <fstream>
 #include <memory>
 #include <string>
 
 namespace {
+
+/// Starts the process's peak resident memory again from what is resident now, so a benchmark's
+/// peak is not one an earlier benchmark of the same run left. False where the kernel cannot.
+bool ResetPeakResidentMemory() {
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+/// The process's peak resident memory since the last reset, in megabytes (0 if unknown).
+double PeakResidentMegabytes() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stod(line.substr(6)) / 1024.0;
+        }
+    }
+    return 0.0;
+}
 
 /// An offscreen OpenGL renderer of 1280 × 720 at the benchmark's quality level; none (and the
 /// benchmark skipped) without a display.
@@ -101,6 +124,7 @@ void RenderShowcaseFrame(benchmark::State& state, Halvex::Content::DayTime time)
 constexpr int MATCH_WARM_UP_FRAMES = 120;
 
 void BM_RenderMatchFrame(benchmark::State& state) {
+    const bool peakFromHere = ResetPeakResidentMemory();
     Engine::World world;
     std::unique_ptr<Engine::RenderSystem> render = OpenRenderer(world, state);
     if (!render) {
@@ -143,6 +167,10 @@ void BM_RenderMatchFrame(benchmark::State& state) {
     world.RunUntil([&] { return ball.IsDone(); }, 30);
     world.StepFrames(MATCH_WARM_UP_FRAMES);
     TimeFrames(world, *render, state);
+    // The most a window watching this match held: the stadium, both sides, the interface and
+    // the rasteriser's buffers, with whatever the process still held when the benchmark began
+    // (without the reset, the peak of every earlier benchmark of the run as well).
+    state.counters[peakFromHere ? "peak_rss_mb" : "process_peak_rss_mb"] = PeakResidentMegabytes();
     manager->ClearMatch();
     world.StepFrame();
 }
