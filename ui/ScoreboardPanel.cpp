@@ -4,6 +4,7 @@
 #include "engine/core/Text.h"
 #include "framework/database/TeamEntry.h"
 #include "framework/events/EventManager.h"
+#include "ui/utilities/FittedText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,17 @@ void SetText(const Engine::Ref<Engine::Gui::Text>& label, std::string text) {
 
 std::string TeamName(const std::shared_ptr<Database::TeamEntry>& team) {
     return team ? Engine::ToUpperInvariant(team->TeamName) : std::string();
+}
+
+/// A team's name on its label, no word of it broken and no line past the label's rect.
+void SetTeamName(const Engine::Ref<Engine::Gui::Text>& label, float& authoredSize,
+                 const std::shared_ptr<Database::TeamEntry>& team) {
+    if (Engine::Gui::Text* t = label.Get()) {
+        if (authoredSize <= 0.0f) {
+            authoredSize = t->FontSize();
+        }
+        Utilities::SetFittedText(*t, TeamName(team), authoredSize);
+    }
 }
 
 } // namespace
@@ -55,8 +67,8 @@ void ScoreboardPanel::OnEventCalled(const MatchThemes::MatchEvents::UpcomingMatc
     if (e == nullptr) {
         return;
     }
-    SetText(homeTeamName, TeamName(e->details.homeTeam));
-    SetText(awayTeamName, TeamName(e->details.awayTeam));
+    SetTeamName(homeTeamName, homeNameSize_, e->details.homeTeam);
+    SetTeamName(awayTeamName, awayNameSize_, e->details.awayTeam);
     if (homeScoreText && awayScoreText) {
         homeScore = 0;
         awayScore = 0;

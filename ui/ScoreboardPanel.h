@@ -37,6 +37,12 @@ protected:
     void FirstWhistle(const MatchEngine::Events::FirstWhistleEvent* e);
     void GoalScored(const MatchEngine::Events::GoalScoredEvent* e);
     void GameTimeUpdate(const MatchEngine::Events::GameTimeEvent* e);
+
+private:
+    /// The team names' sizes as the board was made: a long name is written smaller than this,
+    /// and the next match's name starts from it again. Read on the first name written.
+    float homeNameSize_ = 0.0f;
+    float awayNameSize_ = 0.0f;
 };
 
 } // namespace Halvex::UI

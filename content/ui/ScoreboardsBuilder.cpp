@@ -73,7 +73,8 @@ void ColourBar(Object& o, Engine::Ref<Engine::Gui::Image>& slot) {
 void BuildLiveScoreboard(Object& canvas) {
     constexpr float ROW = LIVE_BOARD_HEIGHT;
     constexpr float BAR = 12.0f;
-    constexpr float NAME = 300.0f;
+    // Room for the longest names of the database on one line at the smallest size.
+    constexpr float NAME = 376.0f;
     constexpr float SCORE = 168.0f;
     constexpr float CLOCK = 144.0f;
     Object& host = HungFromTop("LiveScoreboard", canvas, 0.0f, {MARGIN, -MARGIN},
@@ -88,8 +89,10 @@ void BuildLiveScoreboard(Object& canvas) {
     float x = 0.0f;
     ColourBar(FromLeft("HomeTeamColors", screen, x, {BAR, ROW}), panel.homeTeamColors);
     x += BAR;
+    // A broadcast board writes each name on one line; a long one is written smaller.
     panel.homeTeamName = &AlignedLabel(FromLeft("HomeTeamName", screen, x + 16.0f, {NAME - 32.0f, ROW}), 32.0f,
                                        TEXT, Engine::Gui::TextAnchor::MiddleRight);
+    panel.homeTeamName->SetWrap(false);
     x += NAME;
     Object& scoreBox = FromLeft("ScoreBox", screen, x, {SCORE, ROW - 8.0f});
     Fill(scoreBox, SCORE_BOX);
@@ -103,6 +106,7 @@ void BuildLiveScoreboard(Object& canvas) {
     x += SCORE;
     panel.awayTeamName = &AlignedLabel(FromLeft("AwayTeamName", screen, x + 16.0f, {NAME - 32.0f, ROW}), 32.0f,
                                        TEXT, Engine::Gui::TextAnchor::MiddleLeft);
+    panel.awayTeamName->SetWrap(false);
     x += NAME;
     ColourBar(FromLeft("AwayTeamColors", screen, x, {BAR, ROW}), panel.awayTeamColors);
     x += BAR;

@@ -7,6 +7,8 @@
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/Object.h"
 #include "engine/core/Text.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/gui/Text.h"
 #include "engine/render/Material.h"
 #include "framework/database/DatabaseService.h"
 #include "framework/database/TeamEntry.h"
@@ -233,6 +235,81 @@ TEST_F(Boards, TheInfoBoardRevealsEachSidesGoalsOneRowPerTwoHundredMillisecondsA
     RunFor(0.5);
     EXPECT_FALSE(Shown(home[0]) || Shown(home[1]) || Shown(away[0]));
     EXPECT_TRUE(home[0]->IsActive()) << "a row keeps its goal for the rest of the match";
+}
+
+/// The width (reference units) of `word` written on one line in `label`'s style and size.
+float WordWidth(Engine::Gui::Text& label, const std::string& word) {
+    Engine::Object& probe = Engine::Object::Create("WordProbe", &label.GetObject());
+    probe.AddComponent<Engine::Gui::RectTransform>();
+    auto& text = probe.AddComponent<Engine::Gui::Text>();
+    text.SetFontStyle(label.GetFontStyle());
+    text.SetFontSize(label.FontSize());
+    text.SetWrap(false);
+    text.SetText(word);
+    const float width = text.PreferredWidth();
+    Engine::Destroy(&probe);
+    return width;
+}
+
+std::vector<std::string> WordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text + " ") {
+        if (c != ' ') {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(std::move(word));
+            word.clear();
+        }
+    }
+    return words;
+}
+
+TEST_F(Boards, EveryTeamOfTheDatabaseHasItsWholeNameOnBothBoardsNoWordBrokenNothingPastTheirRects) {
+    const auto& teams = Database::DatabaseService::LoadTeams();
+    ASSERT_GE(teams.size(), 2u);
+    struct Name {
+        const char* where;
+        Engine::Gui::Text* label;
+        float largest = 0.0f;
+        float smallest = 1000.0f;
+    };
+    Name names[] = {{"live board, home", live_->homeTeamName.Get()},
+                    {"live board, away", live_->awayTeamName.Get()},
+                    {"big board, home", big_->homeTeamName.Get()},
+                    {"big board, away", big_->awayTeamName.Get()}};
+    for (std::size_t i = 0; i < teams.size(); ++i) {
+        Announce(teams[i], teams[(i + 1) % teams.size()]);
+        Step();
+        for (Name& name : names) {
+            ASSERT_NE(nullptr, name.label);
+            Engine::Gui::Text& label = *name.label;
+            SCOPED_TRACE(std::string(name.where) + ": " + label.GetText());
+            const Engine::Vector2 room = label.GetObject().GetComponent<Engine::Gui::RectTransform>()->Size();
+            EXPECT_GE(label.FontSize(), 24.0f) << "no smaller than a footnote";
+            for (const std::string& word : WordsOf(label.GetText())) {
+                EXPECT_LE(WordWidth(label, word), room.x + 0.5f) << word << " is broken across two lines";
+            }
+            EXPECT_LE(label.PreferredHeight(), room.y + 0.5f) << "a line is cut off";
+            if (name.where[0] == 'l') {
+                EXPECT_LT(label.PreferredHeight(), 1.5f * label.FontSize()) << "the live board has one line a name";
+                EXPECT_LE(label.PreferredWidth(), room.x + 0.5f) << "the name runs past its place on the board";
+            }
+            name.largest = std::max(name.largest, label.FontSize());
+            name.smallest = std::min(name.smallest, label.FontSize());
+        }
+    }
+    // Short names keep the boards' own sizes; only the long ones are written smaller.
+    auto team = [&teams](const std::string& teamName) {
+        const auto found = std::find_if(teams.begin(), teams.end(), [&](const auto& t) { return t->TeamName == teamName; });
+        return found != teams.end() ? *found : nullptr;
+    };
+    Announce(team("Brazil"), team("Portugal"));
+    for (const Name& name : names) {
+        EXPECT_EQ(name.largest, name.label->FontSize()) << name.where;
+    }
+    std::printf("Team names written at %.0f to %.0f units on the live board, %.0f to %.0f on the big one.\n",
+                names[0].smallest, names[0].largest, names[2].smallest, names[2].largest);
 }
 
 TEST_F(Boards, EveryKickOffShowsTheBigBoardForThreeSecondsAndTheCounterShowsTheLiveOne) {
