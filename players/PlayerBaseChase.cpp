@@ -131,9 +131,9 @@ bool PlayerBase::CanMyMarkersChaseMe(float carefulness) {
     chaserTarget = nullptr;
     bool caught = false;
     float soonest = std::numeric_limits<float>::infinity();
-    for (PlayerBase* marker : Markers.Members()) {
+    Markers.ForEachMember([&](PlayerBase* marker) {
         if (marker == nullptr || !marker->IsPhysicsEnabled()) {
-            continue;
+            return;
         }
         const auto [catches, t] = CanChaseMe(*marker, carefulness);
         caught = caught || catches;
@@ -141,7 +141,7 @@ bool PlayerBase::CanMyMarkersChaseMe(float carefulness) {
             chaserTarget = marker;
             soonest = t;
         }
-    }
+    });
     return caught;
 }
 

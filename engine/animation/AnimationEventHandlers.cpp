@@ -4,6 +4,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/ScratchStack.h"
 #include "engine/core/TypeName.h"
 
 #include <map>
@@ -24,6 +25,16 @@ std::map<std::string, std::vector<Entry>, std::less<>>& Table() {
     static std::map<std::string, std::vector<Entry>, std::less<>> table;
     return table;
 }
+
+/// A dispatch's copies of the handler list and of the object's components.
+struct DispatchLists {
+    std::vector<Entry> entries;
+    std::vector<Ref<Component>> components;
+    void Clear() {
+        entries.clear();
+        components.clear();
+    }
+};
 
 } // namespace
 
@@ -49,11 +60,15 @@ int AnimationEventHandlers::Dispatch(Object& object, const AnimationEvent& event
     if (it == Table().end()) {
         return 0;
     }
-    // A copy of both lists: a handler may register, add components or destroy them.
-    const std::vector<Entry> entries = it->second;
-    std::vector<Ref<Component>> components;
-    for (Component* c : object.GetComponents<Component>()) {
-        components.emplace_back(c);
+    // A copy of both lists: a handler may register, add components or destroy them. The copies
+    // are kept for the next dispatch (a handler's own dispatch gets lists of its own).
+    thread_local ScratchStack<DispatchLists> scratch;
+    ScratchStack<DispatchLists>::Lease lists(scratch);
+    std::vector<Entry>& entries = lists->entries;
+    entries.assign(it->second.begin(), it->second.end());
+    std::vector<Ref<Component>>& components = lists->components;
+    for (int i = 0, n = object.ComponentCount(); i < n; ++i) {
+        components.emplace_back(object.ComponentAt(i)); // a destroyed one reads as empty
     }
     int handled = 0;
     for (const Ref<Component>& ref : components) {

@@ -404,24 +404,6 @@ void World::RefreshComponent(Component& c) {
     }
 }
 
-World::TreeScratch& World::TreeScratchLease::Take(World& world) {
-    // Hooks run while a tree is walked may toggle another tree: each depth keeps buffers of its
-    // own, which stay (cleared) for the next toggle at that depth.
-    if (world.treeDepth_ == world.treeScratch_.size()) {
-        world.treeScratch_.push_back(std::make_unique<TreeScratch>());
-    }
-    TreeScratch& s = *world.treeScratch_[world.treeDepth_++];
-    s.objects.clear();
-    s.components.clear();
-    return s;
-}
-
-World::TreeScratchLease::~TreeScratchLease() {
-    scratch.objects.clear();
-    scratch.components.clear();
-    --world_.treeDepth_;
-}
-
 void World::CollectActivation(Object& root, TreeScratch& scratch) {
     root.CollectTree(scratch.objects);
     for (Object* o : scratch.objects) {
@@ -431,9 +413,9 @@ void World::CollectActivation(Object& root, TreeScratch& scratch) {
 }
 
 void World::ActivateTree(Object& root) {
-    TreeScratchLease lease(*this);
-    CollectActivation(root, lease.scratch);
-    for (Ref<Component>& ref : lease.scratch.components) {
+    ScratchStack<TreeScratch>::Lease tree(treeScratch_);
+    CollectActivation(root, *tree);
+    for (Ref<Component>& ref : tree->components) {
         if (Component* c = ref.Get()) {
             RefreshComponent(*c);
         }
@@ -441,9 +423,9 @@ void World::ActivateTree(Object& root) {
 }
 
 void World::DeactivateTree(Object& root) {
-    TreeScratchLease lease(*this);
-    CollectActivation(root, lease.scratch);
-    std::vector<Ref<Component>>& comps = lease.scratch.components;
+    ScratchStack<TreeScratch>::Lease tree(treeScratch_);
+    CollectActivation(root, *tree);
+    std::vector<Ref<Component>>& comps = tree->components;
     for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
         if (Component* c = it->Get()) {
             if (!c->object_->activeInTree_) {
@@ -461,13 +443,13 @@ void World::DestroyObject(Object& object) {
     if (object.destroyed_) {
         return;
     }
-    TreeScratchLease lease(*this);
-    std::vector<Object*>& tree = lease.scratch.objects;
+    ScratchStack<TreeScratch>::Lease scratch(treeScratch_);
+    std::vector<Object*>& tree = scratch->objects;
     object.CollectTree(tree);
     for (Object* o : tree) {
         o->destroyed_ = true; // lookups skip it; a second Destroy returns at once
     }
-    std::vector<Ref<Component>>& comps = lease.scratch.components;
+    std::vector<Ref<Component>>& comps = scratch->components;
     ComponentsInOrder(tree, comps);
     for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
         Component* c = it->Get();

@@ -23,6 +23,7 @@
 #include "engine/async/Operation.h"
 #include "engine/async/Scheduler.h"
 #include "engine/core/Handle.h"
+#include "engine/core/ScratchStack.h"
 #include "engine/core/Time.h"
 
 #include <array>
@@ -150,6 +151,16 @@ public:
         }
         return nullptr;
     }
+    /// The last findable `T` in creation order for which `pred` holds, or null.
+    template <class T, class Pred> T* FindLast(Pred&& pred, bool includeInactive = false) const {
+        const std::vector<TypedComponent>& matches = ComponentsOfType<T>();
+        for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
+            if (IsFindable(it->component, includeInactive) && pred(*static_cast<T*>(it->typed))) {
+                return static_cast<T*>(it->typed);
+            }
+        }
+        return nullptr;
+    }
     int LiveComponentCount() const;
     int PendingReclaimCount() const {
         return static_cast<int>(graveObjects_.size() + graveComponents_.size());
@@ -170,22 +181,14 @@ private:
     void ComponentAttached(Component& c);
     void ActivateTree(Object& root);
     void DeactivateTree(Object& root);
-    /// The objects of a tree being (de)activated and their components, in hierarchy order.
+    /// The objects of a tree being toggled or destroyed and their components, in hierarchy order.
     struct TreeScratch {
         std::vector<Object*> objects;
         std::vector<Ref<Component>> components;
-    };
-    /// The scratch of the current toggle depth, given back (cleared) when the lease ends.
-    struct TreeScratchLease {
-        explicit TreeScratchLease(World& world) : scratch(Take(world)), world_(world) {}
-        ~TreeScratchLease();
-        TreeScratchLease(const TreeScratchLease&) = delete;
-        TreeScratchLease& operator=(const TreeScratchLease&) = delete;
-        TreeScratch& scratch;
-
-    private:
-        static TreeScratch& Take(World& world);
-        World& world_;
+        void Clear() {
+            objects.clear();
+            components.clear();
+        }
     };
     /// Fills `scratch` with the tree of `root` and brings its objects' active-in-tree flags up to date.
     void CollectActivation(Object& root, TreeScratch& scratch);
@@ -252,9 +255,8 @@ private:
     std::array<std::vector<Component*>, HOOK_LIST_COUNT> hookLists_;
     /// By TypeSlot<T>().
     mutable std::vector<TypeIndexEntry> typeIndex_;
-    /// By toggle depth (a hook toggling another tree while one is walked goes one deeper).
-    std::vector<std::unique_ptr<TreeScratch>> treeScratch_;
-    size_t treeDepth_ = 0;
+    /// A hook toggling or destroying another tree while one is walked goes one deeper.
+    ScratchStack<TreeScratch> treeScratch_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startScratch_;
     bool startRunning_ = false;

@@ -59,12 +59,8 @@ void FollowCameraRig::DriveRigs(float deltaSeconds) {
     if (world == nullptr) {
         return;
     }
-    std::vector<FollowCameraRig*> rigs = world->FindAll<FollowCameraRig>();
-    for (auto it = rigs.rbegin(); it != rigs.rend(); ++it) {
-        if ((*it)->CanDrive()) {
-            (*it)->Drive(deltaSeconds);
-            return;
-        }
+    if (FollowCameraRig* rig = world->FindLast<FollowCameraRig>([](FollowCameraRig& r) { return r.CanDrive(); })) {
+        rig->Drive(deltaSeconds);
     }
 }
 

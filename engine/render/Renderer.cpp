@@ -224,6 +224,12 @@ void SkinnedMeshRenderer::Join() const {
     joined_->SetData(std::move(vertices), std::move(indices), std::move(subMeshes));
 }
 
+void SkinnedMeshRenderer::OnStart() {
+    if (!joined_ && !parts_.empty()) {
+        Join();
+    }
+}
+
 void SkinnedMeshRenderer::CollectParts(std::vector<Part>& out) const {
     if (parts_.empty()) {
         return;

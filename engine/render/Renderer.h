@@ -116,6 +116,9 @@ protected:
     std::unique_ptr<Component> CloneComponent() const override;
     /// Bones inside the cloned tree become the clone's bones.
     void OnCloned(const Component& original, const CloneMap& map) override;
+    /// Joins the parts while the scene is set up, not in the first frame that draws or
+    /// captures the body (a restart's screen capture in the middle of play).
+    void OnStart() override;
 
 private:
     struct BonePart {

@@ -40,15 +40,21 @@ public:
     std::vector<T> Members() const {
         std::vector<T> out;
         out.reserve(array_.size());
+        ForEachMember([&out](const T& member) { out.push_back(member); });
+        return out;
+    }
+
+    /// Calls `f` with each of `Members`, in the same order, without making the list (for
+    /// lookups made every frame). `f` must not add to the collection.
+    template <class F> void ForEachMember(F&& f) const {
         for (const T& slot : array_) {
             if constexpr (requires(const T& t) { t == nullptr; }) {
                 if (slot == nullptr) {
                     continue;
                 }
             }
-            out.push_back(slot);
+            f(slot);
         }
-        return out;
     }
 
     /// Empties every slot.

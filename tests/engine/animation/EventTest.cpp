@@ -162,6 +162,34 @@ TEST_F(AnimationTest, AHandlerThatDestroysItsObjectEndsTheAnimatorsFrame) {
     EXPECT_EQ(1, calls);
 }
 
+// A dispatch's lists are kept for the next one: a later dispatch to another object must reach
+// only that object's handlers, and one made from inside a handler must not cut the outer short.
+TEST_F(AnimationTest, EachDispatchReachesOnlyItsObjectAlsoAfterOrInsideAnother) {
+    Engine::Object& first = Make("first");
+    auto& a1 = first.AddComponent<EventRecorder>();
+    auto& a2 = first.AddComponent<EventRecorder>();
+    Engine::Object& second = Make("second");
+    auto& b = second.AddComponent<EventRecorder>();
+    Engine::AnimationEvent hit;
+    hit.function = "Hit";
+
+    EXPECT_EQ(2, Engine::AnimationEventHandlers::Dispatch(first, hit));
+    EXPECT_EQ(1, Engine::AnimationEventHandlers::Dispatch(second, hit));
+    EXPECT_EQ(1u, a1.calls.size());
+    EXPECT_EQ(1u, a2.calls.size());
+    EXPECT_EQ(1u, b.calls.size());
+
+    Engine::AnimationEvent other;
+    other.function = "Other";
+    a1.onHit = [&second, &other](const Engine::AnimationEvent&) {
+        Engine::AnimationEventHandlers::Dispatch(second, other);
+    };
+    EXPECT_EQ(2, Engine::AnimationEventHandlers::Dispatch(first, hit));
+    EXPECT_EQ(2u, a2.calls.size()) << "the outer dispatch goes on after the inner one";
+    EXPECT_EQ(1, b.Count("Other"));
+    EXPECT_EQ(0, a2.Count("Other"));
+}
+
 TEST_F(AnimationTest, AHandlerThatThrowsIsLoggedAndTheOthersStillRun) {
     WriteSpineClip(
         "Kick", 1.0f, false, 0, 10,

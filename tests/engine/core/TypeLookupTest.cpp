@@ -83,6 +83,22 @@ TEST_F(TypeLookup, SkipsInactiveObjectsUnlessAskedAndFindsInterfaces) {
     EXPECT_EQ(nullptr, World().FindFirst<Probe>());
 }
 
+TEST_F(TypeLookup, FindLastGivesTheLastFindableOneThePredicateAccepts) {
+    Add<Tag>("a");
+    Tag& b = Add<Tag>("b");
+    Add<Tag>("skip");
+    const auto notSkipped = [](Tag& t) { return t.label != "skip"; };
+    const auto label = [](const Tag* t) { return t != nullptr ? t->label : std::string("none"); };
+    EXPECT_EQ("b", label(World().FindLast<Tag>(notSkipped)));
+    b.GetObject().SetActive(false);
+    EXPECT_EQ("a", label(World().FindLast<Tag>(notSkipped))) << "an inactive one is passed over";
+    EXPECT_EQ("b", label(World().FindLast<Tag>(notSkipped, true)));
+    b.GetObject().SetActive(true);
+    Engine::Destroy(&b.GetObject());
+    EXPECT_EQ("a", label(World().FindLast<Tag>(notSkipped))) << "a destroyed one is gone at once";
+    EXPECT_EQ("none", label(World().FindLast<Tag>([](Tag&) { return false; })));
+}
+
 TEST_F(TypeLookup, ListsBelongToTheirWorld) {
     Add<Tag>("outer");
     EXPECT_THAT(Labels<Tag>(), ElementsAre("outer"));

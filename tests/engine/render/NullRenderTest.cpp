@@ -293,6 +293,15 @@ TEST_F(NullRenderer, ASkinnedBodyIsOneDrawPerSlotAndCulledWhereItsBonesAre) {
     ASSERT_TRUE(camera.Render());
     EXPECT_EQ(2, Null().Views().back().drawCount) << "both parts in each of the two slots' draws";
 
+    // The parts are joined when the body starts at the latest; a part added later joins them.
+    Step();
+    Object& hand = Make("Hand", &hips);
+    skin.AddPart(hand, part);
+    std::vector<Engine::Renderer::Part> parts;
+    skin.CollectParts(parts);
+    ASSERT_EQ(1u, parts.size());
+    EXPECT_EQ(3 * part->Vertices().size(), parts[0].mesh->Vertices().size()) << "all three parts";
+
     body.GetTransform().SetPosition(Vector3(0, 0, -20));
     camera.Render();
     EXPECT_EQ(0, Null().Views().back().drawCount) << "culled where the bones went, behind the camera";
