@@ -1,6 +1,8 @@
 // The cost of the animation phase for a match's worth of footballers: 22 player models (and
 // the referee and two linesmen) running the shipped player controller through its locomotion
-// blends, with a kick now and then, head look-at in the IK pass. Headless, on the virtual clock.
+// blends, with a kick now and then. Headless, on the virtual clock. With look_at:1 every model
+// looks ahead in the IK pass (so its pose is worked out in the step); with look_at:0 nothing
+// reads the bones, the referee's case in a headless match, and no pose is sampled.
 
 #include "content/media/KitMedia.h"
 #include "content/media/PlayerMedia.h"
@@ -47,7 +49,9 @@ void AnimationPhaseOfAMatch(benchmark::State& state) {
         body.root->GetTransform().SetPosition(
             Engine::Vector3(float(i % 5) * 8.0f, 0.0f, float(i / 5) * 8.0f));
         auto& animator = body.model->AddComponent<Engine::Animator>(controller);
-        body.model->AddComponent<LookAhead>();
+        if (state.range(0) != 0) {
+            body.model->AddComponent<LookAhead>();
+        }
         animators.push_back(&animator);
     }
     world.StepFrame();
@@ -68,7 +72,7 @@ void AnimationPhaseOfAMatch(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(animators.size()));
 }
-BENCHMARK(AnimationPhaseOfAMatch);
+BENCHMARK(AnimationPhaseOfAMatch)->ArgName("look_at")->Arg(1)->Arg(0);
 
 } // namespace
 

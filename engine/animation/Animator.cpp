@@ -33,7 +33,9 @@ Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
     SetController(std::move(controller));
 }
 
-Animator::~Animator() = default;
+Animator::~Animator() {
+    ReleaseBones();
+}
 
 void Animator::OnCreate() {
     if (World* world = World::Active()) {
@@ -43,6 +45,9 @@ void Animator::OnCreate() {
 }
 
 void Animator::OnDestroy() {
+    // The bones keep the last pose, as if it had been written in its step.
+    BringPoseUpToDate();
+    ReleaseBones();
     if (!registered_) {
         return;
     }
@@ -57,6 +62,7 @@ void Animator::OnDestroy() {
 // Controller -------------------------------------------------------------------------------------
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    BringPoseUpToDate();
     controller_ = std::move(controller);
     layers_.clear();
     bound_ = false;
@@ -65,6 +71,17 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
         return;
     }
     parameters_.Reset(*controller_);
+    poseParameters_ = parameters_;
+    blendParameters_.clear();
+    for (const AnimatorLayerDef& layer : controller_->Layers()) {
+        for (const AnimatorStateDef& state : layer.states) {
+            for (const int p : {state.blendTree.parameterIndex, state.blendTree.parameterYIndex}) {
+                if (p >= 0 && std::find(blendParameters_.begin(), blendParameters_.end(), p) == blendParameters_.end()) {
+                    blendParameters_.push_back(p);
+                }
+            }
+        }
+    }
     layers_.resize(static_cast<std::size_t>(controller_->LayerCount()));
     for (int i = 0; i < controller_->LayerCount(); ++i) {
         layers_[static_cast<std::size_t>(i)].Reset(*controller_, i);
@@ -76,10 +93,31 @@ void Animator::Rebind() {
     Bind();
 }
 
-void Animator::Bind() {
-    bound_ = true;
+void Animator::BindSkeleton() {
+    ReleaseBones();
     skeleton_.Bind(GetObject());
     toPoseKnown_ = false;
+    for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
+        if (Transform* bone = skeleton_.BoneTransform(static_cast<HumanBone>(b))) {
+            bone->SetPoseSource(this);
+        }
+    }
+}
+
+void Animator::ReleaseBones() {
+    for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
+        Transform* bone = skeleton_.BoneTransform(static_cast<HumanBone>(b));
+        if (bone != nullptr && bone->GetPoseSource() == this) {
+            bone->SetPoseSource(nullptr);
+        }
+    }
+}
+
+void Animator::Bind() {
+    // The pending pose belongs to the bones found before.
+    BringPoseUpToDate();
+    bound_ = true;
+    BindSkeleton();
     properties_.Clear();
     channels_.clear();
     rest_.clear();
@@ -335,6 +373,8 @@ bool Animator::Play(std::string_view state, int layer, float normalizedTime) {
             Format("[Animator] {0}: no state \"{1}\" on layer {2}", GetObject().Name(), state, layer));
         return false;
     }
+    // The pending pose is of the playheads this moves.
+    BringPoseUpToDate();
     layers_[static_cast<std::size_t>(layer)].Play(index, std::max(0.0f, normalizedTime));
     return true;
 }
@@ -414,8 +454,7 @@ Transform* Animator::BoneTransform(HumanBone bone) {
         Bind();
     } else if (!skeleton_.AnyBound()) {
         // Asked before the model's bones were built: look again.
-        skeleton_.Bind(GetObject());
-        toPoseKnown_ = false;
+        BindSkeleton();
     }
     const int index = static_cast<int>(bone);
     if (index >= 0 && index < HUMAN_BONE_COUNT) {
@@ -481,9 +520,20 @@ void Animator::Advance(float seconds) {
     // Handlers may swap the controller; its states stay alive until this step ends.
     const std::shared_ptr<const AnimatorController> keep = controller_;
 
-    for (Detail::AnimatorLayerPlayer& layer : layers_) {
-        layer.TakeTransitions(parameters_);
+    for (std::size_t l = 0; l < layers_.size(); ++l) {
+        Detail::AnimatorLayerPlayer& layer = layers_[l];
+        if (const AnimatorTransitionDef* t = layer.ChooseTransition(parameters_)) {
+            if (layer.InTransition() && PosePending() && l < poseLayerWeights_.size() &&
+                poseLayerWeights_[l] > 0.0f) {
+                // An interrupted cross-fade fades out this layer's pose of the last step, which
+                // nobody has read: it is sampled now, from the playheads as that step left them.
+                layer.SampleBones(poseParameters_, poseBones_);
+            }
+            layer.Start(*t, parameters_);
+        }
     }
+    // A pose nobody read is not written: the one of this step replaces it.
+    SetPosePending(false);
     // Scratch kept between frames, so that a frame allocates nothing. A handler may step this
     // animator again by hand, so a nested call has its own.
     std::unique_ptr<AdvanceScratch> nested;
@@ -508,10 +558,13 @@ void Animator::Advance(float seconds) {
         layers_[l].Advance(step, parameters_, windows[l]);
     }
 
-    const BoneMask wanted = BonesToPose();
-    BonePose pose;
-    BoneMask posed{};
-    bool anyBones = false;
+    // The pose waits for its first reader; the properties are written now.
+    poseBones_ = BonesToPose();
+    // Of the parameters only the blend trees' reach the pose.
+    for (const int p : blendParameters_) {
+        poseParameters_.CopyValue(p, parameters_);
+    }
+    poseLayerWeights_.resize(layers_.size());
     PropertyValues& values = scratch.values;
     values.Reset(rest_.size());
     const Detail::ChannelLookup lookup = [this](const AnimationClip& clip) -> const std::vector<int>& {
@@ -519,17 +572,12 @@ void Animator::Advance(float seconds) {
     };
     for (std::size_t l = 0; l < layers_.size(); ++l) {
         const float w = l == 0 ? 1.0f : layers_[l].weight;
+        poseLayerWeights_[l] = w;
         if (w <= 0.0f) {
             windows[l].clear();
             continue;
         }
-        const Detail::AnimatorLayerPlayer::Output& out = layers_[l].Sample(parameters_, lookup, rest_, wanted);
-        if (out.hasBones) {
-            const BoneMask mask = CommonBones(layers_[l].Def().boneMask, wanted);
-            JoinBones(posed, mask);
-            BlendPose(pose, out.bones, w, mask);
-            anyBones = true;
-        }
+        const Detail::AnimatorLayerPlayer::Output& out = layers_[l].SampleProperties(parameters_, lookup, rest_);
         for (std::size_t c = 0; c < values.values.size() && c < out.properties.weights.size(); ++c) {
             if (out.properties.weights[c] > 0.0f) {
                 const float lower = values.weights[c] > 0.0f ? values.values[c] : rest_[c];
@@ -538,10 +586,8 @@ void Animator::Advance(float seconds) {
             }
         }
     }
-    if (anyBones) {
-        skeleton_.Apply(pose, posed);
-    }
     properties_.Apply(values);
+    SetPosePending(skeleton_.PoseOutOfDate());
 
     std::vector<Detail::EventWindow>& all = scratch.all;
     all.clear();
@@ -553,6 +599,31 @@ void Animator::Advance(float seconds) {
         return;
     }
     RunIK();
+}
+
+void Animator::WritePose() {
+    if (!controller_ || poseLayerWeights_.size() != layers_.size()) {
+        return;
+    }
+    BonePose pose;
+    BoneMask posed{};
+    bool anyBones = false;
+    for (std::size_t l = 0; l < layers_.size(); ++l) {
+        const float w = poseLayerWeights_[l];
+        if (w <= 0.0f) {
+            continue;
+        }
+        const Detail::AnimatorLayerPlayer::Output& out = layers_[l].SampleBones(poseParameters_, poseBones_);
+        if (out.hasBones) {
+            const BoneMask mask = CommonBones(layers_[l].Def().boneMask, poseBones_);
+            JoinBones(posed, mask);
+            BlendPose(pose, out.bones, w, mask);
+            anyBones = true;
+        }
+    }
+    if (anyBones) {
+        skeleton_.Apply(pose, posed);
+    }
 }
 
 void Animator::FireEvents(const std::vector<Detail::EventWindow>& windows, std::vector<EventCrossing>& crossings) {
@@ -685,6 +756,8 @@ void Animator::RunIK() {
     }
     inIKPass_ = false;
     if (!IsDestroyed() && ik_.Any()) {
+        // The solve starts from the pose of this step, in the world as it stands now.
+        BringPoseUpToDate();
         // Only a hand goal uses the model's forward (for an arm held straight).
         const bool hands = ik_.hands[0].positionWeight > 0.0f || ik_.hands[1].positionWeight > 0.0f;
         Detail::SolveIK(skeleton_, ik_, hands ? GetTransform().Forward() : Vector3(0.0f, 0.0f, 1.0f));

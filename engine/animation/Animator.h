@@ -24,6 +24,15 @@
 /// next frame on), and the bones its enabled IK receivers declare. A posed bone gets exactly
 /// the rotation it gets when every bone is posed; the others keep their last pose.
 ///
+/// The bones are posed when they are first read, not in the step (the animator is the bones'
+/// PoseSource): the step keeps what the pose is made of (the playheads, a copy of the parameters
+/// and layer weights, the bones to pose), and a read of a bone or of anything under it, a write
+/// to a bone, or a change of the playheads (Play, a new controller) writes the pose first. A
+/// frame whose pose nobody reads samples no clip. What the pose feeds back is kept exact: an
+/// interrupted cross-fade fades out the pose of its moment (posed then, if nobody had), and when
+/// the IK receivers set a goal the pose is written and solved in the step, as the world stands
+/// then. Events, transitions and animated properties never wait.
+///
 /// Parameters are addressed by `Animator::Hash(name)` or by name. A name or hash the controller
 /// does not have logs one warning per animator and name, and changes nothing. Parameters keep
 /// their values while the object is inactive.
@@ -39,6 +48,7 @@
 #include "engine/animation/Skeleton.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Transform.h"
 
 #include <memory>
 #include <string>
@@ -82,7 +92,7 @@ struct AnimatorTransitionInfo {
     bool IsName(std::string_view name) const { return nameHash != 0 && AnimatorHash(name) == nameHash; }
 };
 
-class Animator : public Component {
+class Animator : public Component, public PoseSource {
 public:
     Animator() = default;
     explicit Animator(std::shared_ptr<const AnimatorController> controller);
@@ -180,6 +190,11 @@ private:
 
     void StepFrame(const Clock& clock);
     void Bind();
+    /// Finds the bones under this object and becomes their pose source (letting go of the old).
+    void BindSkeleton();
+    void ReleaseBones();
+    /// Samples the layers as the last step left them and poses the bones (PoseSource).
+    void WritePose() override;
     void SetFloatNamed(int hash, std::string_view name, float value);
     bool SetTriggerNamed(int hash, std::string_view name);
     int Find(int hash, std::string_view name, AnimatorParameterType type, const char* action) const;
@@ -218,6 +233,12 @@ private:
     };
     AdvanceScratch scratch_;
     bool advancing_ = false;
+    /// What the pending pose is made of, as the last step left it. Of the parameters, only
+    /// those a blend tree reads (`blendParameters_`) are kept up to date.
+    Detail::AnimatorParameterValues poseParameters_;
+    std::vector<int> blendParameters_;
+    std::vector<float> poseLayerWeights_;
+    BoneMask poseBones_{};
 
     Detail::IKRequest ik_;
     struct IKReceiverSlot {

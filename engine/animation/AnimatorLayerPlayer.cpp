@@ -34,6 +34,24 @@ void AnimatorParameterValues::Reset(const AnimatorController& controller) {
         v.type = p.type;
         values_.push_back(v);
     }
+    const auto mark = [this](const AnimatorTransitionDef& t) {
+        for (const AnimatorCondition& c : t.conditions) {
+            if (c.parameterIndex >= 0 && static_cast<std::size_t>(c.parameterIndex) < values_.size()) {
+                values_[static_cast<std::size_t>(c.parameterIndex)].inCondition = true;
+            }
+        }
+    };
+    for (const AnimatorLayerDef& layer : controller.Layers()) {
+        for (const AnimatorTransitionDef& t : layer.anyStateTransitions) {
+            mark(t);
+        }
+        for (const AnimatorStateDef& state : layer.states) {
+            for (const AnimatorTransitionDef& t : state.transitions) {
+                mark(t);
+            }
+        }
+    }
+    ++conditionVersion_;
 }
 
 // Blend trees -----------------------------------------------------------------------------------
@@ -149,6 +167,15 @@ void AnimatorLayerPlayer::Reset(const AnimatorController& controller, int layerI
     weightMemo_ = {};
     nextMemo_ = 0;
     weight = layerIndex == 0 ? 1.0f : def_->defaultWeight;
+    noChoice_ = NoChoice();
+    const auto waits = [](const std::vector<AnimatorTransitionDef>& ts) {
+        return std::any_of(ts.begin(), ts.end(), [](const AnimatorTransitionDef& t) { return t.hasExitTime; });
+    };
+    anyStateExitTime_ = waits(def_->anyStateTransitions);
+    stateExitTime_.clear();
+    for (const AnimatorStateDef& state : def_->states) {
+        stateExitTime_.push_back(waits(state.transitions));
+    }
     Play(def_->defaultStateIndex, 0.0f);
     output_ = Output();
     stillState_ = -1;
@@ -240,7 +267,23 @@ void AnimatorLayerPlayer::Start(const AnimatorTransitionDef& t, AnimatorParamete
     elapsed_ = 0.0f;
 }
 
-void AnimatorLayerPlayer::TakeTransitions(AnimatorParameterValues& parameters) {
+const AnimatorTransitionDef* AnimatorLayerPlayer::ChooseTransition(const AnimatorParameterValues& parameters) const {
+    // Most frames change no parameter a condition reads: what found nothing finds nothing.
+    const int nextState = transition_ != nullptr ? next_.state : -1;
+    const bool timed = anyStateExitTime_ || current_.state < 0 ||
+                       (transition_ == nullptr && stateExitTime_[static_cast<std::size_t>(current_.state)]);
+    if (!timed && noChoice_.parameters == &parameters && noChoice_.version == parameters.ConditionVersion() &&
+        noChoice_.current == current_.state && noChoice_.next == nextState && noChoice_.transition == transition_) {
+        return nullptr;
+    }
+    const AnimatorTransitionDef* chosen = FindTransition(parameters);
+    if (chosen == nullptr && !timed) {
+        noChoice_ = NoChoice{&parameters, parameters.ConditionVersion(), current_.state, nextState, transition_};
+    }
+    return chosen;
+}
+
+const AnimatorTransitionDef* AnimatorLayerPlayer::FindTransition(const AnimatorParameterValues& parameters) const {
     const int showing = transition_ != nullptr ? next_.state : current_.state;
     for (const AnimatorTransitionDef& t : def_->anyStateTransitions) {
         if (!t.canTransitionToSelf && t.destinationIndex == showing) {
@@ -252,19 +295,18 @@ void AnimatorLayerPlayer::TakeTransitions(AnimatorParameterValues& parameters) {
             continue;
         }
         if (Holds(t, parameters)) {
-            Start(t, parameters);
-            return;
+            return &t;
         }
     }
     if (transition_ != nullptr) {
-        return;
+        return nullptr;
     }
     for (const AnimatorTransitionDef& t : State(current_.state).transitions) {
         if (Holds(t, parameters)) {
-            Start(t, parameters);
-            return;
+            return &t;
         }
     }
+    return nullptr;
 }
 
 void AnimatorLayerPlayer::AdvanceHead(Playhead& head, float seconds,
@@ -313,32 +355,15 @@ void AnimatorLayerPlayer::Advance(float seconds, const AnimatorParameterValues& 
     }
 }
 
-void AnimatorLayerPlayer::SampleState(const Playhead& head, float weight,
-                                      const AnimatorParameterValues& parameters,
-                                      const ChannelLookup& channels, BonePose& bones, bool& hasBones,
-                                      PropertyValues& sums, const BoneMask& wanted) const {
+void AnimatorLayerPlayer::SampleStateBones(const Playhead& head, const AnimatorParameterValues& parameters,
+                                           BonePose& bones, bool& hasBones, const BoneMask& wanted) const {
     const AnimatorStateDef& s = State(head.state);
-    const auto addProperties = [&](const AnimationClip& clip, float t, float w) {
-        if (clip.PropertyTracks().empty() || w <= 0.0f) {
-            return;
-        }
-        const std::vector<int>& bound = channels(clip);
-        for (std::size_t i = 0; i < bound.size(); ++i) {
-            const int c = bound[i];
-            if (c >= 0 && static_cast<std::size_t>(c) < sums.values.size()) {
-                sums.values[c] += w * clip.SampleProperty(static_cast<int>(i), t);
-                sums.weights[c] += w;
-            }
-        }
-    };
     hasBones = false;
     if (s.clip) {
-        const float t = s.clip->ClipTime(head.time);
         if (s.clip->HasBones()) {
-            s.clip->SampleBones(t, bones, wanted);
+            s.clip->SampleBones(s.clip->ClipTime(head.time), bones, wanted);
             hasBones = true;
         }
-        addProperties(*s.clip, t, weight);
         return;
     }
     if (s.blendTree.Empty()) {
@@ -352,12 +377,10 @@ void AnimatorLayerPlayer::SampleState(const Playhead& head, float weight,
             continue;
         }
         const AnimationClip& clip = *s.blendTree.children[i].clip;
-        const float t = clip.ClipTime(head.time);
         if (clip.HasBones()) {
-            clip.SampleBones(t, childPose, wanted);
+            clip.SampleBones(clip.ClipTime(head.time), childPose, wanted);
             mixer.Add(childPose, weights[i], wanted);
         }
-        addProperties(clip, t, weight * weights[i]);
     }
     if (!mixer.Empty()) {
         bones = mixer.Result(wanted);
@@ -365,10 +388,42 @@ void AnimatorLayerPlayer::SampleState(const Playhead& head, float weight,
     }
 }
 
-const AnimatorLayerPlayer::Output& AnimatorLayerPlayer::Sample(const AnimatorParameterValues& parameters,
-                                                               const ChannelLookup& channels,
-                                                               const std::vector<float>& rest,
-                                                               const BoneMask& wanted) {
+void AnimatorLayerPlayer::SampleStateProperties(const Playhead& head, float weight,
+                                                const AnimatorParameterValues& parameters,
+                                                const ChannelLookup& channels, PropertyValues& sums) const {
+    const AnimatorStateDef& s = State(head.state);
+    const auto addProperties = [&](const AnimationClip& clip, float w) {
+        if (clip.PropertyTracks().empty() || w <= 0.0f) {
+            return;
+        }
+        const float t = clip.ClipTime(head.time);
+        const std::vector<int>& bound = channels(clip);
+        for (std::size_t i = 0; i < bound.size(); ++i) {
+            const int c = bound[i];
+            if (c >= 0 && static_cast<std::size_t>(c) < sums.values.size()) {
+                sums.values[c] += w * clip.SampleProperty(static_cast<int>(i), t);
+                sums.weights[c] += w;
+            }
+        }
+    };
+    if (s.clip) {
+        addProperties(*s.clip, weight);
+        return;
+    }
+    if (s.blendTree.Empty()) {
+        return;
+    }
+    const std::vector<float>& weights = WeightsOf(s.blendTree, parameters);
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        if (weights[i] > 0.0f) {
+            addProperties(*s.blendTree.children[i].clip, weight * weights[i]);
+        }
+    }
+}
+
+const AnimatorLayerPlayer::Output& AnimatorLayerPlayer::SampleProperties(const AnimatorParameterValues& parameters,
+                                                                         const ChannelLookup& channels,
+                                                                         const std::vector<float>& rest) {
     // A state playing alone a clip that holds still (the labels' show and hide) gives what it
     // gave last time.
     const bool alone = transition_ == nullptr && !frozenSource_;
@@ -379,16 +434,16 @@ const AnimatorLayerPlayer::Output& AnimatorLayerPlayer::Sample(const AnimatorPar
     stillState_ = alone && playing.clip && playing.clip->HoldsStill() ? current_.state : -1;
 
     const std::size_t channelCount = rest.size();
+    if (channelCount == 0) {
+        // No animated property on this object (a body's skeleton): nothing to weigh.
+        output_.properties.Reset(0);
+        return output_;
+    }
     PropertyValues& sums = sums_;
     sums.Reset(channelCount);
     const float f = TransitionProgress();
     const float sourceWeight = transition_ != nullptr ? 1.0f - f : 1.0f;
-
-    BonePose source;
-    bool sourceBones = false;
     if (frozenSource_) {
-        source = frozen_.bones;
-        sourceBones = frozen_.hasBones;
         for (std::size_t c = 0; c < channelCount && c < frozen_.properties.weights.size(); ++c) {
             if (frozen_.properties.weights[c] > 0.0f) {
                 sums.values[c] += sourceWeight * frozen_.properties.values[c];
@@ -396,20 +451,11 @@ const AnimatorLayerPlayer::Output& AnimatorLayerPlayer::Sample(const AnimatorPar
             }
         }
     } else {
-        SampleState(current_, sourceWeight, parameters, channels, source, sourceBones, sums, wanted);
+        SampleStateProperties(current_, sourceWeight, parameters, channels, sums);
     }
     if (transition_ != nullptr) {
-        BonePose destination;
-        bool destinationBones = false;
-        SampleState(next_, f, parameters, channels, destination, destinationBones, sums, wanted);
-        if (destinationBones || sourceBones) {
-            // A side without bones shows the rest pose.
-            BlendPose(source, destination, f, wanted);
-            sourceBones = true;
-        }
+        SampleStateProperties(next_, f, parameters, channels, sums);
     }
-    output_.hasBones = sourceBones;
-    output_.bones = source;
     output_.properties.Reset(channelCount);
     for (std::size_t c = 0; c < channelCount; ++c) {
         const float w = sums.weights[c];
@@ -419,6 +465,32 @@ const AnimatorLayerPlayer::Output& AnimatorLayerPlayer::Sample(const AnimatorPar
             output_.properties.weights[c] = std::min(1.0f, w);
         }
     }
+    return output_;
+}
+
+const AnimatorLayerPlayer::Output& AnimatorLayerPlayer::SampleBones(const AnimatorParameterValues& parameters,
+                                                                    const BoneMask& wanted) {
+    const float f = TransitionProgress();
+    BonePose source;
+    bool sourceBones = false;
+    if (frozenSource_) {
+        source = frozen_.bones;
+        sourceBones = frozen_.hasBones;
+    } else {
+        SampleStateBones(current_, parameters, source, sourceBones, wanted);
+    }
+    if (transition_ != nullptr) {
+        BonePose destination;
+        bool destinationBones = false;
+        SampleStateBones(next_, parameters, destination, destinationBones, wanted);
+        if (destinationBones || sourceBones) {
+            // A side without bones shows the rest pose.
+            BlendPose(source, destination, f, wanted);
+            sourceBones = true;
+        }
+    }
+    output_.hasBones = sourceBones;
+    output_.bones = source;
     return output_;
 }
 

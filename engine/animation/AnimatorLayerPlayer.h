@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -19,9 +20,31 @@ public:
     float Float(int index) const { return values_[static_cast<std::size_t>(index)].f; }
     int Int(int index) const { return values_[static_cast<std::size_t>(index)].i; }
     bool Bool(int index) const { return values_[static_cast<std::size_t>(index)].b; }
-    void SetFloat(int index, float v) { values_[static_cast<std::size_t>(index)].f = v; }
-    void SetInt(int index, int v) { values_[static_cast<std::size_t>(index)].i = v; }
-    void SetBool(int index, bool v) { values_[static_cast<std::size_t>(index)].b = v; }
+    void SetFloat(int index, float v) {
+        Value& value = values_[static_cast<std::size_t>(index)];
+        Touch(value, std::bit_cast<std::uint32_t>(value.f) != std::bit_cast<std::uint32_t>(v));
+        value.f = v;
+    }
+    void SetInt(int index, int v) {
+        Value& value = values_[static_cast<std::size_t>(index)];
+        Touch(value, value.i != v);
+        value.i = v;
+    }
+    void SetBool(int index, bool v) {
+        Value& value = values_[static_cast<std::size_t>(index)];
+        Touch(value, value.b != v);
+        value.b = v;
+    }
+    /// Takes the value of parameter `index` from `other` (of the same controller).
+    void CopyValue(int index, const AnimatorParameterValues& other) {
+        const auto i = static_cast<std::size_t>(index);
+        values_[i].f = other.values_[i].f;
+        values_[i].i = other.values_[i].i;
+        values_[i].b = other.values_[i].b;
+    }
+    /// Grows whenever a parameter that some transition's condition reads changes value (and at
+    /// Reset): while it stands still, every condition gives what it gave.
+    std::uint64_t ConditionVersion() const { return conditionVersion_; }
     bool IsTrigger(int index) const {
         return values_[static_cast<std::size_t>(index)].type == AnimatorParameterType::Trigger;
     }
@@ -51,10 +74,18 @@ private:
         float f = 0.0f;
         int i = 0;
         bool b = false;
+        /// A transition's condition reads it.
+        bool inCondition = false;
         AnimatorParameterType type = AnimatorParameterType::Float;
     };
     static float Number(const Value& v) { return v.type == AnimatorParameterType::Int ? static_cast<float>(v.i) : v.f; }
+    void Touch(const Value& value, bool changed) {
+        if (changed && value.inCondition) {
+            ++conditionVersion_;
+        }
+    }
     std::vector<Value> values_;
+    std::uint64_t conditionVersion_ = 0;
 };
 
 /// A crossing of clip time in this frame's advance, for the events.
@@ -78,17 +109,23 @@ public:
 
     void Reset(const AnimatorController& controller, int layerIndex);
 
-    /// Takes the first transition whose conditions (and exit time) hold: "any state" ones first,
-    /// then, unless a cross-fade runs, the current state's own. Consumes the triggers it tests.
-    void TakeTransitions(AnimatorParameterValues& parameters);
+    /// The first transition whose conditions (and exit time) hold: "any state" ones first,
+    /// then, unless a cross-fade runs, the current state's own; null for none.
+    const AnimatorTransitionDef* ChooseTransition(const AnimatorParameterValues& parameters) const;
+    /// Starts `t` (from ChooseTransition), consuming the triggers it tests. During a cross-fade
+    /// the last bones sampled (SampleBones) become the fading source.
+    void Start(const AnimatorTransitionDef& t, AnimatorParameterValues& parameters);
     /// Moves the states on by `seconds` (already scaled by the animator's speed) and records the
     /// crossings in `windows`; a cross-fade that reaches its end completes.
     void Advance(float seconds, const AnimatorParameterValues& parameters, std::vector<EventWindow>& windows);
-    /// The layer's pose and property values for now; kept as the source of an interrupting fade.
+    /// The layer's property values for now (`Output::properties`).
+    const Output& SampleProperties(const AnimatorParameterValues& parameters, const ChannelLookup& channels,
+                                   const std::vector<float>& rest);
+    /// The layer's pose for now (`Output::bones`), kept as the source of an interrupting fade.
     /// Only the `wanted` bones are sampled (each as a whole sample gives it); the others hold
-    /// no meaning in the output.
-    const Output& Sample(const AnimatorParameterValues& parameters, const ChannelLookup& channels,
-                         const std::vector<float>& rest, const BoneMask& wanted = AllBones());
+    /// no meaning in the output. Reads nothing but the playheads and `parameters`, so it may run
+    /// after the step, as long as the states have not moved since.
+    const Output& SampleBones(const AnimatorParameterValues& parameters, const BoneMask& wanted = AllBones());
 
     /// Jumps to `state` at `normalizedTime`, ending any cross-fade.
     void Play(int state, float normalizedTime);
@@ -124,13 +161,16 @@ private:
     const AnimatorStateDef& State(int index) const { return def_->states[static_cast<std::size_t>(index)]; }
     bool ExitReached(const AnimatorTransitionDef& t, const Playhead& head) const;
     bool Holds(const AnimatorTransitionDef& t, const AnimatorParameterValues& parameters) const;
-    void Start(const AnimatorTransitionDef& t, AnimatorParameterValues& parameters);
+    /// ChooseTransition's search.
+    const AnimatorTransitionDef* FindTransition(const AnimatorParameterValues& parameters) const;
     void AdvanceHead(Playhead& head, float seconds, const AnimatorParameterValues& parameters,
                      std::vector<EventWindow>& windows) const;
-    /// Adds the state's motion at `time` with `weight` into the pose mixer and the property sums.
-    void SampleState(const Playhead& head, float weight, const AnimatorParameterValues& parameters,
-                     const ChannelLookup& channels, BonePose& bones, bool& hasBones,
-                     PropertyValues& sums, const BoneMask& wanted) const;
+    /// The state's pose at the head's time; `hasBones` false when its motion poses no bones.
+    void SampleStateBones(const Playhead& head, const AnimatorParameterValues& parameters, BonePose& bones,
+                          bool& hasBones, const BoneMask& wanted) const;
+    /// Adds the state's property values at the head's time with `weight` into `sums`.
+    void SampleStateProperties(const Playhead& head, float weight, const AnimatorParameterValues& parameters,
+                               const ChannelLookup& channels, PropertyValues& sums) const;
 
     /// BlendTreeWeights(tree, parameters), kept: a state's tree is weighed several times a frame
     /// (its length, its events, its pose) with the same parameter values. Valid until the next
@@ -147,6 +187,20 @@ private:
 
     const AnimatorLayerDef* def_ = nullptr;
     int index_ = 0;
+    /// The last ChooseTransition that found nothing, while nothing it tested can have changed
+    /// since: the same parameters at the same ConditionVersion, the same playheads' states, and
+    /// no transition among those tested that waits for an exit time.
+    struct NoChoice {
+        const AnimatorParameterValues* parameters = nullptr;
+        std::uint64_t version = 0;
+        int current = -1;
+        int next = -1;
+        const AnimatorTransitionDef* transition = nullptr;
+    };
+    mutable NoChoice noChoice_;
+    /// Whether an "any state" transition, or one of each state's own, has an exit time.
+    bool anyStateExitTime_ = false;
+    std::vector<bool> stateExitTime_;
     mutable std::array<WeightMemo, 4> weightMemo_; // trees of the controller of Reset only
     mutable std::size_t nextMemo_ = 0;
     Playhead current_;

@@ -74,6 +74,23 @@ void Skeleton::FindReaders(Object& model) {
         }
     };
     walk(walk, model, -1);
+    rootCount_ = 0;
+    for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
+        if (bones_[b] && parentBone_[b] < 0) {
+            roots_[static_cast<std::size_t>(rootCount_++)] = b;
+        }
+    }
+}
+
+bool Skeleton::PoseOutOfDate() const {
+    bool any = false;
+    for (int r = 0; r < rootCount_; ++r) {
+        if (Object* bone = bones_[roots_[static_cast<std::size_t>(r)]].Get()) {
+            bone->GetTransform().PoseOutOfDate();
+            any = true;
+        }
+    }
+    return any;
 }
 
 BoneMask Skeleton::WithAncestors(BoneMask bones) const {
@@ -95,6 +112,7 @@ void Skeleton::Clear() {
     hipsRest_ = Vector3(0.0f);
     parentBone_.fill(-1);
     readBelow_.fill(false);
+    rootCount_ = 0;
 }
 
 Object* Skeleton::Bone(HumanBone bone) const {

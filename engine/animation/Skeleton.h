@@ -40,6 +40,9 @@ public:
     const BoneMask& BonesReadBelow() const { return readBelow_; }
     /// `bones` and every bone above one of them: what posing them depends on.
     BoneMask WithAncestors(BoneMask bones) const;
+    /// Marks every bone, and what hangs below, as holding an old pose (Transform::PoseOutOfDate)
+    /// through the bones with no bone above them. False when none of them is left.
+    bool PoseOutOfDate() const;
 
 private:
     int BoneIndex(const Object& object) const;
@@ -53,6 +56,9 @@ private:
         return none;
     }();
     BoneMask readBelow_{};
+    /// The bones with no bone above them, as found at Bind: every other bone is below one.
+    std::array<int, HUMAN_BONE_COUNT> roots_{};
+    int rootCount_ = 0;
     Vector3 hipsRest_{0.0f};
 };
 

@@ -63,6 +63,9 @@ void Transform::Refresh() const {
     if (!dirty_) {
         return;
     }
+    // A transform with a pending pose is dirty (PoseOutOfDate), and so is everything under it:
+    // every world read below a posed bone passes here on its way up.
+    AwaitPose();
     if (const Transform* p = Parent()) {
         p->Refresh();
         const Vector3 ps = p->worldScale_;
@@ -82,6 +85,9 @@ void Transform::SetLocalPosition(const Vector3& p) {
     if (RefuseNonFinite(IsFinite(p), "position")) {
         return;
     }
+    // The pending pose would have been written before this write: it comes first, and this one
+    // stays.
+    AwaitPose();
     localPosition_ = p;
     MarkDirty();
 }
@@ -93,6 +99,7 @@ void Transform::SetLocalRotation(const Quaternion& r) {
     }
     // glm::normalize(r) with the length above, not taken a second time (every bone of every
     // animated model, every frame).
+    AwaitPose();
     const float oneOverLength = 1.0f / length;
     localRotation_ = Quaternion(r.w * oneOverLength, r.x * oneOverLength, r.y * oneOverLength, r.z * oneOverLength);
     MarkDirty();
@@ -102,12 +109,13 @@ void Transform::SetLocalScale(const Vector3& s) {
     if (RefuseNonFinite(IsFinite(s), "scale")) {
         return;
     }
+    AwaitPose();
     localScale_ = s;
     MarkDirty();
 }
 
 Vector3 Transform::LocalEulerAngles() const {
-    return ToEuler(localRotation_);
+    return ToEuler(LocalRotation());
 }
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
     SetLocalRotation(Euler(degrees));
@@ -167,7 +175,7 @@ void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
 }
 
 void Transform::RotateLocal(const Vector3& axis, float degrees) {
-    SetLocalRotation(localRotation_ * AngleAxis(degrees, axis));
+    SetLocalRotation(LocalRotation() * AngleAxis(degrees, axis));
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
@@ -190,8 +198,11 @@ Matrix4 Transform::LocalToWorldMatrix() const {
 }
 
 std::uint64_t Transform::ChangeStamp() const {
+    // A pending pose above counts as the writes it will make.
+    AwaitPose();
     std::uint64_t s = stamp_;
     for (const Transform* p = Parent(); p != nullptr; p = p->Parent()) {
+        p->AwaitPose();
         s = std::max(s, p->stamp_);
     }
     return s;

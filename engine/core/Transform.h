@@ -13,6 +13,35 @@ namespace Engine {
 
 class Object;
 
+/// Writes the local values of some transforms on demand (an animator's pose, worked out only
+/// when something looks at it). A transform with a source asks it to bring them up to date
+/// before any read of it or of anything under it, and before a write to it, so every reader
+/// sees what an eager write would have left there. A source never writes local scale.
+class PoseSource {
+public:
+    bool PosePending() const { return posePending_; }
+    /// Writes the pending pose now (once); nothing when it is up to date.
+    void BringPoseUpToDate() {
+        if (posePending_) {
+            posePending_ = false;
+            WritePose();
+        }
+    }
+
+protected:
+    PoseSource() = default;
+    PoseSource(const PoseSource&) = delete;
+    PoseSource& operator=(const PoseSource&) = delete;
+    ~PoseSource() = default;
+    /// From now on the transforms of this source hold an old pose until WritePose runs; the
+    /// source marks them dirty (Transform::PoseOutOfDate), so that their next read asks.
+    void SetPosePending(bool pending) { posePending_ = pending; }
+    virtual void WritePose() = 0;
+
+private:
+    bool posePending_ = false;
+};
+
 class Transform {
 public:
     explicit Transform(Object& owner) : owner_(owner) {}
@@ -25,9 +54,18 @@ public:
     int ChildCount() const;
     Transform* Child(int index) const;
 
-    Vector3 LocalPosition() const { return localPosition_; }
-    Quaternion LocalRotation() const { return localRotation_; }
-    Vector3 LocalScale() const { return localScale_; }
+    Vector3 LocalPosition() const {
+        AwaitPose();
+        return localPosition_;
+    }
+    Quaternion LocalRotation() const {
+        AwaitPose();
+        return localRotation_;
+    }
+    Vector3 LocalScale() const {
+        AwaitPose();
+        return localScale_;
+    }
     void SetLocalPosition(const Vector3& p);
     void SetLocalRotation(const Quaternion& r);
     void SetLocalScale(const Vector3& s);
@@ -81,6 +119,14 @@ public:
     /// it with the stamp it saw last to notice that game code moved a body.
     std::uint64_t ChangeStamp() const;
 
+    /// The source that writes this transform's pose on demand, or null (PoseSource). The
+    /// source clears itself before it goes.
+    void SetPoseSource(PoseSource* source) { poseSource_ = source; }
+    PoseSource* GetPoseSource() const { return poseSource_; }
+    /// The pose source will write this transform later: it and everything under it answer
+    /// their next read from the pose brought up to date.
+    void PoseOutOfDate() { Invalidate(false); }
+
 private:
     friend class Object;
 
@@ -88,6 +134,12 @@ private:
     /// Marks this subtree for recomputation; `force` also walks below dirty transforms.
     void Invalidate(bool force);
     void Refresh() const;
+    /// Brings a pending pose of this transform's source up to date before its values are used.
+    void AwaitPose() const {
+        if (poseSource_ != nullptr && poseSource_->PosePending()) {
+            poseSource_->BringPoseUpToDate();
+        }
+    }
     bool RefuseNonFinite(bool finite, const char* what);
 
     Object& owner_;
@@ -95,6 +147,7 @@ private:
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScale_{1.0f};
     std::uint64_t stamp_ = 0;
+    PoseSource* poseSource_ = nullptr;
 
     mutable bool dirty_ = true;
     mutable Vector3 worldPosition_{0.0f};
