@@ -101,6 +101,29 @@ const char* HookName(EventKind kind) {
 /// grown by the radius.
 enum class BoxCapsule { Inside, Outside, Unsure };
 
+/// Whether the segment from `a` along `d` passes through the box of half extents `half`
+/// about the origin.
+bool SegmentCrossesBox(const btVector3& a, const btVector3& d, const btVector3& half) {
+    btScalar enter = 0;
+    btScalar leave = 1;
+    for (int i = 0; i < 3; ++i) {
+        if (btFabs(d[i]) < btScalar(1e-9)) {
+            if (a[i] < -half[i] || a[i] > half[i]) {
+                return false;
+            }
+            continue;
+        }
+        btScalar t0 = (-half[i] - a[i]) / d[i];
+        btScalar t1 = (half[i] - a[i]) / d[i];
+        if (t0 > t1) {
+            std::swap(t0, t1);
+        }
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+    }
+    return enter <= leave;
+}
+
 BoxCapsule ClassifyBoxCapsule(const btBoxShape& box, const btTransform& boxPose, const btCapsuleShape& capsule,
                               const btTransform& capsulePose) {
     const int up = capsule.getUpAxis();
@@ -121,25 +144,33 @@ BoxCapsule ClassifyBoxCapsule(const btBoxShape& box, const btTransform& boxPose,
     }
     // The segment through the core itself: the shapes overlap by the radius and the margin at
     // least, far past any doubt of the narrow phase.
-    btScalar enter = 0;
-    btScalar leave = 1;
     const btVector3 d = b - a;
-    for (int i = 0; i < 3; ++i) {
-        if (btFabs(d[i]) < btScalar(1e-9)) {
-            if (a[i] < -core[i] || a[i] > core[i]) {
-                return BoxCapsule::Unsure;
-            }
-            continue;
-        }
-        btScalar t0 = (-core[i] - a[i]) / d[i];
-        btScalar t1 = (core[i] - a[i]) / d[i];
-        if (t0 > t1) {
-            std::swap(t0, t1);
-        }
-        enter = std::max(enter, t0);
-        leave = std::min(leave, t1);
+    if (SegmentCrossesBox(a, d, core)) {
+        return BoxCapsule::Inside;
     }
-    return enter <= leave ? BoxCapsule::Inside : BoxCapsule::Unsure;
+    // Beside the core (a player standing by a zone's edge, the ball over its face): a point of
+    // the segment nearer the core than the radius and the margin by more than CLEAR leaves the
+    // shapes overlapping by that much at least, again past doubt. The point is sought by
+    // projecting onto the box and back onto the segment, which closes in on the nearest pair.
+    const btScalar within = reach - CLEAR;
+    if (within <= 0) {
+        return BoxCapsule::Unsure;
+    }
+    const btScalar length2 = d.length2();
+    btScalar t = btScalar(0.5);
+    for (int step = 0; step < 4; ++step) {
+        const btVector3 q = a + d * t;
+        const btVector3 onCore(btClamped(q.x(), -core.x(), core.x()), btClamped(q.y(), -core.y(), core.y()),
+                               btClamped(q.z(), -core.z(), core.z()));
+        if ((q - onCore).length2() < within * within) {
+            return BoxCapsule::Inside;
+        }
+        if (length2 < btScalar(1e-12)) {
+            break;
+        }
+        t = btClamped((onCore - a).dot(d) / length2, btScalar(0), btScalar(1));
+    }
+    return BoxCapsule::Unsure;
 }
 
 class TriggerOverlapCallback : public btCollisionWorld::ContactResultCallback {

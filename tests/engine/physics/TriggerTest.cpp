@@ -203,6 +203,9 @@ TEST_F(TriggerTest, APlayerCapsuleTriggersATurnedBoxExactlyWhenTheyTouch) {
     const Case cases[] = {
         {"deep inside", 0.0f, 0.0f, 1.0f, true},
         {"across the face by 10 cm", 1.2f, 0.0f, 1.0f, true},
+        {"across the face by 15 mm", 1.285f, 0.0f, 1.0f, true},
+        {"across the face by 5 mm", 1.295f, 0.0f, 1.0f, true},
+        {"5 mm off the face", 1.305f, 0.0f, 1.0f, false},
         {"5 cm off the face", 1.35f, 0.0f, 1.0f, false},
         {"within the bounds, 4 cm clear of one edge", 0.0f, 1.74f, 1.0f, false},
         {"within the bounds, 4 cm clear of the other edge", 0.0f, 1.74f, -1.0f, false},
