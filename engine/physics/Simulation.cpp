@@ -553,6 +553,7 @@ void Simulation::RebuildBody(BodyRecord& body, bool keepVelocity) {
         s->desc = s->collider->Describe();
         s->shape = MakeShape(s->desc);
         RelativePose(*s->collider, bodyObject, s->relPosition, s->relRotation);
+        s->scale = s->collider->GetTransform().LossyScale();
         s->stamp = s->collider->GetTransform().ChangeStamp();
         s->layer = s->collider->GetObject().Layer();
     }
@@ -789,6 +790,13 @@ void Simulation::SyncBody(BodyRecord& body) {
             continue;
         }
         s->stamp = stamp;
+        // A collider on the body's own object keeps its shape and pose in the body while the
+        // object's scale stays: only its centre and size, whose setters rebuild the body, and
+        // the scale enter them. (A moved body changes the stamp every step.)
+        const Vector3 scale = s->collider->GetTransform().LossyScale();
+        if (&s->collider->GetObject() == &bodyObject && SameBits(ToBt(scale), ToBt(s->scale))) {
+            continue;
+        }
         Vector3 position;
         Quaternion rotation;
         RelativePose(*s->collider, bodyObject, position, rotation);

@@ -80,6 +80,8 @@ struct ColliderRecord : ProxyOwner {
     /// Pose of the shape in its body's frame: set for solid colliders of a body.
     Vector3 relPosition{0.0f};
     Quaternion relRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    /// The collider's world scale when `desc` and the pose above were taken.
+    Vector3 scale{1.0f};
     ShapeDesc desc;
     std::uint64_t stamp = 0;
     int layer = 0;

@@ -260,6 +260,25 @@ TEST_F(BodyTest, CapsuleFollowsANonUniformScale) {
     }
 }
 
+TEST_F(BodyTest, ABodyRescaledInTheWorldTakesItsNewSize) {
+    // A player capsule (radius 0.3) already simulated, then scaled up and moved in one frame,
+    // as the game scales a player to his build: rays meet the wider capsule at its new place,
+    // and again once it is scaled back.
+    Engine::Object& player = MakePlayer("Player", {0.0f, 0.0f, 0.0f}, true);
+    Step(2);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics().Raycast({20.0f, 1.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, 40.0f, hit));
+    EXPECT_NEAR(hit.distance, 20.0f - 0.3f, 1e-3f);
+    const float scales[] = {2.0f, 1.0f};
+    for (float scale : scales) {
+        player.GetTransform().SetLocalScale({scale, 1.0f, scale});
+        player.GetTransform().SetPosition({1.0f * scale, 0.0f, 0.0f});
+        Step();
+        ASSERT_TRUE(Physics().Raycast({20.0f, 1.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, 40.0f, hit));
+        EXPECT_NEAR(hit.distance, 20.0f - 1.0f * scale - 0.3f * scale, 1e-3f) << "scale " << scale;
+    }
+}
+
 TEST_F(BodyTest, BoxBoundsFollowScaleAndRotation) {
     Engine::Object& goal = Make("GoalSpot");
     goal.GetTransform().SetPosition({10.0f, 1.0f, 0.0f});
