@@ -293,7 +293,7 @@ private:
     // The snapshot of the last step.
     std::vector<StepContact> contacts_;
     std::vector<ContactPoint> points_;
-    std::vector<PairState> previousContacts_;
+    std::vector<StepContact> previousContacts_;
     std::vector<PairState> triggers_;
     std::vector<PairState> previousTriggers_;
     std::vector<Event> events_;

@@ -337,10 +337,7 @@ void Simulation::Step(float dt) {
     Dispatch();
     Step2D();
 
-    previousContacts_.resize(contacts_.size());
-    for (size_t i = 0; i < contacts_.size(); ++i) {
-        previousContacts_[i] = std::move(contacts_[i].state);
-    }
+    std::swap(previousContacts_, contacts_);
     contacts_.clear();
     points_.clear();
     std::swap(previousTriggers_, triggers_);
@@ -682,19 +679,20 @@ void Simulation::BuildEvents() {
         }
     };
     // Trigger stay also comes on the entry step; contact stay only from the second.
-    auto diff = [&](auto& current, const std::vector<PairState>& previous, auto stateOf, EventKind enter,
-                    EventKind stay, EventKind exit, bool stayOnEnter) {
+    auto diff = [&](auto& current, auto& previous, auto stateOf, EventKind enter, EventKind stay,
+                    EventKind exit, bool stayOnEnter) {
         size_t i = 0;
         size_t j = 0;
         while (i < current.size() || j < previous.size()) {
-            if (j == previous.size() || (i < current.size() && stateOf(current[i]).key < previous[j].key)) {
+            if (j == previous.size() ||
+                (i < current.size() && stateOf(current[i]).key < stateOf(previous[j]).key)) {
                 addReceivers(enter, static_cast<std::uint32_t>(i), stateOf(current[i]));
                 if (stayOnEnter) {
                     addReceivers(stay, static_cast<std::uint32_t>(i), stateOf(current[i]));
                 }
                 ++i;
-            } else if (i == current.size() || previous[j].key < stateOf(current[i]).key) {
-                addReceivers(exit, static_cast<std::uint32_t>(j), previous[j]);
+            } else if (i == current.size() || stateOf(previous[j]).key < stateOf(current[i]).key) {
+                addReceivers(exit, static_cast<std::uint32_t>(j), stateOf(previous[j]));
                 ++j;
             } else {
                 addReceivers(stay, static_cast<std::uint32_t>(i), stateOf(current[i]));
@@ -752,7 +750,7 @@ void Simulation::Dispatch() {
             case EventKind::ContactStay:
             case EventKind::ContactExit: {
                 const bool exit = e.kind == EventKind::ContactExit;
-                const PairState& state = exit ? previousContacts_[e.index] : contacts_[e.index].state;
+                const PairState& state = (exit ? previousContacts_ : contacts_)[e.index].state;
                 if (!exit && !StillInteracting(state, false)) {
                     continue;
                 }
