@@ -35,7 +35,8 @@ using UI::MatchThemes::TeamPresentation::TeamSquadPresentation;
 
 constexpr float CARD_WIDTH = 864.0f;
 constexpr float CARD_HEIGHT = 776.0f;
-constexpr float CARD_OFFSET_X = 456.0f;
+/// The cards stand 80 units apart, room for "VS" between them, and keep the safe margin outside.
+constexpr float CARD_OFFSET_X = 472.0f;
 constexpr float CARD_OFFSET_Y = 16.0f;
 constexpr float ROW_WIDTH = 512.0f;
 constexpr float ROW_HEIGHT = 36.0f;
