@@ -432,6 +432,7 @@ void SnapManager::OnUpdate() {
     Engine::Camera* camera = UICameraOf();
     if (camera != nullptr) {
         FollowCursor(camera);
+        LeaveHiddenFocus(time, camera);
     }
     if (time < nextSnap || camera == nullptr || activeLayer >= MAX_LAYERS) {
         return;
@@ -494,6 +495,34 @@ void SnapManager::Search(float time, Engine::Camera* camera) {
     }
     if (!candidates.empty()) {
         Snap(time, camera, *candidates.front().snappable);
+    }
+}
+
+void SnapManager::LeaveHiddenFocus(float time, Engine::Camera* camera) {
+    ISnappable* pointed = currentPointed.Get();
+    if (pointed == nullptr || pointed->gObject() == nullptr || pointed->gObject()->IsActiveInTree() ||
+        activeLayer != currentPointedLayer) {
+        return;
+    }
+    LAYER* l = FindLayer(activeLayer);
+    if (l == nullptr) {
+        return;
+    }
+    ISnappable* nearest = nullptr;
+    float best = 0.0f;
+    for (const SnappableRef& r : l->List) {
+        ISnappable* s = r.Get();
+        if (s == nullptr || s == pointed || s->gObject() == nullptr || !s->isSnappable()) {
+            continue;
+        }
+        const float d = Engine::Distance(ScreenPoint(camera, *s), currentPointerPosition);
+        if (nearest == nullptr || d < best) {
+            nearest = s;
+            best = d;
+        }
+    }
+    if (nearest != nullptr) {
+        Snap(time, camera, *nearest);
     }
 }
 

@@ -161,6 +161,10 @@ private:
     void FollowScroll(float time);
     void FollowCursor(Engine::Camera* camera);
     void Search(float time, Engine::Camera* camera);
+    /// When its screen has switched the focused element off (a picker's unlock button once the
+    /// team is unlocked), the focus goes to the nearest element of the layer still shown, so the
+    /// ring never frames an empty place and a press reaches a button that is there.
+    void LeaveHiddenFocus(float time, Engine::Camera* camera);
     void LogActiveLayer();
     /// The focus went without `OnSnapLeft` (a removal or a clear).
     void DropFocus();

@@ -1,5 +1,6 @@
 #include "engine/async/Task.h"
 #include "engine/core/Time.h"
+#include "engine/gui/RectTransform.h"
 #include "tests/support/LogLines.h"
 #include "tests/ui/gamepadinput/FocusWorld.h"
 
@@ -136,6 +137,34 @@ TEST_F(Search, AFocusThatBlocksHorizontalInputIgnoresASidewaysPush) {
     EXPECT_EQ(&a, manager->CurrentPointed());
     Push({0.0f, -1.0f});
     EXPECT_EQ(&c, manager->CurrentPointed());
+}
+
+TEST_F(Search, AFocusItsScreenSwitchesOffPassesToTheNearestElementStillShown) {
+    Dot& hidden = MakeDot("Hidden", 300, 500);
+    Dot& near = MakeDot("Near", 300, 380);
+    Dot& far = MakeDot("Far", 900, 500);
+    Dot& unfocusable = MakeDot("Unfocusable", 320, 490);
+    unfocusable.snappable = false;
+    Register({&hidden, &near, &far, &unfocusable}, 0, {&hidden});
+    UsePad();
+    Step(40);
+    ASSERT_EQ(&hidden, manager->CurrentPointed());
+    // Shown but not focusable for a moment (a click sequence, a fade): the focus stays.
+    hidden.snappable = false;
+    Step(5);
+    EXPECT_EQ(&hidden, manager->CurrentPointed());
+    hidden.snappable = true;
+
+    hidden.GetObject().SetActive(false);
+    Step();
+    EXPECT_EQ(&near, manager->CurrentPointed());
+    EXPECT_TRUE(manager->gamepadCursor->GetObject().IsActiveInTree()) << "the ring goes with it";
+    Keys().Press("<Gamepad>/buttonSouth");
+    Step();
+    Keys().Release("<Gamepad>/buttonSouth");
+    Step();
+    EXPECT_EQ(1, near.clicks) << "a press reaches the element now focused";
+    EXPECT_EQ(0, hidden.clicks);
 }
 
 TEST_F(Search, SubmitPressesTheFocusOnlyWhenItBelongsToTheActiveLayer) {
