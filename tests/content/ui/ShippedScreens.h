@@ -14,6 +14,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/framework/input/GameInputWorld.h"
+#include "tests/support/FindObject.h"
 #include "ui/InteractiveUIElement.h"
 #include "ui/UILoader.h"
 #include "ui/gamepadinput/SnapManager.h"
@@ -60,17 +61,7 @@ protected:
     static UI::GamepadInput::SnapManager* Focus() { return UI::GamepadInput::SnapManager::Current(); }
 
     /// The object named `name` under `root`, inactive ones included; null if none.
-    static Engine::Object* Find(Engine::Object& root, const std::string& name) {
-        if (root.Name() == name) {
-            return &root;
-        }
-        for (int i = 0; i < root.ChildCount(); ++i) {
-            if (Engine::Object* found = Find(*root.Child(i), name)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
+    static Engine::Object* Find(Engine::Object& root, const std::string& name) { return FindObject(root, name); }
     /// The screen point of an element's centre.
     static Engine::Vector2 ScreenOf(const Engine::Object& o) {
         const Engine::Vector3 p = o.GetComponent<Engine::Gui::RectTransform>()->WorldPosition();

@@ -8,6 +8,7 @@
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/support/FindObject.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <array>
@@ -17,18 +18,6 @@
 
 namespace Halvex::Tests {
 namespace {
-
-Engine::Object* FindIn(Engine::Object& root, const std::string& name) {
-    if (root.Name() == name) {
-        return &root;
-    }
-    for (int i = 0; i < root.ChildCount(); ++i) {
-        if (Engine::Object* found = FindIn(*root.Child(i), name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 class PreMatchLayout : public HeadlessWorld, public ::testing::WithParamInterface<std::array<int, 2>> {};
 
@@ -44,9 +33,9 @@ TEST_P(PreMatchLayout, TheTeamCardsKeepTheMarginAndLeaveRoomForVersusBetweenThem
     Engine::Object* ui = Engine::Instantiate(Content::MATCH_UI_TEMPLATE);
     ASSERT_NE(nullptr, ui);
     Step(2);
-    Engine::Object* home = FindIn(*ui, "HomeCard");
-    Engine::Object* away = FindIn(*ui, "AwayCard");
-    Engine::Object* versus = FindIn(*ui, "Versus");
+    Engine::Object* home = FindObject(*ui, "HomeCard");
+    Engine::Object* away = FindObject(*ui, "AwayCard");
+    Engine::Object* versus = FindObject(*ui, "Versus");
     ASSERT_TRUE(home != nullptr && away != nullptr && versus != nullptr);
     const float scale = static_cast<float>(height) / 1080.0f;
     const auto left = home->GetComponent<Engine::Gui::RectTransform>()->WorldCorners();

@@ -25,6 +25,7 @@
 #include "match/MatchManager.h"
 #include "shell/MainManager.h"
 #include "tests/framework/input/GameInputWorld.h"
+#include "tests/support/FindObject.h"
 #include "tests/support/OffscreenGl.h"
 #include "tests/ui/panels/MainMenuShown.h"
 #include "ui/InteractiveUIElement.h"
@@ -137,22 +138,11 @@ protected:
              {loader.GeneralUILoader.CurrentInstantiated(), loader.MatchUILoader.CurrentInstantiated(),
               &loader.GetObject().Root()}) {
             if (found == nullptr && root != nullptr) {
-                found = FindIn(*root, name);
+                found = FindObject(*root, name);
             }
         }
         EXPECT_NE(nullptr, found) << name;
         return *found;
-    }
-    static Engine::Object* FindIn(Engine::Object& root, const std::string& name) {
-        if (root.Name() == name) {
-            return &root;
-        }
-        for (int i = 0; i < root.ChildCount(); ++i) {
-            if (Engine::Object* f = FindIn(*root.Child(i), name)) {
-                return f;
-            }
-        }
-        return nullptr;
     }
 
     void Tap(const char* path) {
