@@ -206,6 +206,22 @@ protected:
         Tap(device == Device::Gamepad ? "<Gamepad>/buttonSouth" : "<Keyboard>/enter");
         Step(20);
     }
+    /// Where the road from Start to the kick-off stands: the loader, the match, the errors logged.
+    std::string RoadToKickOff() {
+        std::string state;
+        const MatchEngine::MatchEngineLoader* loader = MatchEngine::MatchEngineLoader::Current();
+        state += loader == nullptr ? "no match loader" : (loader->IsLoading()  ? "the match is loading"
+                                                          : loader->IsLoaded() ? "the match is loaded"
+                                                                               : "no match loaded");
+        const MatchEngine::MatchManager* manager = MatchEngine::MatchManager::Current();
+        state += manager == nullptr ? ", no match manager" : ", " + std::to_string(MatchEngine::MatchManager::AllPlayers.size()) + " players";
+        for (const Engine::LogCapture::Line& line : LogLines().Lines()) {
+            if (line.level >= Engine::LogLevel::Warning) {
+                state += "\n  " + line.text;
+            }
+        }
+        return state;
+    }
     void Shot(const std::string& name) {
         if (!render_) {
             return;
@@ -328,7 +344,9 @@ TEST_P(QuickMatchByDevice, FromTheMenuPickTwoTeamsChangeTheSettingsAndPlayThroug
     ASSERT_NE(nullptr, loader);
     loader->playEntrance = false;
     Press("Start");
-    ASSERT_TRUE(RunUntil([this] { return probe->kickOffs > 0; }, 60 * 60)) << "the match kicked off";
+    // The kick-off comes about 100 frames after Start; should it not, say where the road stopped.
+    ASSERT_TRUE(RunUntil([this] { return probe->kickOffs > 0; }, 60 * 60))
+        << "the match kicked off; " << RoadToKickOff();
     ASSERT_NE(nullptr, MatchEngine::MatchManager::Current());
     const auto& request = MatchEngine::MatchManager::CurrentMatchDetails.request;
     ASSERT_NE(nullptr, request);
