@@ -8,7 +8,10 @@ namespace Engine {
 std::vector<QualityLevel> QualitySettings::DefaultLevels() {
     // Each step buys a visible improvement at a cost that shows on a software rasteriser:
     // first the resolution, then hard shadows, then their size, reach and soft edges, then
-    // smoothing and anisotropic filtering (the dearest of all there).
+    // smoothing and anisotropic filtering (the dearest of all there). A shadow map's cost there
+    // goes with how finely it covers the ground (the stands' rows fill it texel by texel), so
+    // each level's map is at least as fine as the one below while it reaches further: a longer
+    // reach from a map of the same size would be coarser, and cheaper than the level below.
     return {
         {.name = "Very Low", .renderScale = 0.5f},
         {.name = "Low", .renderScale = 0.75f},
@@ -22,7 +25,7 @@ std::vector<QualityLevel> QualitySettings::DefaultLevels() {
          .anisotropy = 2},
         {.name = "Very High",
          .renderScale = 1.0f,
-         .shadowResolution = 2048,
+         .shadowResolution = 3072,
          .shadowDistance = 120.0f,
          .softShadows = true,
          .antiAliasing = 4,
