@@ -65,8 +65,10 @@ GlyphAtlas::GlyphAtlas(FontStyle style, int pixelSize) : style_(style), pixelSiz
         lineSkip_ = pixelSize + pixelSize / 6;
     }
     // Glyphs are drawn at their rasterised size on whole pixels: nearest texels are exact.
-    texture_ = Texture::Create(Image(SIZE, SIZE), TextureWrap::Clamp, TextureFilter::Point,
-                               Format("GlyphAtlas {0} {1}px", primary, pixelSize));
+    // Clear white between glyphs, like the glyphs' own clear texels: an atlas of white texels
+    // is kept by the renderer as its alpha alone, a quarter of the memory.
+    texture_ = Texture::Create(Image(SIZE, SIZE, Color32{255, 255, 255, 0}), TextureWrap::Clamp,
+                               TextureFilter::Point, Format("GlyphAtlas {0} {1}px", primary, pixelSize));
 }
 
 bool GlyphAtlas::HasCharacter(char32_t c) {
@@ -113,7 +115,7 @@ AtlasGlyph GlyphAtlas::Missing() {
     AtlasGlyph g;
     int w = std::max(3, pixelSize_ / 2);
     int h = std::max(4, ascent_ * 7 / 10);
-    Image box(w, h);
+    Image box(w, h, Color32{255, 255, 255, 0});
     int t = std::max(1, pixelSize_ / 16);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {

@@ -233,6 +233,26 @@ void SetVec4(GLint location, const Vector4& v) {
     }
 }
 
+/// The alpha of every texel, bottom row first, when every texel is white; empty otherwise.
+std::vector<std::uint8_t> WhiteTexelsAlpha(const Image& image) {
+    const std::vector<std::uint8_t>& bytes = image.Bytes();
+    for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
+        if ((bytes[i] & bytes[i + 1] & bytes[i + 2]) != 255) {
+            return {};
+        }
+    }
+    const auto w = static_cast<size_t>(image.Width());
+    const auto h = static_cast<size_t>(image.Height());
+    std::vector<std::uint8_t> alpha(w * h);
+    for (size_t y = 0; y < h; ++y) {
+        const std::uint8_t* row = bytes.data() + (h - 1 - y) * w * 4;
+        for (size_t x = 0; x < w; ++x) {
+            alpha[y * w + x] = row[x * 4 + 3];
+        }
+    }
+    return alpha;
+}
+
 /// The bone matrices of a skinned draw.
 void SetBones(GLint bonesLocation, const DrawItem& d) {
     if (d.bones != nullptr && bonesLocation >= 0 && !d.bones->empty()) {
@@ -556,9 +576,21 @@ GLuint GlBackend::UploadTexture(const Texture& texture) {
     if (t.version != texture.Version()) {
         glBindTexture(GL_TEXTURE_2D, t.texture);
         // Images are stored top row first; texture coordinate v = 0 is the bottom row.
-        Image flipped = texture.Pixels().FlippedVertically();
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, flipped.Width(), flipped.Height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, flipped.Bytes().data());
+        const Image& pixels = texture.Pixels();
+        if (std::vector<std::uint8_t> alpha = WhiteTexelsAlpha(pixels); !alpha.empty()) {
+            // White through and through, the texture is its alpha alone (the interface's glyph
+            // atlases, megabytes each): one channel, read as white, is a quarter of the memory.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, pixels.Width(), pixels.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                         alpha.data());
+            const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        } else {
+            Image flipped = pixels.FlippedVertically();
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, flipped.Width(), flipped.Height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, flipped.Bytes().data());
+            const GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        }
         GLint wrap = texture.Wrap() == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);

@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextTexture.h"
+#include "engine/render/Texture.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/OffscreenGl.h"
 
@@ -171,6 +172,36 @@ TEST_F(GlRender, AnOpenSheetShadowsTheGroundWhicheverWayItFaces) {
         Color32 s = At(shot, Vector3(2.0f, 0.0f, 0.2f));
         Color32 o = At(shot, Vector3(-6, 0, -4));
         EXPECT_LT(s.g + 25, o.g) << "the shadow of the sheet " << sheet.name;
+    }
+}
+
+TEST_F(GlRender, AWhiteTextureKeptAsItsAlphaDrawsAsItsPixelsSay) {
+    // A texture of white texels is kept on the GPU as its alpha alone; one that is not white
+    // everywhere keeps its colours.
+    BuildStage(false);
+    camera_->SetBackgroundColor(Color{0, 0, 1, 1});
+    const struct {
+        const char* name;
+        Color32 texel;
+        Color32 want;
+    } cases[] = {{"half-clear white over the blue", Color32{255, 255, 255, 128}, Color32{128, 128, 255, 255}},
+                 {"yellow, white in red and green only", Color32{255, 255, 0, 255}, Color32{255, 255, 0, 255}}};
+    Object* shown = nullptr;
+    for (const auto& c : cases) {
+        if (shown != nullptr) {
+            Engine::Destroy(shown);
+        }
+        Engine::MeshBuilder quad("quad");
+        quad.AddQuad(Vector3(-3, 0, -3), Vector3(-3, 6, -3), Vector3(3, 6, -3), Vector3(3, 0, -3));
+        shown = &MakeMesh("Quad", quad.Build(), Color{1, 1, 1, 1}, "Halvex/UnlitTransparent");
+        shown->GetComponent<MeshRenderer>()->SharedMaterial(0)->SetMainTexture(
+            Engine::Texture::Create(Image(4, 4, c.texel), Engine::TextureWrap::Clamp, Engine::TextureFilter::Point));
+        Step();
+        // High on the quad, where the blue clear colour is behind it.
+        Color32 got = At(Render().CaptureScreen(), Vector3(0, 5.5f, -3));
+        EXPECT_NEAR(c.want.r, got.r, 3) << c.name;
+        EXPECT_NEAR(c.want.g, got.g, 3) << c.name;
+        EXPECT_NEAR(c.want.b, got.b, 3) << c.name;
     }
 }
 
