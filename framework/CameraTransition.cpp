@@ -21,7 +21,7 @@ void CameraTransition::StartTransition(std::function<void()> onCompleted) {
         return;
     }
     SetFloat(1.0f);
-    std::make_shared<Animation::DynamicFloatAction>(*this, 1.0f, 0.0f, fadeOutSpeed, fadeOutCurve)
+    Animation::MakeAction<Animation::DynamicFloatAction>(*this, 1.0f, 0.0f, fadeOutSpeed, fadeOutCurve)
         ->GetQuery()
         .Start(*this, std::move(onCompleted));
 }

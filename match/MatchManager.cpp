@@ -347,7 +347,7 @@ void MatchManager::ResetBehaviours() {
 }
 
 void MatchManager::WaitForMoment(float seconds, std::function<void()> callback) {
-    auto timer = std::make_shared<Halvex::Animation::TimerAction>(seconds);
+    auto timer = Halvex::Animation::MakeAction<Halvex::Animation::TimerAction>(seconds);
     timer->GetQuery().Start(*this, std::move(callback));
 }
 

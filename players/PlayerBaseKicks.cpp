@@ -98,7 +98,7 @@ void PlayerBase::AfterRealSeconds(float seconds, std::function<void()> callback)
     if (host == nullptr) {
         return;
     }
-    auto timer = std::make_shared<Halvex::Animation::TimerAction>(seconds);
+    auto timer = Halvex::Animation::MakeAction<Halvex::Animation::TimerAction>(seconds);
     timer->GetQuery().Start(*host, std::move(callback));
 }
 

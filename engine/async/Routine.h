@@ -14,7 +14,7 @@
 /// resuming, when its host's object is deactivated or destroyed; disabling the host component
 /// alone does not end it. An exception leaving a step ends that routine and is logged.
 
-#include "engine/async/FramePool.h"
+#include "engine/async/BlockPool.h"
 
 #include <coroutine>
 #include <cstdint>
@@ -67,8 +67,8 @@ public:
         std::function<bool()> predicate;
         std::exception_ptr error;
 
-        static void* operator new(std::size_t size) { return Detail::FramePool::Allocate(size); }
-        static void operator delete(void* frame, std::size_t size) noexcept { Detail::FramePool::Free(frame, size); }
+        static void* operator new(std::size_t size) { return Detail::BlockPool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { Detail::BlockPool::Free(frame, size); }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -25,7 +25,7 @@
 /// error level; the failure ends only that task.
 
 #include "engine/async/Cancellation.h"
-#include "engine/async/FramePool.h"
+#include "engine/async/BlockPool.h"
 #include "engine/core/Handle.h"
 
 #include <concepts>
@@ -53,8 +53,8 @@ public:
     explicit TaskPromiseBase(Self& self, Rest&...) { BindOwner(HandleOfComponent(&self)); }
     TaskPromiseBase(const TaskPromiseBase&) = delete;
 
-    static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
-    static void operator delete(void* frame, std::size_t size) noexcept { FramePool::Free(frame, size); }
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Free(frame, size); }
 
     State GetState() const { return state_; }
     bool IsDone() const { return state_ != State::Running; }

@@ -13,7 +13,7 @@
 namespace Halvex::Animation {
 
 struct AnimationQuery::State {
-    std::vector<std::shared_ptr<BaseAction>> queryList;
+    ActionList queryList;
     std::shared_ptr<ProgressEvents> progressEvents;
     std::size_t eventsLength = 0;
     std::function<void()> onCompleted;
@@ -29,7 +29,7 @@ struct AnimationQuery::State {
 AnimationQuery::AnimationQuery() : AnimationQuery(nullptr) {}
 
 AnimationQuery::AnimationQuery(std::shared_ptr<ProgressEvents> progressEvents)
-    : state_(std::make_shared<State>()) {
+    : state_(std::allocate_shared<State>(Engine::Detail::PoolAllocator<State>{})) {
     state_->eventsLength = progressEvents ? progressEvents->size() : 0;
     state_->progressEvents = std::move(progressEvents);
 }
@@ -42,7 +42,7 @@ AnimationQuery& AnimationQuery::AddToQuery(std::shared_ptr<BaseAction> action) {
     return *this;
 }
 
-const std::vector<std::shared_ptr<BaseAction>>& AnimationQuery::Actions() const {
+const AnimationQuery::ActionList& AnimationQuery::Actions() const {
     return state_->queryList;
 }
 
@@ -79,7 +79,7 @@ void AnimationQuery::StopWithInstantFinish() {
     if (!s.hasRoutine || s.completed) {
         return;
     }
-    const std::vector<std::shared_ptr<BaseAction>> actions = s.queryList;
+    const ActionList actions = s.queryList;
     for (const auto& action : actions) {
         action->Finish();
     }

@@ -20,6 +20,7 @@
 /// A query is a handle: copies refer to the same query, and a started query runs on by itself
 /// when every copy is gone. Main thread only.
 
+#include "engine/async/BlockPool.h"
 #include "engine/async/Routine.h"
 
 #include <cstdint>
@@ -46,6 +47,8 @@ public:
     };
     /// Owned by the caller and shared with the queries that read it.
     using ProgressEvents = std::vector<ProgressEvent>;
+    /// Queries come and go with every timer and fade: their lists live in recycled blocks.
+    using ActionList = std::vector<std::shared_ptr<BaseAction>, Engine::Detail::PoolAllocator<std::shared_ptr<BaseAction>>>;
 
     /// An empty query without progress events.
     AnimationQuery();
@@ -73,7 +76,7 @@ public:
 
     /// True while the routine of the current run is alive and has not completed.
     bool IsRunning() const;
-    const std::vector<std::shared_ptr<BaseAction>>& Actions() const;
+    const ActionList& Actions() const;
 
 private:
     struct State;

@@ -3,11 +3,14 @@
 /// the action has finished when its progress is 1.
 ///
 /// Actions are shared between the caller and the queries holding them: create them with
-/// `std::make_shared`, e.g. `std::make_shared<TimerAction>(2.0f)->GetQuery()`.
+/// `MakeAction` (or `std::make_shared`), e.g. `MakeAction<TimerAction>(2.0f)->GetQuery()`.
 
 #include "framework/animation/AnimationQuery.h"
 
+#include "engine/async/BlockPool.h"
+
 #include <memory>
+#include <utility>
 
 namespace Halvex::Animation {
 
@@ -43,5 +46,10 @@ private:
     float speed_;
     float progress_ = 0.0f;
 };
+
+/// A new shared action in a recycled block: timers and fades are made in play all the time.
+template <class T, class... Args> std::shared_ptr<T> MakeAction(Args&&... args) {
+    return std::allocate_shared<T>(Engine::Detail::PoolAllocator<T>{}, std::forward<Args>(args)...);
+}
 
 } // namespace Halvex::Animation

@@ -175,7 +175,7 @@ void Ball::Release() {
     if (holdBlocker) {
         holdBlocker->Stop();
     }
-    holdBlocker = std::make_shared<Halvex::Animation::TimerAction>(HOLD_BLOCK_TIME)->GetQuery();
+    holdBlocker = Halvex::Animation::MakeAction<Halvex::Animation::TimerAction>(HOLD_BLOCK_TIME)->GetQuery();
     holdBlocker->Start(*this, [this] { holdBlocker.reset(); });
 }
 
@@ -197,7 +197,7 @@ void Ball::IgnoreCollisionsWith(PlayerBase& player) {
     } else {
         ignoredPairs_.push_back(IgnoredPair{ref, serial});
     }
-    auto timer = std::make_shared<Halvex::Animation::TimerAction>(IGNORE_COLLISION_TIME_FOR_BALL_HITTER);
+    auto timer = Halvex::Animation::MakeAction<Halvex::Animation::TimerAction>(IGNORE_COLLISION_TIME_FOR_BALL_HITTER);
     timer->GetQuery().Start(*this, [this, ref, serial] {
         auto entry = std::find_if(ignoredPairs_.begin(), ignoredPairs_.end(), [&](const IgnoredPair& p) {
             return p.collider == ref && p.serial == serial;

@@ -1,4 +1,4 @@
-#include "engine/async/FramePool.h"
+#include "engine/async/BlockPool.h"
 
 #include <array>
 #include <new>
@@ -7,27 +7,27 @@ namespace Engine::Detail {
 
 namespace {
 constexpr std::size_t GRAIN = 64;
-constexpr std::size_t CLASSES = 64; // frames up to 4 KiB
+constexpr std::size_t CLASSES = 64; // blocks up to 4 KiB
 
-struct FreeFrame {
-    FreeFrame* next;
+struct FreeBlock {
+    FreeBlock* next;
 };
 
 struct FreeLists {
-    std::array<FreeFrame*, CLASSES> heads{};
+    std::array<FreeBlock*, CLASSES> heads{};
     ~FreeLists();
 };
 
-// Frames destroyed after the lists (a routine ending during thread exit) go straight back to
-// the heap; a plain flag outlives the lists, as it has no destructor.
+// Blocks freed after the lists (a routine ending during thread exit) go straight back to the
+// heap; a plain flag outlives the lists, as it has no destructor.
 thread_local bool listsGone = false;
 thread_local FreeLists lists;
 
 FreeLists::~FreeLists() {
     listsGone = true;
-    for (FreeFrame*& head : heads) {
+    for (FreeBlock*& head : heads) {
         while (head != nullptr) {
-            FreeFrame* next = head->next;
+            FreeBlock* next = head->next;
             ::operator delete(static_cast<void*>(head));
             head = next;
         }
@@ -41,27 +41,27 @@ std::size_t ClassOf(std::size_t size) {
 }
 } // namespace
 
-void* FramePool::Allocate(std::size_t size) {
+void* BlockPool::Allocate(std::size_t size) {
     const std::size_t c = ClassOf(size);
     if (c == 0 || listsGone) {
         return ::operator new(size);
     }
-    FreeFrame*& head = lists.heads[c - 1];
+    FreeBlock*& head = lists.heads[c - 1];
     if (head != nullptr) {
-        FreeFrame* frame = head;
-        head = frame->next;
-        return frame;
+        FreeBlock* block = head;
+        head = block->next;
+        return block;
     }
     return ::operator new(c * GRAIN);
 }
 
-void FramePool::Free(void* frame, std::size_t size) noexcept {
+void BlockPool::Free(void* block, std::size_t size) noexcept {
     const std::size_t c = ClassOf(size);
     if (c == 0 || listsGone) {
-        ::operator delete(frame);
+        ::operator delete(block);
         return;
     }
-    FreeFrame* f = static_cast<FreeFrame*>(frame);
+    FreeBlock* f = static_cast<FreeBlock*>(block);
     f->next = lists.heads[c - 1];
     lists.heads[c - 1] = f;
 }
