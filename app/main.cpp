@@ -31,6 +31,7 @@
 #include "framework/shared/responses/MatchCreateRequest.h"
 #include "match/MatchEngineLoader.h"
 #include "match/MatchManager.h"
+#include "ui/matchui/MatchPausePanel.h"
 #include "presentation/UserControlHooks.h"
 #include "ui/matchthemes/UpcomingMatchPanel.h"
 #include "ui/matchthemes/matchevents/UpcomingMatchEvent.h"
@@ -159,6 +160,9 @@ void PrintPreferences() {
 int ChooseQuality(const Options& options) {
     if (options.quality) {
         Engine::Prefs::SetInt(QUALITY_KEY, *options.quality);
+        // A match's pause menu applies its own stored level when the match wakes; without this the
+        // level given here would last only until the kick-off of a watched or played match.
+        Engine::Prefs::SetInt(Halvex::MatchEngine::UI::MatchPausePanel::SETTING_QUALITY, *options.quality);
         return *options.quality;
     }
     const int stored = Engine::Prefs::GetInt(QUALITY_KEY, DEFAULT_QUALITY);

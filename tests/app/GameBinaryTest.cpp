@@ -129,16 +129,16 @@ TEST_F(GameBinary, AValueSetInOneRunIsReadInTheNext) {
     EXPECT_TRUE(fs::exists(PrefsFile()));
     const GameRun second = Run({"--show-prefs"});
     ASSERT_EQ(0, second.status) << second.err;
-    EXPECT_EQ("Quality = 4\n", second.out);
+    EXPECT_EQ("Quality = 4\nSETTING_QUALITY = 4\n", second.out);
     // A run that sets nothing keeps what is stored.
     ASSERT_EQ(0, Run(SHORT_MATCH).status);
-    EXPECT_EQ("Quality = 4\n", Run({"--show-prefs"}).out);
+    EXPECT_EQ("Quality = 4\nSETTING_QUALITY = 4\n", Run({"--show-prefs"}).out);
 
     // --prefs names another file; the default one is left alone.
     const fs::path other = dir_ / "elsewhere" / "settings.json";
     ASSERT_EQ(0, Run(With(SHORT_MATCH, {"--prefs", other.string(), "--quality", "1"})).status);
-    EXPECT_EQ("Quality = 1\n", Run({"--prefs", other.string(), "--show-prefs"}).out);
-    EXPECT_EQ("Quality = 4\n", Run({"--show-prefs"}).out);
+    EXPECT_EQ("Quality = 1\nSETTING_QUALITY = 1\n", Run({"--prefs", other.string(), "--show-prefs"}).out);
+    EXPECT_EQ("Quality = 4\nSETTING_QUALITY = 4\n", Run({"--show-prefs"}).out);
 }
 
 TEST_F(GameBinary, AnUnreadablePreferenceFileIsKeptAsideAndTheGameStarts) {
@@ -160,7 +160,7 @@ TEST_F(GameBinary, AnUnreadablePreferenceFileIsKeptAsideAndTheGameStarts) {
         EXPECT_NE(std::string::npos, run.out.find("FINAL")) << run.out;
         EXPECT_EQ(1, Count(run.err, "kept as " + PrefsFile().string() + ".bad-1")) << run.err;
         EXPECT_EQ(c.text, ReadFile(PrefsFile().string() + ".bad-1"));
-        EXPECT_EQ("Quality = 3\n", Run({"--show-prefs"}).out) << "the game saved afresh";
+        EXPECT_EQ("Quality = 3\nSETTING_QUALITY = 3\n", Run({"--show-prefs"}).out) << "the game saved afresh";
     }
 }
 
