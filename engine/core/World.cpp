@@ -265,6 +265,11 @@ void World::RunStartPoint() {
         }
         c->startQueued_ = false;
         c->started_ = true;
+        // Only a started component is ever called, so it joins the phase lists now: the many
+        // that never start (the parts of inactive templates) cost the frame nothing.
+        for (std::vector<Component*>& joining : hookJoining_) {
+            joining.push_back(c);
+        }
         InvokeHook(*c, "OnStart", [c] { c->OnStart(); });
     }
     batch.clear();
@@ -278,8 +283,9 @@ void World::RunPhase(HookList list, void (Component::*hook)(), const char* name)
         Component::EMPTY_FIXED, Component::EMPTY_UPDATE, Component::EMPTY_LATE};
     const std::uint8_t empty = EMPTY[static_cast<size_t>(list)];
     std::vector<Component*>& members = hookLists_[static_cast<size_t>(list)];
-    // Components created during the phase wait for the next one (they are appended past
-    // `count`). A component whose default ran leaves the list: `kept` trails the reading index.
+    JoinStarted(members, hookJoining_[static_cast<size_t>(list)]);
+    // Components started during the phase wait for the next one (they join at its start). A
+    // component whose default ran leaves the list: `kept` trails the reading index.
     const size_t count = members.size();
     size_t kept = 0;
     FrameProbe* probe = installedProbe;
@@ -289,7 +295,7 @@ void World::RunPhase(HookList list, void (Component::*hook)(), const char* name)
             continue;
         }
         members[kept++] = c;
-        if (c->destroyed_ || !c->started_ || !c->IsEnabledInTree()) {
+        if (c->destroyed_ || !c->IsEnabledInTree()) {
             continue;
         }
         if (probe != nullptr) {
@@ -302,6 +308,27 @@ void World::RunPhase(HookList list, void (Component::*hook)(), const char* name)
     }
     members.erase(members.begin() + static_cast<std::ptrdiff_t>(kept),
                   members.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void World::JoinStarted(std::vector<Component*>& members, std::vector<Component*>& joining) {
+    if (joining.empty()) {
+        return;
+    }
+    // Both runs in creation order, merged from the back in place: the phase calls its members
+    // in creation order whenever they started.
+    const auto byCreation = [](const Component* a, const Component* b) { return a->creationId_ < b->creationId_; };
+    std::sort(joining.begin(), joining.end(), byCreation);
+    size_t read = members.size();
+    size_t take = joining.size();
+    members.resize(read + take);
+    for (size_t write = members.size(); take > 0;) {
+        if (read > 0 && byCreation(joining[take - 1], members[read - 1])) {
+            members[--write] = members[--read];
+        } else {
+            members[--write] = joining[--take];
+        }
+    }
+    joining.clear();
 }
 
 void World::NotifyAppFocus(bool focused) {
@@ -323,6 +350,9 @@ void World::Reclaim() {
     components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
     for (std::vector<Component*>& members : hookLists_) {
         members.erase(std::remove_if(members.begin(), members.end(), gone), members.end());
+    }
+    for (std::vector<Component*>& joining : hookJoining_) {
+        joining.erase(std::remove_if(joining.begin(), joining.end(), gone), joining.end());
     }
     for (TypeIndexEntry& entry : typeIndex_) {
         if (entry.scanned == before) {
@@ -356,9 +386,6 @@ void World::Reclaim() {
 
 void World::RegisterComponent(Component& c) {
     components_.push_back(&c);
-    for (std::vector<Component*>& members : hookLists_) {
-        members.push_back(&c);
-    }
 }
 
 void World::ComponentAttached(Component& c) {

@@ -236,6 +236,8 @@ private:
     /// The components that may still have a hook of one per-frame phase, in creation order.
     enum HookList : int { FIXED_LIST, UPDATE_LIST, LATE_LIST, HOOK_LIST_COUNT };
     void RunPhase(HookList list, void (Component::*hook)(), const char* name);
+    /// Merges the components started since the list's last phase into it, in creation order.
+    static void JoinStarted(std::vector<Component*>& members, std::vector<Component*>& joining);
     void RunStage(Stage stage);
     void Reclaim();
     Scene& ReplaceScenes(const std::string& name);
@@ -251,8 +253,11 @@ private:
     std::unique_ptr<Scene> persistent_;
 
     std::vector<Component*> components_; // creation order; destroyed ones removed at reclaim
-    /// Like components_, less those whose phase hook turned out to be the empty default.
+    /// The started components, in creation order, less those whose phase hook turned out to be
+    /// the empty default.
     std::array<std::vector<Component*>, HOOK_LIST_COUNT> hookLists_;
+    /// Started since the list's last phase; each phase merges its own before it runs.
+    std::array<std::vector<Component*>, HOOK_LIST_COUNT> hookJoining_;
     /// By TypeSlot<T>().
     mutable std::vector<TypeIndexEntry> typeIndex_;
     /// A hook toggling or destroying another tree while one is walked goes one deeper.

@@ -5,6 +5,7 @@
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/HookRecorder.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <map>
 #include <string>
@@ -281,6 +282,37 @@ TEST_F(FrameOrder, HooksAComponentDoesNotHaveAreCalledOnceAndTheOthersKeepTheirO
     std::erase_if(later, [](const std::string& line) { return line.ends_with("OnFixedUpdate"); });
     EXPECT_THAT(later, ElementsAre("A.OnUpdate", "U.OnUpdate", "B.OnUpdate", "C.OnUpdate", "A.OnLateUpdate",
                                    "B.OnLateUpdate"));
+}
+
+TEST_F(FrameOrder, AComponentThatStartsLateRunsInCreationOrderOnceAndAGoneOneNeverRuns) {
+    World().GetClock().SetTimeScale(1.5f); // one fixed step a frame
+    // Created first but inactive: it starts only when its object is switched on, after the
+    // others have been running for a frame.
+    Engine::Object& sleeper = Engine::Object::Create("S");
+    sleeper.SetActive(false);
+    sleeper.AddComponent<HookRecorder>(journal, "S");
+    Engine::Object::Create("A").AddComponent<HookRecorder>(journal, "A");
+    auto& b = Engine::Object::Create("B").AddComponent<HookRecorder>(journal, "B");
+    Frame();
+    EXPECT_THAT(Frame(), ElementsAre("A.OnFixedUpdate", "B.OnFixedUpdate", "A.OnUpdate", "B.OnUpdate",
+                                     "A.OnLateUpdate", "B.OnLateUpdate"));
+
+    sleeper.SetActive(true);
+    b.recordUpdates = false;
+    EXPECT_THAT(Frame(), ElementsAre("S.OnStart", "S.OnFixedUpdate", "A.OnFixedUpdate", "S.OnUpdate", "A.OnUpdate",
+                                     "S.OnLateUpdate", "A.OnLateUpdate"));
+
+    // Started in a frame without a fixed step, then gone before the next one: no fixed step
+    // ever calls it.
+    World().GetClock().SetTimeScale(0.0f);
+    auto& brief = Engine::Object::Create("C").AddComponent<HookRecorder>(journal, "C");
+    Frame();
+    Engine::Destroy(&brief.GetObject());
+    Frame();
+    World().GetClock().SetTimeScale(1.5f);
+    const std::vector<std::string> after = Frame();
+    EXPECT_EQ(0, std::count_if(after.begin(), after.end(), [](const std::string& l) { return l.starts_with("C."); }));
+    EXPECT_THAT(after, ::testing::Contains("S.OnFixedUpdate"));
 }
 
 } // namespace
