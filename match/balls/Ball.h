@@ -198,9 +198,32 @@ public:
     /// landing model. Any non-finite result gives the ball's ground point.
     Engine::Vector3 Predicter(const Players::PlayerBase& requester, float relaxation) const;
     Engine::Vector3 CrossModePredicter(const Players::PlayerBase& requester) const;
+    /// What every prediction of one moment reads of the ball itself, worked out once: a chaser
+    /// election predicts the ball from every player of a side while the ball stands still in
+    /// the frame. Valid while the ball, its mode and the tuning stay as they were.
+    struct Prediction {
+        bool crossMode = false;
+        Engine::Vector3 position{0.0f};
+        // Ground model: the relaxed velocity, its speed, the speed's power and its heading.
+        Engine::Vector3 relaxedVelocity{0.0f};
+        float speed = 0.0f;
+        float speedPower = 0.0f;
+        Engine::Vector3 heading{0.0f};
+        // Cross model: the landing point, the flight's direction and the launch height's term.
+        Engine::Vector3 crossTarget{0.0f};
+        Engine::Vector3 crossDirection{0.0f};
+        float crossHeightTerm = 0.0f;
+    };
+    Prediction PredictionFor(float relaxation) const;
+    /// The reach point of `requester` standing at `requesterPosition` (his position), from a
+    /// prediction of this ball: the same point Predicter gives.
+    Engine::Vector3 Predicter(const Players::PlayerBase& requester, const Engine::Vector3& requesterPosition,
+                              const Prediction& ball) const;
     /// The prediction tuning ("Singletons/EngineOptions_BallDropPrediction"), loaded on first
     /// use and kept.
     static const EngineOptions::EngineOptions_BallDropPrediction& PredictionSettings();
+    /// The cross model's terms, whatever the mode.
+    Prediction CrossPrediction() const;
 
     // Contacts -------------------------------------------------------------------------------
     /// Whether the touching player takes the ball (he must have physics on and not be caught

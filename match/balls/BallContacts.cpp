@@ -125,14 +125,62 @@ Vector3 Ball::BallPosition(const PlayerBase& player, float relaxation) const {
 }
 
 Vector3 Ball::Predicter(const PlayerBase& requester, float relaxation) const {
+    return Predicter(requester, requester.Position(), PredictionFor(relaxation));
+}
+
+Vector3 Ball::CrossModePredicter(const PlayerBase& requester) const {
+    return Predicter(requester, requester.Position(), CrossPrediction());
+}
+
+Ball::Prediction Ball::CrossPrediction() const {
+    const auto& s = Tuning::CurrentOrDefaults<EngineOptions::EngineOptions_BallDropPredictionForCrosses>();
+    Prediction ball;
+    ball.crossMode = true;
+    ball.position = Position();
+    ball.crossTarget = CrossTarget;
+    ball.crossDirection = Engine::Normalized(Velocity());
+    // A cross launched downward has a negative vertical speed, which has no fractional power.
+    ball.crossHeightTerm = Pow(std::max(crossHeight, 0.0f), s.CrossHeight_Pow) * s.CrossHeight_Mod;
+    return ball;
+}
+
+Ball::Prediction Ball::PredictionFor(float relaxation) const {
     if (IsOnCrossMode()) {
-        return CrossModePredicter(requester);
+        return CrossPrediction();
     }
     const auto& s = PredictionSettings();
-    const Vector3 b = Position();
-    const Vector3 p = requester.Position();
-    const Vector3 rv = s.RelaxationToVelocityCurve.Evaluate(relaxation) * Velocity();
-    const float speed = Engine::Magnitude(rv);
+    Prediction ball;
+    ball.position = Position();
+    ball.relaxedVelocity = s.RelaxationToVelocityCurve.Evaluate(relaxation) * Velocity();
+    ball.speed = Engine::Magnitude(ball.relaxedVelocity);
+    ball.speedPower = Pow(ball.speed, s.BallPrediction_Velocity_Pow);
+    ball.heading = Engine::Normalized(Vector3(ball.relaxedVelocity.x, 0.0f, ball.relaxedVelocity.z));
+    return ball;
+}
+
+Vector3 Ball::Predicter(const PlayerBase& requester, const Vector3& requesterPosition,
+                        const Prediction& ball) const {
+    const Vector3 b = ball.position;
+    const Vector3 p = requesterPosition;
+    if (ball.crossMode) {
+        const auto& s = Tuning::CurrentOrDefaults<EngineOptions::EngineOptions_BallDropPredictionForCrosses>();
+        const Vector3 target = ball.crossTarget;
+        const Vector3 dir = ball.crossDirection;
+        const Vector3 fromTarget = p - target;
+        const float l = Engine::Magnitude(fromTarget);
+        const float angle = std::fabs(Engine::SignedAngle(dir, fromTarget, UP));
+        const float f = s.Angle_Mod * Pow(angle * Pow(l, s.DistToAngle_Pow), s.Angle_Pow);
+        const float fa = f * s.PlayerVelocityDivider / (Engine::Magnitude(requester.Velocity()) + 1.0f) *
+                         s.PlayerVelocityMul;
+        const float hm = BodyHeight(requester) * s.Velocity_Height_Mod_As_Minus;
+        const float c = ball.crossHeightTerm;
+        const float dm = Pow(l, s.DistanceToBallPow) * s.DistanceToBallMod;
+        const Vector3 point = target + dir * (f - hm + c + dm + fa);
+        return Engine::IsFinite(point) ? point : Vector3(b.x, 0.0f, b.z);
+    }
+    const auto& s = PredictionSettings();
+    const Vector3 rv = ball.relaxedVelocity;
+    const float speed = ball.speed;
     // The requester's own height stays in `to`: only the ground offset is taken from the ball.
     const Vector3 to(p.x - b.x, p.y, p.z - b.z);
     const float distance = Engine::Magnitude(to);
@@ -140,10 +188,9 @@ Vector3 Ball::Predicter(const PlayerBase& requester, float relaxation) const {
     const float angleEffect = Pow(distance * speed * angle, s.BallPrediction_Angle_Pow) *
                               s.BallPrediction_Angle_Mod *
                               s.BallPrediction_Angle_Effect_DistanceCurve.Evaluate(distance);
-    const float lead = (Pow(speed, s.BallPrediction_Velocity_Pow) +
-                        speed * distance * s.BallPrediction_Velocity_Per_Distance_Mod) *
-                       s.BallPrediction_Velocity_Mod;
-    const Vector3 u = Engine::Normalized(Vector3(rv.x, 0.0f, rv.z));
+    const float lead =
+        (ball.speedPower + speed * distance * s.BallPrediction_Velocity_Per_Distance_Mod) * s.BallPrediction_Velocity_Mod;
+    const Vector3 u = ball.heading;
     const Vector3 offset = u * lead * angleEffect;
     const Vector3 n = Engine::Normalized(offset);
     const float lift = Pow(std::fabs(rv.y) * Engine::Magnitude(offset), s.BallPrediction_Velocity_YPow);
@@ -151,28 +198,6 @@ Vector3 Ball::Predicter(const PlayerBase& requester, float relaxation) const {
                                        BodyHeight(requester) * s.BallPrediction_Velocity_Height_Mod_As_Minus);
     const Vector3 point(b.x + offset.x + n.x * lift * k, 0.0f, b.z + offset.z + n.z * lift * k);
     return Engine::IsFinite(point) ? point : Vector3(b.x, 0.0f, b.z);
-}
-
-Vector3 Ball::CrossModePredicter(const PlayerBase& requester) const {
-    const auto& s = Tuning::CurrentOrDefaults<EngineOptions::EngineOptions_BallDropPredictionForCrosses>();
-    const Vector3 target = CrossTarget;
-    const Vector3 dir = Engine::Normalized(Velocity());
-    const Vector3 fromTarget = requester.Position() - target;
-    const float l = Engine::Magnitude(fromTarget);
-    const float angle = std::fabs(Engine::SignedAngle(dir, fromTarget, UP));
-    const float f = s.Angle_Mod * Pow(angle * Pow(l, s.DistToAngle_Pow), s.Angle_Pow);
-    const float fa =
-        f * s.PlayerVelocityDivider / (Engine::Magnitude(requester.Velocity()) + 1.0f) * s.PlayerVelocityMul;
-    const float hm = BodyHeight(requester) * s.Velocity_Height_Mod_As_Minus;
-    // A cross launched downward has a negative vertical speed, which has no fractional power.
-    const float c = Pow(std::max(crossHeight, 0.0f), s.CrossHeight_Pow) * s.CrossHeight_Mod;
-    const float dm = Pow(l, s.DistanceToBallPow) * s.DistanceToBallMod;
-    const Vector3 point = target + dir * (f - hm + c + dm + fa);
-    if (Engine::IsFinite(point)) {
-        return point;
-    }
-    const Vector3 b = Position();
-    return Vector3(b.x, 0.0f, b.z);
 }
 
 // Contacts ---------------------------------------------------------------------------------------

@@ -94,6 +94,12 @@ TEST_F(BallContacts, TheReachPointLeadsAMovingBallByTheAngleToItsFullFlight) {
         BallBody().SetVelocity(c.velocity);
         ExpectNear({c.x, 0.0f, 30.0f}, ball->Predicter(chaser, 0.0f), 2e-3f);
     }
+
+    // The lead grows with the speed's own power: squared, 100 instead of 10.
+    prediction["BallPrediction_Velocity_Pow"] = 2.0f;
+    WriteSettings();
+    BallBody().SetVelocity({10, 0, 0});
+    ExpectNear({686.396f, 0.0f, 30.0f}, ball->Predicter(chaser, 0.0f), 2e-2f);
 }
 
 TEST_F(BallContacts, ACrossIsMetAlongItsFlightAndADownwardOneStaysFinite) {
@@ -118,6 +124,61 @@ TEST_F(BallContacts, ACrossIsMetAlongItsFlightAndADownwardOneStaysFinite) {
     const Vector3 downward = ball->BallPosition(header, 0.0f);
     EXPECT_TRUE(Engine::IsFinite(downward));
     ExpectNear({63.82f, 0.0f, 30.0f}, downward, 1e-4f);
+}
+
+TEST_F(BallContacts, OnePredictionOfTheMomentGivesEveryPlayerTheReachPointHisOwnWouldGive) {
+    // Everything on, so that each term of the reach point depends on the player.
+    prediction["RelaxationToVelocityCurve"] = Linear(0.0f, 1.0f, 10.0f, 0.5f);
+    prediction["BallPrediction_Angle_Pow"] = 1.2f;
+    prediction["BallPrediction_Angle_Mod"] = 0.002f;
+    prediction["BallPrediction_Angle_Effect_DistanceCurve"] = Linear(0.0f, 1.0f, 40.0f, 0.25f);
+    prediction["BallPrediction_Velocity_Pow"] = 1.1f;
+    prediction["BallPrediction_Velocity_Mod"] = 0.8f;
+    prediction["BallPrediction_Velocity_Per_Distance_Mod"] = 0.05f;
+    prediction["BallPrediction_Velocity_YPow"] = 0.9f;
+    prediction["BallPrediction_Velocity_YMod"] = 0.5f;
+    prediction["BallPrediction_Velocity_Height_Mod_As_Minus"] = 0.1f;
+    crossPrediction["Angle_Mod"] = 0.01f;
+    crossPrediction["DistToAngle_Pow"] = 0.5f;
+    crossPrediction["Angle_Pow"] = 1.0f;
+    crossPrediction["CrossHeight_Pow"] = 0.5f;
+    crossPrediction["CrossHeight_Mod"] = 1.0f;
+    crossPrediction["DistanceToBallPow"] = 1.0f;
+    crossPrediction["DistanceToBallMod"] = 0.5f;
+    WriteSettings();
+    const std::vector<TestPlayer*> side = SetSide(*home, {{{60, 0, 40}}, {{35, 0, 22}}, {{52, 0, 12}}});
+    BallAt({50.0f, 1.2f, 30.0f});
+    BallBody().SetUseGravity(false);
+    struct Moment {
+        const char* name;
+        Vector3 velocity;
+        float relaxation;
+        bool cross;
+    };
+    const Moment moments[] = {
+        {"rolling", {10, 0, 3}, 0.0f, false},
+        {"lofted, relaxed", {-6, 8, 4}, 4.0f, false},
+        {"a cross", {7, 2, -5}, 0.0f, true},
+    };
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.name);
+        BallBody().SetVelocity(m.velocity);
+        ball->SetIsOnCrossMode(m.cross);
+        ball->CrossTarget = {58.0f, 0.0f, 26.0f};
+        ball->crossHeight = 6.0f;
+        const Ball::Prediction shared = ball->PredictionFor(m.relaxation);
+        std::vector<Vector3> points;
+        for (TestPlayer* p : side) {
+            const Vector3 own = ball->BallPosition(*p, m.relaxation);
+            const Vector3 fromShared = ball->Predicter(*p, p->Position(), shared);
+            EXPECT_EQ(own.x, fromShared.x);
+            EXPECT_EQ(own.z, fromShared.z);
+            points.push_back(fromShared);
+        }
+        // The players are met at different points: nothing of one player's was kept.
+        EXPECT_NE(points[0], points[1]);
+        EXPECT_NE(points[1], points[2]);
+    }
 }
 
 // Player contacts --------------------------------------------------------------------------------
