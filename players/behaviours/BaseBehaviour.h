@@ -29,6 +29,8 @@ struct TickContext;
 
 namespace Halvex::MatchEngine::Players::Behaviours {
 
+class BallChasingBehaviour;
+
 class BaseBehaviour {
 public:
     /// Ball speed (m/s) below which the ball never counts as going out.
@@ -54,6 +56,10 @@ public:
     /// True when this behaviour acts this tick. `isAlreadyActive` is true while it already
     /// holds the player.
     virtual bool Behave(bool isAlreadyActive) = 0;
+
+    /// This behaviour as a chase of the ball (one of BallChasingBehaviour's family), or null:
+    /// the elections ask it of every teammate's and rival's active behaviour each tick.
+    virtual const BallChasingBehaviour* AsChase() const { return nullptr; }
 
     PlayerBase* Player() const { return player_; }
     /// The class name (without namespace): what activation by name and the traces use.

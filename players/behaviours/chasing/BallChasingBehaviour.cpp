@@ -11,8 +11,11 @@
 #include "players/PlayerBase.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 #include <limits>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace Halvex::MatchEngine::Players::Behaviours {
@@ -38,7 +41,7 @@ const char* ResultName(BallChasingBehaviour::BallChasingResult result) {
 
 /// The behaviour `player` acts on, when it is a chase of any kind.
 const BallChasingBehaviour* ActiveChase(const PlayerBase* player) {
-    return player != nullptr ? dynamic_cast<const BallChasingBehaviour*>(player->ActiveBehaviour) : nullptr;
+    return player != nullptr && player->ActiveBehaviour != nullptr ? player->ActiveBehaviour->AsChase() : nullptr;
 }
 
 float SideBallProgress(const PlayerBase& player) {
@@ -57,12 +60,16 @@ const Engine::KeyframeCurve& BallChasingBehaviour::CAUTION_CURVE_FIELD_PROGRESS(
     return curve;
 }
 
-float BallChasingBehaviour::BallChasingDistance(const PlayerBase& target, const Balls::Ball& ball) {
+namespace {
+
+/// The chase distance from a prediction of the ball taken for this moment (no relaxation):
+/// the election works out the ball's own terms once for a whole side.
+float ChaseDistance(const PlayerBase& target, const Balls::Ball& ball, const Balls::Ball::Prediction& prediction) {
     const auto& settings = Tuning::CurrentOrDefaults<EngineOptions::EngineSettings>();
-    const Vector3 meeting = ball.BallPosition(target, 0.0f);
-    Vector3 ballOnGround = ball.Position();
-    ballOnGround.y = 0.0f;
     const Vector3 runner = target.Position();
+    const Vector3 meeting = ball.Predicter(target, runner, prediction);
+    Vector3 ballOnGround = prediction.position;
+    ballOnGround.y = 0.0f;
 
     float extra = settings.BallChasingChaserToBallDistanceAdditionCurve.Evaluate(
         Engine::Distance(ballOnGround, runner));
@@ -72,33 +79,35 @@ float BallChasingBehaviour::BallChasingDistance(const PlayerBase& target, const 
     return Engine::Distance(meeting, ballOnGround) + Engine::Distance(meeting, runner) + extra;
 }
 
+} // namespace
+
+float BallChasingBehaviour::BallChasingDistance(const PlayerBase& target, const Balls::Ball& ball) {
+    return ChaseDistance(target, ball, ball.PredictionFor(0.0f));
+}
+
 float BallChasingBehaviour::BallChasingDistance(const PlayerBase& target) {
     const Balls::Ball* current = Balls::Ball::Current();
     return current != nullptr ? BallChasingDistance(target, *current)
                               : std::numeric_limits<float>::infinity();
 }
 
-BallChasingBehaviour::ChasingAct BallChasingBehaviour::AmITheChaser() {
-    PlayerBase* me = Player();
-    const Balls::Ball* theBall = Tick().ball.Get();
-    if (me == nullptr || theBall == nullptr) {
-        SetChasingDistance(-1.0f);
-        return {BallChasingResult::None, 0.0f};
-    }
+namespace {
 
-    const float ballProgress = SideBallProgress(*me);
-    const int count =
-        me->team != nullptr ? Tactics::HowManyPlayersWillChaseTheBall(*me->team, Tick().teamBehaviour) : 0;
-    Log("Chasing count: {0}", count);
-    Log("Team ball progress: {0}", ballProgress);
+bool IsCandidate(const PlayerBase* p) {
+    return p != nullptr && p->IsPhysicsEnabled() && !p->CaughtInOffside;
+}
 
+} // namespace
+
+BallChasingBehaviour::Verdict BallChasingBehaviour::WholeElection(const PlayerBase& me, const Balls::Ball& ball,
+                                                                  const Balls::Ball::Prediction& prediction,
+                                                                  int count) {
     std::vector<Candidate>& candidates = candidates_;
     candidates.clear();
     for (PlayerBase* teammate : Tick().teammates) {
-        if (teammate == nullptr || !teammate->IsPhysicsEnabled() || teammate->CaughtInOffside) {
-            continue;
+        if (IsCandidate(teammate)) {
+            candidates.push_back({teammate, ChaseDistance(*teammate, ball, prediction)});
         }
-        candidates.push_back({teammate, BallChasingDistance(*teammate, *theBall)});
     }
     Engine::StableSort(candidates.begin(), candidates.end(),
                        [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
@@ -117,25 +126,110 @@ BallChasingBehaviour::ChasingAct BallChasingBehaviour::AmITheChaser() {
     }
     Log("Required chasers: {0}", admitted);
 
-    float myDistance = -1.0f;
-    bool chaser = false;
+    Verdict verdict;
     int outfieldRank = 0;
     for (std::size_t i = 0; i < admitted; ++i) {
         const Candidate& candidate = candidates[i];
-        const bool isMe = candidate.player == me;
+        const bool isMe = candidate.player == &me;
         if (candidate.player->IsGK) {
             if (isMe && i == 0) {
-                chaser = true;
-                myDistance = candidate.distance;
+                verdict = {true, candidate.distance};
             }
             continue;
         }
         if (isMe && outfieldRank < count) {
-            chaser = true;
-            myDistance = candidate.distance;
+            verdict = {true, candidate.distance};
         }
         ++outfieldRank;
     }
+    return verdict;
+}
+
+std::optional<BallChasingBehaviour::Verdict> BallChasingBehaviour::VerdictFromThoseAhead(
+    const PlayerBase& me, const Balls::Ball& ball, const Balls::Ball::Prediction& prediction, int count) {
+    const std::span<PlayerBase* const> teammates = Tick().teammates;
+    std::size_t mine = teammates.size();
+    for (std::size_t i = 0; i < teammates.size(); ++i) {
+        if (teammates[i] == &me) {
+            if (mine != teammates.size()) {
+                return std::nullopt; // listed twice: only the whole election can say
+            }
+            mine = i;
+        }
+    }
+    const std::size_t taking = static_cast<std::size_t>(std::max(count + 1, 0));
+    if (mine == teammates.size() || !IsCandidate(&me) || taking == 0) {
+        return Verdict{};
+    }
+    const float myDistance = ChaseDistance(me, ball, prediction);
+    if (std::isnan(myDistance)) {
+        return std::nullopt; // no order to read it by
+    }
+    // Those the stable sort puts before this player: nearer, or as near and listed earlier.
+    // Once `taking` of them are found he is cut, whoever the others are.
+    std::vector<Candidate>& ahead = candidates_;
+    ahead.clear();
+    for (std::size_t i = 0; i < teammates.size(); ++i) {
+        PlayerBase* teammate = teammates[i];
+        if (i == mine || !IsCandidate(teammate)) {
+            continue;
+        }
+        const float distance = ChaseDistance(*teammate, ball, prediction);
+        if (std::isnan(distance)) {
+            return std::nullopt;
+        }
+        if (distance < myDistance || (distance == myDistance && i < mine)) {
+            ahead.push_back({teammate, distance});
+            if (ahead.size() >= taking) {
+                return Verdict{};
+            }
+        }
+    }
+    Engine::StableSort(ahead.begin(), ahead.end(),
+                       [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    // He stands at place `ahead.size()` of the list; the admission must reach him.
+    const std::size_t place = ahead.size();
+    for (std::size_t k = 1; k <= place; ++k) {
+        const float distance = k < place ? ahead[k].distance : myDistance;
+        if (!(distance / LIMIT_CHASERS_BY_DISTANCE <= static_cast<float>(k + 1))) {
+            return Verdict{};
+        }
+    }
+    if (me.IsGK) {
+        return place == 0 ? Verdict{true, myDistance} : Verdict{};
+    }
+    const auto outfieldAhead = std::count_if(ahead.begin(), ahead.end(),
+                                             [](const Candidate& c) { return !c.player->IsGK; });
+    return outfieldAhead < count ? Verdict{true, myDistance} : Verdict{};
+}
+
+BallChasingBehaviour::ChasingAct BallChasingBehaviour::AmITheChaser() {
+    PlayerBase* me = Player();
+    const Balls::Ball* theBall = Tick().ball.Get();
+    if (me == nullptr || theBall == nullptr) {
+        SetChasingDistance(-1.0f);
+        return {BallChasingResult::None, 0.0f};
+    }
+
+    const float ballProgress = SideBallProgress(*me);
+    const int count =
+        me->team != nullptr ? Tactics::HowManyPlayersWillChaseTheBall(*me->team, Tick().teamBehaviour) : 0;
+    Log("Chasing count: {0}", count);
+    Log("Team ball progress: {0}", ballProgress);
+
+    const Balls::Ball::Prediction prediction = theBall->PredictionFor(0.0f);
+    // The whole election is held only while it is traced (it logs its list); otherwise the
+    // teammates who come before this player in it decide on him, and the election stops as
+    // soon as they have filled it.
+    std::optional<Verdict> verdict;
+    if (!IsTracing()) {
+        verdict = VerdictFromThoseAhead(*me, *theBall, prediction, count);
+    }
+    if (!verdict) {
+        verdict = WholeElection(*me, *theBall, prediction, count);
+    }
+    const bool chaser = verdict->chaser;
+    const float myDistance = verdict->distance;
 
     if (!chaser) {
         SetChasingDistance(-1.0f);

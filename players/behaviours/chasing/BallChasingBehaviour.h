@@ -7,15 +7,13 @@
 /// and every behaviour derived from it counts as a chaser for the other side while it acts.
 
 #include "engine/core/KeyframeCurve.h"
+#include "match/balls/Ball.h"
 #include "players/behaviours/BaseBehaviour.h"
 #include "players/behaviours/chasing/IBallChasing.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
-
-namespace Halvex::MatchEngine::Balls {
-class Ball;
-}
 
 namespace Halvex::MatchEngine::Players::Behaviours {
 
@@ -57,6 +55,7 @@ public:
     /// attacks or chases), the player is not caught offside and elected, no nearer chaser of
     /// his side is close by and the ball is not running out of reach over a line.
     bool Behave(bool isAlreadyActive) override;
+    const BallChasingBehaviour* AsChase() const final { return this; }
 
     /// The election: whether this player is one of his side's chasers, cautiously or not, and
     /// his lead over the other side's chasers. Sets `ChasingDistance` (−1 when not elected).
@@ -92,6 +91,19 @@ private:
         PlayerBase* player;
         float distance;
     };
+    /// An election's word on this player: elected, with his chase distance (−1 when not).
+    struct Verdict {
+        bool chaser = false;
+        float distance = -1.0f;
+    };
+    /// Every candidate's distance, sorted and cut as the election is defined.
+    Verdict WholeElection(const PlayerBase& me, const Balls::Ball& ball, const Balls::Ball::Prediction& prediction,
+                          int count);
+    /// The same verdict from the candidates that come before `me` only, stopping once they fill
+    /// the election; none when it cannot tell (a distance that does not compare, `me` listed
+    /// twice).
+    std::optional<Verdict> VerdictFromThoseAhead(const PlayerBase& me, const Balls::Ball& ball,
+                                                 const Balls::Ball::Prediction& prediction, int count);
 
     float chasingDistance_ = -1.0f;
     /// The election's working list, kept so that the election (every player, every frame)

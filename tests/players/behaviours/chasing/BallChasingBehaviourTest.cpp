@@ -41,6 +41,13 @@ protected:
         }
     }
     BallChasingBehaviour& ChaseOf(std::size_t i) { return Ready(*chases[i], *homePlayers[i]); }
+    /// A fresh home line of `candidates` whose side sends `chasers` after the ball.
+    void Elect(float chasers, const std::vector<Candidate>& candidates) {
+        homePlayers.clear();
+        chases.clear();
+        SetChasers(*home, chasers);
+        Line(candidates);
+    }
 
     /// An opponent acting on a chase whose last election gave `chasingDistance`.
     void Rival(float chasingDistance) {
@@ -81,10 +88,7 @@ TEST_F(Chasing, TheElectionAdmitsTheNearestByTheCountAndTheDistanceLimit) {
     };
     for (const ElectionCase& c : cases) {
         SCOPED_TRACE(c.name);
-        homePlayers.clear();
-        chases.clear();
-        SetChasers(*home, c.chasers);
-        Line(c.candidates);
+        Elect(c.chasers, c.candidates);
         for (std::size_t i = 0; i < c.candidates.size(); ++i) {
             BallChasingBehaviour& chase = ChaseOf(i);
             const auto [result, relaxation] = chase.AmITheChaser();
@@ -94,6 +98,40 @@ TEST_F(Chasing, TheElectionAdmitsTheNearestByTheCountAndTheDistanceLimit) {
             const float expectedDistance = c.candidates[i].distance + (c.candidates[i].keeper ? 15.0f : 0.0f);
             EXPECT_NEAR(elected ? expectedDistance : -1.0f, chase.ChasingDistance(), 1e-3f)
                 << "candidate " << i;
+        }
+    }
+}
+
+TEST_F(Chasing, ThePlayersAheadGiveTheVerdictTheWholeTracedElectionGives) {
+    // Untraced, an election reads only the candidates that come before the player; traced, it
+    // sorts them all. Ties (the same distance) go by the list's order.
+    const std::vector<ElectionCase> cases = {
+        {"one chaser", 1, {{12}, {5}, {8}, {30}}, {}},
+        {"ties go by the list", 2, {{7}, {7}, {7}, {3}}, {}},
+        {"a tie behind the player", 1, {{4}, {9}, {4}, {9}}, {}},
+        {"the distance limit", 3, {{5}, {18}, {35}, {29}, {41}}, {}},
+        {"keepers in the list", 1, {{1, true}, {3}, {2, true}, {20}}, {}},
+        {"keepers fill the election", 1, {{1, true}, {2, true}, {18}, {19}}, {}},
+        {"the second is too far", 2, {{5}, {25}, {28}}, {}},
+        {"a count of 0", 0, {{6, true}, {2}, {9}}, {}},
+        {"a negative count", -1, {{5}, {8}}, {}},
+        {"no physics and offside", 2, {{2, false, false}, {3, false, true, true}, {9}, {9}, {14}}, {}},
+        {"more chasers than candidates", 6, {{11}, {2}, {27}}, {}},
+    };
+    for (const ElectionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Elect(c.chasers, c.candidates);
+        for (std::size_t i = 0; i < c.candidates.size(); ++i) {
+            BallChasingBehaviour& chase = ChaseOf(i);
+            Body(*homePlayers[i]).debugger = false;
+            const auto quick = chase.AmITheChaser();
+            const float quickDistance = chase.ChasingDistance();
+            Body(*homePlayers[i]).debugger = true;
+            const auto whole = chase.AmITheChaser();
+            EXPECT_EQ(whole.first, quick.first) << "candidate " << i;
+            EXPECT_EQ(whole.second, quick.second) << "candidate " << i;
+            EXPECT_EQ(chase.ChasingDistance(), quickDistance) << "candidate " << i;
+            Body(*homePlayers[i]).debugger = false;
         }
     }
 }
