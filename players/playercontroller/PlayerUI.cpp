@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -129,8 +130,11 @@ bool PlayerUI::ShowsAnything() {
 }
 
 void PlayerUI::OnLateUpdate() {
-    // A label with nothing shown has nothing to turn; it turns again the frame it shows.
-    if (!ShowsAnything()) {
+    // A label is only ever looked at: when nothing draws the frames (a headless match) it is
+    // not turned. A label with nothing shown has nothing to turn; it turns again the frame it
+    // shows.
+    const Engine::World* world = Engine::World::Active();
+    if ((world != nullptr && !world->FramesDrawn()) || !ShowsAnything()) {
         return;
     }
     if (!mainCamera_.IsAlive()) {

@@ -125,6 +125,15 @@ TEST_F(PlayerUITest, TheLabelFacesTheMainCameraWithoutRoll) {
     EXPECT_NEAR(Engine::Distance(forward, view), 0.0f, 1e-4f);
     EXPECT_NEAR(label.GetTransform().Right().y, 0.0f, 1e-4f);
 
+    // While nothing draws the frames the label is left as it is, and turns again once they are.
+    label.GetTransform().SetRotation(tilted);
+    World().SetFramesDrawn(false);
+    Step();
+    EXPECT_NEAR(Engine::AngleBetween(label.GetTransform().Rotation(), tilted), 0.0f, 1e-3f);
+    World().SetFramesDrawn(true);
+    Step();
+    EXPECT_NEAR(Engine::Distance(label.GetTransform().Forward(), view), 0.0f, 1e-4f);
+
     // A camera that goes is replaced by the next main camera.
     Engine::Destroy(&cameraObject);
     Step();
