@@ -31,16 +31,22 @@ public:
 
 private:
     static Players::PlayerBase* Find(int id);
+    /// The match's player list when its i-th player carries the i-th id for every i (the list
+    /// the statistics are made from); null otherwise. With distinct ids that player is the one
+    /// `Find` gives, so a sample takes it without searching the list for every id.
+    Players::PlayerBase* const* InMatchOrder() const;
     static Engine::Vector3 PositionOf(const Players::PlayerBase& player);
     static float Distance(const Engine::Vector3& a, const Engine::Vector3& b);
 
     std::vector<int> ids_;
+    bool distinctIds_ = true;
     std::vector<std::optional<Engine::Vector3>> lastPositions_;
 };
 
 template <class OnStep> void PlayerSteps::Sample(OnStep&& onStep) {
+    Players::PlayerBase* const* inOrder = InMatchOrder();
     for (std::size_t i = 0; i < ids_.size(); ++i) {
-        Players::PlayerBase* player = Find(ids_[i]);
+        Players::PlayerBase* player = inOrder != nullptr ? inOrder[i] : Find(ids_[i]);
         if (player == nullptr) {
             continue;
         }

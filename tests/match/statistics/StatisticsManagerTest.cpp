@@ -5,6 +5,7 @@
 #include "match/statistics/StatisticsRounding.h"
 #include "tests/match/statistics/StatisticsFixture.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 
 namespace Halvex::Tests {
@@ -342,6 +343,40 @@ TEST_F(Sampling, RunningAndDribblingDistancesLeaveTeleportsOut) {
     EXPECT_FLOAT_EQ(0.0f, stats->dribbling.PlayerDribbling[0]);
     EXPECT_FLOAT_EQ(4.0f, stats->runningDistance.PlayerDistances[0]);
     EXPECT_FLOAT_EQ(14.0f, stats->runningDistance.TeamDistances[0]);
+}
+
+TEST_F(Sampling, EachIdRunsTheDistanceOfItsOwnPlayerWhateverTheOrderOfTheMatchList) {
+    struct Case {
+        const char* name;
+        std::vector<int> order; // the match list, by card number
+    };
+    const Case cases[] = {
+        {"the statistics' order", {0, 1, 2, 11, 12, 13}},
+        {"reversed", {13, 12, 11, 2, 1, 0}},
+        {"two swapped", {0, 12, 2, 11, 1, 13}},
+        {"one missing", {0, 1, 2, 11, 13}},
+        {"as long, one missing and one twice", {0, 1, 2, 11, 13, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchManager::AllPlayers.clear();
+        for (int id : c.order) {
+            MatchManager::AllPlayers.push_back(P(id));
+        }
+        StartSampling();
+        Step(2);
+        P(1)->SetPosition(P(1)->Position() + Engine::Vector3(3.0f, 0.0f, 4.0f));
+        P(12)->SetPosition(P(12)->Position() + Engine::Vector3(0.0f, 0.0f, 2.0f));
+        Step(2);
+        for (int id : {0, 1, 2, 11, 12, 13}) {
+            const bool listed = std::find(c.order.begin(), c.order.end(), id) != c.order.end();
+            // An id whose player is not in the list is never sampled.
+            const float expected = !listed ? 0.0f : (id == 1 ? 5.0f : (id == 12 ? 2.0f : 0.0f));
+            EXPECT_FLOAT_EQ(expected, stats->runningDistance.PlayerDistances[id]) << "player " << id;
+        }
+        Engine::Destroy(&sampler->GetObject());
+        stats->Dispose();
+    }
 }
 
 // Life-cycle -----------------------------------------------------------------------------------
