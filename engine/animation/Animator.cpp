@@ -67,6 +67,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     layers_.clear();
     bound_ = false;
     ik_ = Detail::IKRequest();
+    poseIK_ = Detail::IKRequest();
     if (!controller_) {
         return;
     }
@@ -449,18 +450,30 @@ const std::string& Animator::CurrentTransitionName(int layer) const {
 
 // Bones and IK -----------------------------------------------------------------------------------
 
-Transform* Animator::BoneTransform(HumanBone bone) {
+void Animator::EnsureBound() {
     if (!bound_) {
         Bind();
     } else if (!skeleton_.AnyBound()) {
         // Asked before the model's bones were built: look again.
         BindSkeleton();
     }
+}
+
+Transform* Animator::BoneTransform(HumanBone bone) {
+    EnsureBound();
     const int index = static_cast<int>(bone);
     if (index >= 0 && index < HUMAN_BONE_COUNT) {
         asked_[index] = true;
     }
     return skeleton_.BoneTransform(bone);
+}
+
+std::optional<Vector3> Animator::RestBonePosition(HumanBone bone) {
+    EnsureBound();
+    if (skeleton_.Bone(bone) == nullptr) {
+        return std::nullopt;
+    }
+    return GetTransform().TransformPoint(skeleton_.RestPositionInModel(bone));
 }
 
 const Skeleton& Animator::GetSkeleton() {
@@ -532,8 +545,9 @@ void Animator::Advance(float seconds) {
             layer.Start(*t, parameters_);
         }
     }
-    // A pose nobody read is not written: the one of this step replaces it.
+    // A pose nobody read is not written: the one of this step replaces it, with its own IK.
     SetPosePending(false);
+    poseIK_ = Detail::IKRequest();
     // Scratch kept between frames, so that a frame allocates nothing. A handler may step this
     // animator again by hand, so a nested call has its own.
     std::unique_ptr<AdvanceScratch> nested;
@@ -623,6 +637,9 @@ void Animator::WritePose() {
     }
     if (anyBones) {
         skeleton_.Apply(pose, posed);
+    }
+    if (poseIK_.Any()) {
+        Detail::SolveIK(skeleton_, poseIK_, GetTransform(), poseFrame_);
     }
 }
 
@@ -756,11 +773,14 @@ void Animator::RunIK() {
     }
     inIKPass_ = false;
     if (!IsDestroyed() && ik_.Any()) {
-        // The solve starts from the pose of this step, in the world as it stands now.
-        BringPoseUpToDate();
-        // Only a hand goal uses the model's forward (for an arm held straight).
-        const bool hands = ik_.hands[0].positionWeight > 0.0f || ik_.hands[1].positionWeight > 0.0f;
-        Detail::SolveIK(skeleton_, ik_, hands ? GetTransform().Forward() : Vector3(0.0f, 0.0f, 1.0f));
+        // The solve waits for the pose, with the model where it stands now: the goals are points
+        // of this moment's world, and the model moves on before anyone reads the bones.
+        poseIK_ = ik_;
+        poseFrame_ = Detail::ModelFrame::Of(GetTransform());
+        if (!PosePending()) {
+            // A receiver read the bones during the pass, and that wrote the pose without it.
+            Detail::SolveIK(skeleton_, poseIK_, GetTransform(), poseFrame_);
+        }
     }
     ik_ = Detail::IKRequest();
 }

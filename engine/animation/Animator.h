@@ -29,9 +29,9 @@
 /// and layer weights, the bones to pose), and a read of a bone or of anything under it, a write
 /// to a bone, or a change of the playheads (Play, a new controller) writes the pose first. A
 /// frame whose pose nobody reads samples no clip. What the pose feeds back is kept exact: an
-/// interrupted cross-fade fades out the pose of its moment (posed then, if nobody had), and when
-/// the IK receivers set a goal the pose is written and solved in the step, as the world stands
-/// then. Events, transitions and animated properties never wait.
+/// interrupted cross-fade fades out the pose of its moment (posed then, if nobody had), and the
+/// IK goals the receivers set in the step are solved with the pose, against the model's place at
+/// the step (Detail::ModelFrame). Events, transitions and animated properties never wait.
 ///
 /// Parameters are addressed by `Animator::Hash(name)` or by name. A name or hash the controller
 /// does not have logs one warning per animator and name, and changes nothing. Parameters keep
@@ -51,6 +51,7 @@
 #include "engine/core/Transform.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -172,6 +173,10 @@ public:
     // Bones and IK -------------------------------------------------------------------------------
     /// The transform of a humanoid bone under this object, or null.
     Transform* BoneTransform(HumanBone bone);
+    /// Where `bone` stands in the rest pose, carried by this object as it stands now; empty
+    /// when the model has no such bone. Nothing is posed for it, so a reader that only needs
+    /// where the bone roughly is (the head look) costs a headless match no pose.
+    std::optional<Vector3> RestBonePosition(HumanBone bone);
     const Skeleton& GetSkeleton();
     /// For the IK pass (AnimatorIKReceiver::OnIKPass): the head and neck turn toward
     /// `worldPosition` by `weight` (0..1). Holds for this frame's solve only.
@@ -190,6 +195,8 @@ private:
 
     void StepFrame(const Clock& clock);
     void Bind();
+    /// Binds on first use, and looks for the bones again while none is found.
+    void EnsureBound();
     /// Finds the bones under this object and becomes their pose source (letting go of the old).
     void BindSkeleton();
     void ReleaseBones();
@@ -241,6 +248,9 @@ private:
     BoneMask poseBones_{};
 
     Detail::IKRequest ik_;
+    /// The goals of the last step and where the model stood then, for the pending pose.
+    Detail::IKRequest poseIK_;
+    Detail::ModelFrame poseFrame_;
     struct IKReceiverSlot {
         Ref<Component> component;
         AnimatorIKReceiver* receiver = nullptr;

@@ -14,20 +14,58 @@ namespace {
 /// Share of a look-at turn the neck takes; the head takes the rest.
 constexpr float NECK_SHARE = 0.4f;
 
-/// Turns `t` in world space by `delta`.
-void TurnWorld(Transform& t, const Quaternion& delta) {
-    t.SetRotation(glm::normalize(delta * t.Rotation()));
-}
+/// The bones' world pose as the transforms would give it with the model at `frame`: the same
+/// arithmetic as a transform's own world cache, from the frame down through the local values.
+class FrameView {
+public:
+    FrameView(const Transform& model, const ModelFrame& frame) : model_(model), frame_(frame) {}
 
-void SolveLookAt(const Skeleton& skeleton, const Vector3& target, float weight) {
+    Vector3 Position(const Transform& t) const { return World(t).position; }
+    Quaternion Rotation(const Transform& t) const { return World(t).rotation; }
+    Vector3 Forward(const Transform& t) const { return Rotate(Rotation(t), Vector3(0, 0, 1)); }
+    Vector3 ModelForward() const { return Rotate(frame_.rotation, Vector3(0, 0, 1)); }
+
+    /// Gives `t` the world rotation `r` (as Transform::SetRotation does).
+    void SetRotation(Transform& t, const Quaternion& r) const {
+        if (const Transform* parent = t.Parent()) {
+            t.SetLocalRotation(Inverse(Rotation(*parent)) * glm::normalize(r));
+        } else {
+            t.SetLocalRotation(r);
+        }
+    }
+    /// Turns `t` in world space by `delta`.
+    void Turn(Transform& t, const Quaternion& delta) const {
+        SetRotation(t, glm::normalize(delta * Rotation(t)));
+    }
+
+private:
+    ModelFrame World(const Transform& t) const {
+        if (&t == &model_) {
+            return frame_;
+        }
+        const Transform* parent = t.Parent();
+        if (parent == nullptr) {
+            // Not under the model after all: it stands where it stands.
+            return ModelFrame{t.Position(), t.Rotation(), t.LossyScale()};
+        }
+        const ModelFrame up = World(*parent);
+        return ModelFrame{up.position + Rotate(up.rotation, up.scale * t.LocalPosition()),
+                          glm::normalize(up.rotation * t.LocalRotation()), up.scale * t.LocalScale()};
+    }
+
+    const Transform& model_;
+    ModelFrame frame_;
+};
+
+void SolveLookAt(const Skeleton& skeleton, const FrameView& view, const Vector3& target, float weight) {
     Transform* head = skeleton.BoneTransform(HumanBone::Head);
     if (head == nullptr || weight <= 0.0f) {
         return;
     }
     const auto turnToward = [&](Transform& bone, float share) {
-        const Vector3 toTarget = target - head->Position();
-        const Quaternion full = FromToRotation(head->Forward(), toTarget);
-        TurnWorld(bone, Slerp(IDENTITY_ROTATION, full, share));
+        const Vector3 toTarget = target - view.Position(*head);
+        const Quaternion full = FromToRotation(view.Forward(*head), toTarget);
+        view.Turn(bone, Slerp(IDENTITY_ROTATION, full, share));
     };
     float headShare = weight;
     if (Transform* neck = skeleton.BoneTransform(HumanBone::Neck)) {
@@ -38,7 +76,7 @@ void SolveLookAt(const Skeleton& skeleton, const Vector3& target, float weight) 
     turnToward(*head, headShare);
 }
 
-void SolveHand(const Skeleton& skeleton, AvatarIKGoal goal, const IKGoal& g, const Vector3& modelForward) {
+void SolveHand(const Skeleton& skeleton, const FrameView& view, AvatarIKGoal goal, const IKGoal& g) {
     if (!(g.positionWeight > 0.0f) && !(g.rotationWeight > 0.0f)) {
         return; // no goal: the bones are not even looked up
     }
@@ -50,9 +88,9 @@ void SolveHand(const Skeleton& skeleton, AvatarIKGoal goal, const IKGoal& g, con
         return;
     }
     if (g.positionWeight > 0.0f) {
-        const Vector3 a = upper->Position();
-        const Vector3 b = lower->Position();
-        const Vector3 c = hand->Position();
+        const Vector3 a = view.Position(*upper);
+        const Vector3 b = view.Position(*lower);
+        const Vector3 c = view.Position(*hand);
         const float upperLength = Distance(a, b);
         const float lowerLength = Distance(b, c);
         const Vector3 goalPoint = LerpUnclamped(c, g.position, g.positionWeight);
@@ -65,7 +103,7 @@ void SolveHand(const Skeleton& skeleton, AvatarIKGoal goal, const IKGoal& g, con
             // The elbow stays on the side it bends to now; a straight arm bends back and down.
             Vector3 bend = (b - a) - dir * Dot(b - a, dir);
             if (Magnitude(bend) < 1e-4f) {
-                const Vector3 hint = Vector3(0.0f, -1.0f, 0.0f) - modelForward;
+                const Vector3 hint = Vector3(0.0f, -1.0f, 0.0f) - view.ModelForward();
                 bend = hint - dir * Dot(hint, dir);
             }
             bend = Normalized(bend);
@@ -74,14 +112,14 @@ void SolveHand(const Skeleton& skeleton, AvatarIKGoal goal, const IKGoal& g, con
                                           -1.0f, 1.0f);
             const float sinA = std::sqrt(std::max(0.0f, 1.0f - cosA * cosA));
             const Vector3 elbow = a + dir * (upperLength * cosA) + bend * (upperLength * sinA);
-            TurnWorld(*upper, FromToRotation(b - a, elbow - a));
-            const Vector3 newElbow = lower->Position();
-            const Vector3 wrist = hand->Position();
-            TurnWorld(*lower, FromToRotation(wrist - newElbow, (a + dir * d) - newElbow));
+            view.Turn(*upper, FromToRotation(b - a, elbow - a));
+            const Vector3 newElbow = view.Position(*lower);
+            const Vector3 wrist = view.Position(*hand);
+            view.Turn(*lower, FromToRotation(wrist - newElbow, (a + dir * d) - newElbow));
         }
     }
     if (g.rotationWeight > 0.0f) {
-        hand->SetRotation(glm::normalize(Slerp(hand->Rotation(), g.rotation, g.rotationWeight)));
+        view.SetRotation(*hand, glm::normalize(Slerp(view.Rotation(*hand), g.rotation, g.rotationWeight)));
     }
 }
 
@@ -109,10 +147,15 @@ Quaternion FromToRotation(const Vector3& from, const Vector3& to) {
     return glm::normalize(Quaternion(1.0f + d, c.x, c.y, c.z));
 }
 
-void SolveIK(const Skeleton& skeleton, const IKRequest& request, const Vector3& modelForward) {
-    SolveLookAt(skeleton, request.lookAtPosition, std::clamp(request.lookAtWeight, 0.0f, 1.0f));
-    SolveHand(skeleton, AvatarIKGoal::LeftHand, request.hands[0], modelForward);
-    SolveHand(skeleton, AvatarIKGoal::RightHand, request.hands[1], modelForward);
+ModelFrame ModelFrame::Of(const Transform& model) {
+    return ModelFrame{model.Position(), model.Rotation(), model.LossyScale()};
+}
+
+void SolveIK(const Skeleton& skeleton, const IKRequest& request, const Transform& model, const ModelFrame& frame) {
+    const FrameView view(model, frame);
+    SolveLookAt(skeleton, view, request.lookAtPosition, std::clamp(request.lookAtWeight, 0.0f, 1.0f));
+    SolveHand(skeleton, view, AvatarIKGoal::LeftHand, request.hands[0]);
+    SolveHand(skeleton, view, AvatarIKGoal::RightHand, request.hands[1]);
 }
 
 } // namespace Engine::Detail

@@ -8,6 +8,7 @@ namespace Engine {
 
 class Animator;
 class Skeleton;
+class Transform;
 
 /// Implemented by components on an animator's object that aim the head or place the hands.
 /// For every layer marked "ikPass", after the clips are sampled and the events fired, the
@@ -44,12 +45,24 @@ struct IKRequest {
     }
 };
 
+/// The world pose of the model when its goals were set. The pose, and with it the solve, may be
+/// written long after the step, when the model has moved on: the solve hangs the bones from
+/// this place, so it turns them exactly as a solve in the step would have.
+struct ModelFrame {
+    Vector3 position{0.0f};
+    Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 scale{1.0f};
+
+    static ModelFrame Of(const Transform& model);
+};
+
 /// The shortest rotation that turns direction `from` onto `to` (identity when either is zero).
 Quaternion FromToRotation(const Vector3& from, const Vector3& to);
 
-/// Moves the bones of `skeleton` toward the goals of `request`. `modelForward` is the model's
-/// forward in world space, for elbows of arms held straight.
-void SolveIK(const Skeleton& skeleton, const IKRequest& request, const Vector3& modelForward);
+/// Moves the bones of `skeleton` (under `model`) toward the goals of `request`, with the model
+/// standing at `frame` (ModelFrame) whatever its transform says now. Elbows of arms held
+/// straight bend away from the model's forward.
+void SolveIK(const Skeleton& skeleton, const IKRequest& request, const Transform& model, const ModelFrame& frame);
 
 } // namespace Detail
 

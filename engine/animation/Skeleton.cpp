@@ -1,6 +1,7 @@
 #include "engine/animation/Skeleton.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -32,6 +33,25 @@ void Skeleton::Bind(Object& model) {
     const Object* hips = Bone(HumanBone::Hips);
     hipsRest_ = hips != nullptr ? hips->GetTransform().LocalPosition() : Vector3(0.0f);
     FindReaders(model);
+    FindRestPositions(model);
+}
+
+void Skeleton::FindRestPositions(const Object& model) {
+    for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
+        restInModel_[b] = Vector3(0.0f);
+        const Object* bone = Bone(static_cast<HumanBone>(b));
+        if (bone == nullptr) {
+            continue;
+        }
+        // Up to the model: a bone at rest is not turned, an object between bones keeps its turn.
+        Vector3 p = bone->GetTransform().LocalPosition();
+        for (const Object* at = bone->Parent(); at != nullptr && at != &model; at = at->Parent()) {
+            const Transform& t = at->GetTransform();
+            const Quaternion turn = BoneIndex(*at) >= 0 ? IDENTITY_ROTATION : t.LocalRotation();
+            p = t.LocalPosition() + Rotate(turn, t.LocalScale() * p);
+        }
+        restInModel_[b] = p;
+    }
 }
 
 int Skeleton::BoneIndex(const Object& object) const {
@@ -110,6 +130,7 @@ void Skeleton::Clear() {
         bone.Reset();
     }
     hipsRest_ = Vector3(0.0f);
+    restInModel_.fill(Vector3(0.0f));
     parentBone_.fill(-1);
     readBelow_.fill(false);
     rootCount_ = 0;

@@ -31,6 +31,9 @@ public:
     /// BoundCount() > 0, without counting.
     bool AnyBound() const;
     Vector3 HipsRestPosition() const { return hipsRest_; }
+    /// Where the bone stands in the rest pose, in the model's space (the bones' scales as at
+    /// Bind); the origin for a bone the model does not have.
+    Vector3 RestPositionInModel(HumanBone bone) const { return restInModel_[static_cast<int>(bone)]; }
 
     /// Writes the bones of `mask` from `pose`.
     void Apply(const BonePose& pose, const BoneMask& mask) const;
@@ -47,6 +50,7 @@ public:
 private:
     int BoneIndex(const Object& object) const;
     void FindReaders(Object& model);
+    void FindRestPositions(const Object& model);
 
     std::array<Ref<Object>, HUMAN_BONE_COUNT> bones_;
     /// The nearest bone above each bone, -1 for none.
@@ -60,6 +64,7 @@ private:
     std::array<int, HUMAN_BONE_COUNT> roots_{};
     int rootCount_ = 0;
     Vector3 hipsRest_{0.0f};
+    std::array<Vector3, HUMAN_BONE_COUNT> restInModel_{};
 };
 
 } // namespace Engine

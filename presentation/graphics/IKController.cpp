@@ -43,6 +43,11 @@ void IKController::SetFloat(float value) {
 }
 
 void IKController::OnIKPass(Engine::Animator& animator, int /*layerIndex*/) {
+    if (weight_ <= 0.0f) {
+        // No goal to set: the targets hang under the chest, and a look at them would pose the
+        // keeper every frame for nothing.
+        return;
+    }
     if (Engine::Object* right = rightHand_.Get()) {
         animator.SetIKGoal(Engine::AvatarIKGoal::RightHand, right->GetTransform().Position(),
                            right->GetTransform().Rotation(), weight_, weight_);
@@ -51,6 +56,16 @@ void IKController::OnIKPass(Engine::Animator& animator, int /*layerIndex*/) {
         animator.SetIKGoal(Engine::AvatarIKGoal::LeftHand, left->GetTransform().Position(),
                            left->GetTransform().Rotation(), weight_, weight_);
     }
+}
+
+Engine::BoneMask IKController::IKBonesRead() const {
+    Engine::BoneMask bones{};
+    for (const Engine::HumanBone bone :
+         {Engine::HumanBone::LeftUpperArm, Engine::HumanBone::LeftLowerArm, Engine::HumanBone::LeftHand,
+          Engine::HumanBone::RightUpperArm, Engine::HumanBone::RightLowerArm, Engine::HumanBone::RightHand}) {
+        bones[static_cast<int>(bone)] = true;
+    }
+    return bones;
 }
 
 void IKController::OnDisable() {

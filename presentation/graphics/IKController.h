@@ -39,6 +39,8 @@ public:
     void SetFloat(float value) override;
 
     void OnIKPass(Engine::Animator& animator, int layerIndex) override;
+    /// The hands' goals bend the arms only.
+    Engine::BoneMask IKBonesRead() const override;
 
 protected:
     void OnDisable() override;

@@ -5,9 +5,11 @@
 #include "presentation/graphics/HeadLook.h"
 #include "presentation/graphics/IKController.h"
 #include "tests/engine/animation/AnimationFixture.h"
+#include "tests/support/FindObject.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace Halvex::Tests {
 namespace {
@@ -76,6 +78,66 @@ TEST_F(PresentationIKTest, TheHandsReachTheirTargetsByTheWeight) {
     Engine::Destroy(&ball);
     Step();
     EXPECT_NEAR(Engine::Distance(T(HumanBone::RightHand).Position(), restRight), 0.0f, 1e-3f);
+}
+
+TEST_F(PresentationIKTest, HandsAtRestLeaveThePoseToItsReaders) {
+    // The shipped keeper's grips hang under his chest: looking at them poses him.
+    Engine::Object& chest = T(HumanBone::Chest).GetObject();
+    Engine::Object& left = Make("LeftGrip", &chest);
+    Engine::Object& right = Make("RightGrip", &chest);
+    left.GetTransform().SetLocalPosition(Vector3(-0.12f, 0.0f, 0.35f));
+    right.GetTransform().SetLocalPosition(Vector3(0.12f, 0.0f, 0.35f));
+    IKController& ik = animator_->GetObject().AddComponent<IKController>();
+    ik.SetHands(&left, &right);
+    Step();
+    EXPECT_TRUE(animator_->PosePending()) << "no goal at weight 0, so no look at the grips";
+
+    ik.SetFloat(1.0f);
+    Step();
+    EXPECT_NEAR(Engine::Distance(T(HumanBone::RightHand).Position(), right.GetTransform().Position()), 0.0f,
+                1e-2f);
+}
+
+TEST_F(PresentationIKTest, ReachingHandsPoseTheirArmsAsIfEveryBoneWerePosed) {
+    // A clip that bends the arms and leans the spine; two keepers at the same place, one with
+    // every bone handed out, the other with nothing read but the hands' goals (its bones are
+    // found by name: BoneTransform counts as reading them).
+    WriteAsset("Clips/Reach", R"({"$type": "AnimationClip", "length": 1, "loop": true, "poses": [
+        {"time": 0, "Spine": [12, 0, 0], "RightUpperArm": [20, 0, 35], "RightLowerArm": [-60, 0, 0],
+         "LeftUpperArm": [20, 0, -35], "LeftLowerArm": [-60, 0, 0], "RightUpperLeg": [30, 0, 0]},
+        {"time": 1, "Spine": [12, 0, 0], "RightUpperArm": [20, 0, 35], "RightLowerArm": [-60, 0, 0],
+         "LeftUpperArm": [20, 0, -35], "LeftLowerArm": [-60, 0, 0], "RightUpperLeg": [30, 0, 0]}]})");
+    auto controller = Load<Engine::AnimatorController>("Reacher", R"({"$type": "AnimatorController",
+        "parameters": [], "layers": [{"name": "Base", "ikPass": true,
+        "states": [{"name": "Reach", "clip": {"$ref": "Clips/Reach"}}]}]})");
+    ASSERT_TRUE(controller) << JoinLines(LogLines());
+    World().SetFramesDrawn(false);
+    Engine::Object& left = Make("LeftGrip");
+    Engine::Object& right = Make("RightGrip");
+    left.GetTransform().SetPosition(Vector3(-0.15f, 1.3f, 0.3f));
+    right.GetTransform().SetPosition(Vector3(0.15f, 1.3f, 0.3f));
+    Engine::Animator& all = MakeRig("All", controller);
+    all.GetSkeleton();
+    Engine::Animator& hands = MakeRig("Hands", controller);
+    for (Engine::Animator* a : {&all, &hands}) {
+        IKController& ik = a->GetObject().AddComponent<IKController>();
+        ik.SetHands(&left, &right);
+        ik.SetFloat(1.0f);
+    }
+    Step(2);
+    Engine::Object& model = hands.GetObject();
+    for (const HumanBone bone : {HumanBone::Spine, HumanBone::RightUpperArm, HumanBone::RightLowerArm,
+                                 HumanBone::RightHand, HumanBone::LeftLowerArm, HumanBone::LeftHand}) {
+        SCOPED_TRACE(Engine::HumanBoneName(bone));
+        const Engine::Transform& want = *all.BoneTransform(bone);
+        const Engine::Transform& got = FindObject(model, std::string(Engine::HumanBoneName(bone)))->GetTransform();
+        EXPECT_EQ(want.Position(), got.Position());
+        EXPECT_EQ(want.Rotation(), got.Rotation());
+    }
+    EXPECT_NEAR(Engine::Distance(all.BoneTransform(HumanBone::RightHand)->Position(), right.GetTransform().Position()),
+                0.0f, 1e-2f);
+    EXPECT_EQ(Engine::IDENTITY_ROTATION, FindObject(model, "RightUpperLeg")->GetTransform().LocalRotation())
+        << "nothing reads the legs";
 }
 
 } // namespace

@@ -151,6 +151,9 @@ TEST_P(DeferredPoseTest, ALazyReadShowsThePoseOfTheLastStep) {
     bool kneeMoved = false;
     for (int frame = 0; frame < 70; ++frame) {
         Step();
+        // Nothing in the step writes the pose, the look-at's solve included: it waits for a
+        // reader.
+        EXPECT_TRUE(lazy.animator->PosePending()) << "frame " << frame;
         eagerSeen.push_back(Look(eager));
         kneeMoved = kneeMoved || eagerSeen.back().rotations[static_cast<int>(HumanBone::RightLowerLeg)] !=
                                      eagerSeen.front().rotations[static_cast<int>(HumanBone::RightLowerLeg)];
@@ -198,8 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
         // fade out starts from the pose of the frame before.
         Script{"InterruptedUnread", true, false, {19, 23, 24, 26, 30, 40}, {{20, "Pass_R"}, {23, "Shoot_L"}}},
         Script{"InterruptedUndrawn", false, false, {25, 27, 33}, {{20, "Pass_R"}, {23, "Shoot_L"}}},
-        // The look-at is solved in the step, where the model stood then: the root moves
-        // before the lazy read.
+        // The look-at is solved with the pose, against where the model stood at the step: the
+        // root moves before the lazy read.
         Script{"LookAt", true, true, Every(4, 1), {{20, "Pass_R"}}},
         Script{"LookAtWhileMoving", false, true, Every(3), {{20, "Pass_R"}, {23, "Shoot_L"}}, true},
         Script{"MovingWithoutIK", true, false, Every(6, 1), {{20, "Pass_R"}}, true}),
