@@ -7,6 +7,10 @@
 // stack (glibc's backtrace(), into a table set up front so recording allocates nothing), and
 // PrintAllocationSites groups them by the innermost frame in this project's own sources: what
 // is left to remove, and through which library call it allocates.
+//
+// The physics library takes its memory through its own allocation hooks (plain malloc by
+// default, not operator new); they are pointed at the same tally, so what it allocates inside
+// a frame counts as well.
 
 #include "engine/core/FrameProbe.h"
 #include "match/MatchManager.h"
@@ -21,6 +25,7 @@
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <LinearMath/btAlignedAllocator.h>
 #include <map>
 #include <new>
 #include <string>
@@ -142,6 +147,20 @@ inline void* CountedAllocateAligned(std::size_t size, std::align_val_t align) {
     }
     throw std::bad_alloc();
 }
+
+/// The physics library's unaligned allocation hook (its aligned allocations are carved from
+/// it); its frees need nothing but free().
+inline void* CountedBulletAllocate(std::size_t size) {
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    AllocationSites::Instance().Record();
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+/// Installed before main, so every block the library takes is counted and freed alike.
+inline const bool bulletAllocationsCounted = [] {
+    btAlignedAllocSetCustom(&CountedBulletAllocate, &std::free);
+    return true;
+}();
 
 namespace Detail {
 
