@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/ContactSolver.h"
 #include "engine/physics/RigidBody.h"
@@ -157,6 +158,7 @@ bool SameBits(const btVector3& a, const btVector3& b) {
 // Construction ------------------------------------------------------------------------------------
 
 Simulation::Simulation(World& owner) : owner_(owner) {
+    UsePooledBulletMemory();
     gCalculateCombinedFrictionCallback = &CombinedFriction;
     gCalculateCombinedRestitutionCallback = &CombinedRestitution;
     gCalculateCombinedRollingFrictionCallback = &CombinedRollingFriction;
