@@ -4,7 +4,9 @@
 /// library. State is global and main-thread only; engine code never draws from it, so the
 /// game's draws alone decide the sequence.
 
+#include "engine/core/InlineVector.h"
 #include "engine/core/MathTypes.h"
+#include "engine/core/StableSort.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -61,15 +63,15 @@ public:
 template <std::ranges::random_access_range R> void Random::OrderByFreshIds(R&& items) {
     using Value = std::ranges::range_value_t<R>;
     const auto count = static_cast<std::size_t>(std::ranges::distance(items));
-    std::vector<std::pair<std::uint64_t, std::size_t>> ids;
-    ids.reserve(count);
+    // Choices in play are made among a side or two (see InlineVector): no heap for those.
+    constexpr std::size_t INLINE = 32;
+    InlineVector<std::pair<std::uint64_t, std::size_t>, INLINE> ids;
     for (std::size_t i = 0; i < count; ++i) {
         ids.emplace_back(FreshId(), i);
     }
-    std::stable_sort(ids.begin(), ids.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    StableSort(ids.begin(), ids.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     auto first = std::ranges::begin(items);
-    std::vector<Value> ordered;
-    ordered.reserve(count);
+    InlineVector<Value, INLINE> ordered;
     for (const auto& entry : ids) {
         ordered.push_back(std::move(first[static_cast<std::ptrdiff_t>(entry.second)]));
     }
