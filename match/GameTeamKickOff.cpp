@@ -2,8 +2,11 @@
 // table's spots from the deepest on go to the side's players ordered by how deep their formation
 // position stands in the formal shape, so any formation fills a kick-off table of any names.
 
+#include "engine/core/InlineVector.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/StableSort.h"
+#include "framework/data/TeamFormation.h"
 #include "framework/fieldpositions/FieldPosition.h"
 #include "framework/fieldpositions/FieldPositionTables.h"
 #include "match/GameTeam.h"
@@ -52,9 +55,13 @@ float FormalDepth(const PlayerBase& player, const FieldPositions::FormalPosition
 
 template <class Table>
 void PlaceByDepth(GameTeam& side, int fieldEndX, int fieldEndY, const GoalNet& goalNet) {
-    std::vector<FieldPosition> spots = Tuning::CurrentOrDefaults<Table>().FieldPositions;
-    std::stable_sort(spots.begin(), spots.end(), [](const FieldPosition& a, const FieldPosition& b) {
-        return a.VerticalPlacement < b.VerticalPlacement;
+    constexpr std::size_t SIDE = Data::TeamFormation::PLAYER_COUNT;
+    Engine::InlineVector<const FieldPosition*, SIDE> spots;
+    for (const FieldPosition& spot : Tuning::CurrentOrDefaults<Table>().FieldPositions) {
+        spots.push_back(&spot);
+    }
+    Engine::StableSort(spots.begin(), spots.end(), [](const FieldPosition* a, const FieldPosition* b) {
+        return a->VerticalPlacement < b->VerticalPlacement;
     });
 
     const auto& formal = Tuning::CurrentOrDefaults<FieldPositions::FormalPositioning>();
@@ -62,17 +69,17 @@ void PlaceByDepth(GameTeam& side, int fieldEndX, int fieldEndY, const GoalNet& g
         PlayerBase* player;
         float depth;
     };
-    std::vector<Ranked> players;
+    Engine::InlineVector<Ranked, SIDE> players;
     for (PlayerBase* p : side.GamePlayers()) {
         players.push_back({p, FormalDepth(*p, formal)});
     }
-    std::stable_sort(players.begin(), players.end(),
-                     [](const Ranked& a, const Ranked& b) { return a.depth < b.depth; });
+    Engine::StableSort(players.begin(), players.end(),
+                       [](const Ranked& a, const Ranked& b) { return a.depth < b.depth; });
 
     const Engine::Vector3 ball = BallPosition(fieldEndX, fieldEndY);
     const std::size_t n = std::min(players.size(), spots.size());
     for (std::size_t k = 0; k < n; ++k) {
-        side.PutPlayerToFieldPosition(*players[k].player, spots[k], goalNet, fieldEndX, fieldEndY, ball);
+        side.PutPlayerToFieldPosition(*players[k].player, *spots[k], goalNet, fieldEndX, fieldEndY, ball);
     }
     if (players.size() > spots.size()) {
         Engine::Log::Error("[GameTeam] {0} has {1} kick-off spots for {2} players", Table::ObjectName(),

@@ -13,10 +13,12 @@
 /// the side when one of its players kicks.
 
 #include "engine/core/Handle.h"
+#include "engine/core/InlineVector.h"
 #include "engine/core/KeyframeCurve.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
 #include "framework/data/AILevel.h"
+#include "framework/data/TeamFormation.h"
 #include "framework/matchutilities/LimitedCollection.h"
 #include "match/ThroughtPassPoint.h"
 #include "players/Acts.h"
@@ -472,14 +474,18 @@ private:
     std::vector<Behaviours::BaseBehaviour*> m_behaviours;
     bool behavioursBuilt_ = false;
     Behaviours::BehaviourContext sharedTick_;
-    // The pass search's working lists, kept so that a search does not allocate.
-    std::vector<const EngineOptions::ThroughtPassOption*> passOptions_;
-    std::vector<PassPosition> passPositions_;
-    std::vector<PassPosition> passCandidates_;
-    std::vector<ScoredPassTarget> passShorts_;
-    std::vector<ScoredPassTarget> passLongs_;
-    std::vector<ScoredPassTarget> passEntries_;
-    std::vector<PlayerBase*> passReceivers_;
+    // The pass search's working lists, kept so that a search does not allocate; each has room
+    // for its bound (a side's players, the usable pass options each) from the start.
+    static constexpr std::size_t PASS_OPTIONS = PASS_POINT_COUNT - 1;
+    static constexpr std::size_t PASS_CANDIDATES = Data::TeamFormation::PLAYER_COUNT * PASS_OPTIONS;
+    std::vector<const EngineOptions::ThroughtPassOption*> passOptions_ =
+        Engine::Reserved<const EngineOptions::ThroughtPassOption*>(PASS_OPTIONS);
+    std::vector<PassPosition> passPositions_ = Engine::Reserved<PassPosition>(PASS_OPTIONS);
+    std::vector<PassPosition> passCandidates_ = Engine::Reserved<PassPosition>(PASS_CANDIDATES);
+    std::vector<ScoredPassTarget> passShorts_ = Engine::Reserved<ScoredPassTarget>(PASS_CANDIDATES);
+    std::vector<ScoredPassTarget> passLongs_ = Engine::Reserved<ScoredPassTarget>(PASS_CANDIDATES);
+    std::vector<ScoredPassTarget> passEntries_ = Engine::Reserved<ScoredPassTarget>(2 * PASS_CANDIDATES);
+    std::vector<PlayerBase*> passReceivers_ = Engine::Reserved<PlayerBase*>(Data::TeamFormation::PLAYER_COUNT);
     /// The list ShareTick last bound to the record (its storage and length).
     const Behaviours::BaseBehaviour* const* boundList_ = nullptr;
     std::size_t boundCount_ = 0;

@@ -1,3 +1,4 @@
+#include "engine/core/InlineVector.h"
 #include "engine/core/Math.h"
 #include "engine/core/StableSort.h"
 #include "framework/engineoptions/EngineSettings.h"
@@ -91,8 +92,7 @@ void PlayerBase::BestOptionsToTargetPlayer(const PlayerBase& target, std::span<P
         PlayerBase* player;
         float reachTime;
     };
-    thread_local std::vector<Option> options; // storage kept: markers are chosen every tick
-    options.clear();
+    Engine::InlineVector<Option, 2 * Data::TeamFormation::PLAYER_COUNT> options; // markers are chosen every tick
     for (PlayerBase* player : players) {
         if (player == nullptr || !player->IsPhysicsEnabled() ||
             (considerOffside && player->CaughtInOffside)) {

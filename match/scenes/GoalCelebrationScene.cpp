@@ -2,12 +2,15 @@
 
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
+#include "engine/core/InlineVector.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/core/StableSort.h"
 #include "engine/core/Time.h"
 #include "engine/render/FollowCameraRig.h"
 #include "framework/CameraTransition.h"
+#include "framework/data/TeamFormation.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/MatchEvents.h"
 #include "framework/events/UIEvents.h"
@@ -46,8 +49,9 @@ void SetPhysics(GoalCelebrationScene::PlayerBase& player, bool on) {
     }
 }
 
-std::vector<GoalCelebrationScene::PlayerBase*> PlayersOf(const GoalCelebrationScene::GameTeam* side) {
-    return side != nullptr ? side->GamePlayers() : std::vector<GoalCelebrationScene::PlayerBase*>{};
+std::span<GoalCelebrationScene::PlayerBase* const> PlayersOf(const GoalCelebrationScene::GameTeam* side) {
+    return side != nullptr ? std::span<GoalCelebrationScene::PlayerBase* const>(side->GamePlayers())
+                           : std::span<GoalCelebrationScene::PlayerBase* const>();
 }
 
 /// Closes the big scoreboard after its time. Bound to the manager: a match unloaded meanwhile
@@ -232,19 +236,19 @@ void GoalCelebrationScene::StageCelebration(MatchManager& manager, PlayerBase& c
     }
 
     GameTeam* scorerTeam = scorerTeam_.Get();
-    std::vector<PlayerBase*> mates;
+    Engine::InlineVector<PlayerBase*, Halvex::Data::TeamFormation::PLAYER_COUNT> mates;
     for (PlayerBase* p : PlayersOf(scorerTeam)) {
         if (p != &celebrator) {
             mates.push_back(p);
         }
     }
     const Engine::Vector3 point = celebrationPoint_;
-    std::stable_sort(mates.begin(), mates.end(), [&point](const PlayerBase* a, const PlayerBase* b) {
+    Engine::StableSort(mates.begin(), mates.end(), [&point](const PlayerBase* a, const PlayerBase* b) {
         return Engine::Distance(a->Position(), point) < Engine::Distance(b->Position(), point);
     });
     const int count = Engine::Random::Range(MIN_CELEBRATORS, MAX_CELEBRATORS_EXCLUSIVE);
     mates.resize(std::min(mates.size(), static_cast<std::size_t>(count)));
-    celebrators_ = mates;
+    celebrators_.assign(mates.begin(), mates.end());
 
     for (PlayerBase* p : PlayersOf(scorerTeam)) {
         if (p != &celebrator &&

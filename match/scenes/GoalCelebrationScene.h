@@ -11,7 +11,9 @@
 /// and freezes play; the celebration then goes straight to its restore.
 
 #include "engine/core/Handle.h"
+#include "engine/core/InlineVector.h"
 #include "engine/core/MathTypes.h"
+#include "framework/data/TeamFormation.h"
 #include "match/scenes/IMatchScene.h"
 #include "match/scenes/MatchScenePresentation.h"
 
@@ -99,7 +101,7 @@ private:
     bool IsOnPitch(const PlayerBase* player) const;
 
     std::shared_ptr<MatchScenePresentation> presentation_;
-    std::vector<PlayerBase*> celebrators_;
+    std::vector<PlayerBase*> celebrators_ = Engine::Reserved<PlayerBase*>(Halvex::Data::TeamFormation::PLAYER_COUNT);
     Engine::Vector3 celebrationPoint_{0.0f};
     Engine::Ref<GameTeam> scorerTeam_;
     Engine::Ref<GameTeam> concedeTeam_;

@@ -1,7 +1,9 @@
 #include "players/behaviours/attacking/PassingBehaviour.h"
 
+#include "engine/core/InlineVector.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "framework/data/TeamFormation.h"
 #include "framework/engineoptions/EngineSettings.h"
 #include "match/GameTeam.h"
 #include "match/GoalNet.h"
@@ -31,7 +33,7 @@ bool PassingBehaviour::Behave(bool isAlreadyActive) {
         const GoalNet* goal = Tick().targetGoalNet.Get();
         const Engine::Vector3 goalPosition = goal != nullptr ? goal->Position() : player.TargetGoalNet;
         const float myGoalDistance = Engine::Distance(player.Position(), goalPosition);
-        std::vector<PlayerBase*> candidates;
+        Engine::InlineVector<PlayerBase*, Data::TeamFormation::PLAYER_COUNT> candidates;
         for (PlayerBase* teammate : Tick().teammates) {
             if (teammate == nullptr) {
                 continue;

@@ -6,7 +6,9 @@
 /// behaviours derived from this one (the keeper's shield, the clearances, the marking runs),
 /// and every behaviour derived from it counts as a chaser for the other side while it acts.
 
+#include "engine/core/InlineVector.h"
 #include "engine/core/KeyframeCurve.h"
+#include "framework/data/TeamFormation.h"
 #include "match/balls/Ball.h"
 #include "players/behaviours/BaseBehaviour.h"
 #include "players/behaviours/chasing/IBallChasing.h"
@@ -108,7 +110,7 @@ private:
     float chasingDistance_ = -1.0f;
     /// The election's working list, kept so that the election (every player, every frame)
     /// does not allocate.
-    std::vector<Candidate> candidates_;
+    std::vector<Candidate> candidates_ = Engine::Reserved<Candidate>(Data::TeamFormation::PLAYER_COUNT);
 };
 
 } // namespace Halvex::MatchEngine::Players::Behaviours

@@ -3,7 +3,9 @@
 /// (as many as its tactic preset sends after the ball) run at his meeting point, pulled toward
 /// the own goal the more the holder heads for it, and slide in when he runs at them.
 
+#include "engine/core/InlineVector.h"
 #include "engine/core/KeyframeCurve.h"
+#include "framework/data/TeamFormation.h"
 #include "players/behaviours/BaseBehaviour.h"
 #include "players/playercontroller/MovementType.h"
 
@@ -42,7 +44,7 @@ public:
 private:
     int index = 0;
     /// The election's pick, kept so that the election does not allocate.
-    std::vector<PlayerBase*> pressers_;
+    std::vector<PlayerBase*> pressers_ = Engine::Reserved<PlayerBase*>(Data::TeamFormation::PLAYER_COUNT);
     /// Pull toward the own goal by a direction dot: (−0.8, 0), (−0.5, 0.05), (0, 0.1), (1, 0.3).
     Engine::KeyframeCurve dotCurve;
 };

@@ -1,5 +1,6 @@
 #include "players/behaviours/goalkeeper/GKPassBehaviour.h"
 
+#include "engine/core/InlineVector.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/StableSort.h"
@@ -13,8 +14,7 @@ namespace Halvex::MatchEngine::Players::Behaviours {
 
 PlayerBase* GKPassBehaviour::FindAOpponentToPass() const {
     const PlayerBase* keeper = Player();
-    std::vector<PlayerBase*> candidates;
-    candidates.reserve(Tick().teammates.size());
+    Engine::InlineVector<PlayerBase*, Data::TeamFormation::PLAYER_COUNT> candidates;
     for (PlayerBase* p : Tick().teammates) {
         if (p != nullptr && p != keeper) {
             candidates.push_back(p);

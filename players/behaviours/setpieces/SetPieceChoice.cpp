@@ -1,8 +1,10 @@
 #include "players/behaviours/setpieces/SetPieceChoice.h"
 
+#include "engine/core/InlineVector.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/StableSort.h"
+#include "framework/data/TeamFormation.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,7 +15,7 @@ namespace Halvex::MatchEngine::Players::Behaviours {
 PlayerBase* RandomNearPlayer(std::span<PlayerBase* const> candidates, const PlayerBase& from, int count,
                              const std::function<bool(const PlayerBase&)>& eligible) {
     const Engine::Vector3 origin = from.Position();
-    std::vector<std::pair<float, PlayerBase*>> near;
+    Engine::InlineVector<std::pair<float, PlayerBase*>, 2 * Data::TeamFormation::PLAYER_COUNT> near;
     for (PlayerBase* p : candidates) {
         if (p == nullptr || p == &from || (eligible && !eligible(*p))) {
             continue;
