@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/StableSort.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeName.h"
 
@@ -338,7 +339,8 @@ void Scheduler::RunTaskWaits() {
         if (ready_.empty()) {
             return;
         }
-        std::stable_sort(ready_.begin(), ready_.end(), [](const TaskWait& a, const TaskWait& b) {
+        // The same order as std::stable_sort, without its heap buffer on every frame with a wake.
+        StableSort(ready_.begin(), ready_.end(), [](const TaskWait& a, const TaskWait& b) {
             double da = a.op ? 0.0 : a.dueRealTime;
             double db = b.op ? 0.0 : b.dueRealTime;
             return da != db ? da < db : a.seq < b.seq;

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace Halvex::MatchEngine::Balls {
 
@@ -55,12 +56,11 @@ float LongBallRating(const PlayerBase* player) {
     return static_cast<float>(player->ActualLongBall) * Settings().PassingModifier;
 }
 
-std::string NameOf(const PlayerBase* player) {
-    if (player == nullptr) {
-        return "";
-    }
-    Engine::Object* body = player->body.Get();
-    return body != nullptr ? body->Name() : "";
+// A view: the log line that reads it is mostly not written, and a copy of the name would
+// allocate on every hold all the same.
+std::string_view NameOf(const PlayerBase* player) {
+    const Engine::Object* body = player != nullptr ? player->body.Get() : nullptr;
+    return body != nullptr ? std::string_view(body->Name()) : std::string_view();
 }
 
 } // namespace
@@ -198,15 +198,16 @@ void Ball::IgnoreCollisionsWith(PlayerBase& player) {
         ignoredPairs_.push_back(IgnoredPair{ref, serial});
     }
     auto timer = Halvex::Animation::MakeAction<Halvex::Animation::TimerAction>(IGNORE_COLLISION_TIME_FOR_BALL_HITTER);
-    timer->GetQuery().Start(*this, [this, ref, serial] {
-        auto entry = std::find_if(ignoredPairs_.begin(), ignoredPairs_.end(), [&](const IgnoredPair& p) {
-            return p.collider == ref && p.serial == serial;
-        });
+    // Serials are never reused, so the serial alone finds the pair; a capture this small is
+    // kept inside the completion (no allocation for each release).
+    timer->GetQuery().Start(*this, [this, serial] {
+        auto entry = std::find_if(ignoredPairs_.begin(), ignoredPairs_.end(),
+                                  [&](const IgnoredPair& p) { return p.serial == serial; });
         if (entry == ignoredPairs_.end()) {
             return;
         }
+        Engine::Physics::Collider* other = entry->collider.Get();
         ignoredPairs_.erase(entry);
-        Engine::Physics::Collider* other = ref.Get();
         Engine::Physics::CapsuleCollider* mine = Collider.Get();
         if (other != nullptr && mine != nullptr) {
             Engine::Physics::Active().SetPairIgnored(*mine, *other, false);

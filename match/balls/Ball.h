@@ -12,11 +12,13 @@
 
 #include "engine/async/Task.h"
 #include "engine/core/Handle.h"
+#include "engine/core/InlineVector.h"
 #include "engine/core/KeyframeCurve.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
 #include "engine/physics/ContactListener.h"
 #include "framework/animation/AnimationQuery.h"
+#include "framework/data/TeamFormation.h"
 #include "framework/utilities/SceneObjectSingleton.h"
 
 #include <cstdint>
@@ -258,7 +260,7 @@ private:
 
     bool m_isOnCrossMode = false;
     std::optional<Halvex::Animation::AnimationQuery> holdBlocker;
-    std::vector<IgnoredPair> ignoredPairs_;
+    std::vector<IgnoredPair> ignoredPairs_ = Engine::Reserved<IgnoredPair>(2 * Data::TeamFormation::PLAYER_COUNT);
     std::uint64_t ignoreSerial_ = 0;
 };
 
