@@ -3,6 +3,7 @@
 #include "content/ui/ScoreboardsBuilder.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/core/Object.h"
+#include "engine/gui/CanvasGroup.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
@@ -40,12 +41,12 @@ Engine::Object& BuildInputMobile() {
     if (Engine::Object* cancel = mobile != nullptr ? mobile->cancelButton.Get() : nullptr) {
         PlaceCancelButton(*cancel);
     }
-    // Beside the pass button, in the controls' own look.
+    // Above the switch button, in the controls' own look, faded while idle as they are.
     Engine::Object& sprint = Engine::Object::Create("Sprint", canvas);
     auto& rect = sprint.AddComponent<Engine::Gui::RectTransform>();
     rect.SetAnchors(Engine::Vector2(1.0f, 0.0f), Engine::Vector2(1.0f, 0.0f));
     rect.SetPivot(Engine::Vector2(0.5f));
-    rect.SetAnchoredPosition(Engine::Vector2(-600.0f, 290.0f));
+    rect.SetAnchoredPosition(Engine::Vector2(-632.0f, 300.0f));
     rect.SetSizeDelta(Engine::Vector2(140.0f));
     sprint.AddComponent<Engine::Gui::Image>().SetColor(SPRINT_COLOR);
     Engine::Object& label = Engine::Object::Create("Label", &sprint);
@@ -61,6 +62,7 @@ Engine::Object& BuildInputMobile() {
     button.sprintState = Engine::Ref<MatchEngine::UserInput::SprintButtonUI>(&state);
     button.normalColor = SPRINT_COLOR;
     button.pressedColor = Engine::Color{SPRINT_COLOR.r * 0.8f, SPRINT_COLOR.g * 0.8f, SPRINT_COLOR.b * 0.8f, 1.0f};
+    button.fade = Engine::Ref<Engine::Gui::CanvasGroup>(&sprint.AddComponent<Engine::Gui::CanvasGroup>());
     return root;
 }
 

@@ -170,7 +170,10 @@ Engine::Object& InputMobile::BuildTemplate() {
     canvasObject.SetActive(false);
     mobile.canvas = canvasObject.Self();
 
-    // Stick at the bottom-left corner, buttons at the bottom-right (reference units).
+    // Stick at the bottom-left corner, buttons at the bottom-right (reference units), every
+    // control at least the safe margin (48) from the screen's edges. The columns leave room
+    // between the shoot column and the pass button for the tutorial's hand, so it points at
+    // pass without covering another label.
     const Engine::Vector2 bottomLeft(0.0f, 0.0f);
     const Engine::Vector2 bottomRight(1.0f, 0.0f);
     const Engine::Vector2 topRight(1.0f, 1.0f);
@@ -193,14 +196,14 @@ Engine::Object& InputMobile::BuildTemplate() {
         float size;
     };
     for (const ButtonLayout& layout : {
-             ButtonLayout{"ChangePlayer", "<Keyboard>/q", true, "SWITCH", bottomRight, {-600.0f, 110.0f}, 140.0f},
-             ButtonLayout{"Pass", "<Keyboard>/s", false, "PASS", bottomRight, {-170.0f, 170.0f}, 190.0f},
-             ButtonLayout{"TackleCross", "<Keyboard>/a", true, "TACKLE", bottomRight, {-400.0f, 300.0f}, 150.0f},
-             ButtonLayout{"Shoot", "<Keyboard>/d", true, "SHOOT", bottomRight, {-400.0f, 120.0f}, 150.0f},
-             ButtonLayout{"Pause", "<Keyboard>/escape", true, "II", topRight, {-90.0f, -90.0f}, 110.0f},
-             ButtonLayout{"TacticHigh", "<Keyboard>/x", true, "T+", bottomRight, {-90.0f, 560.0f}, 110.0f},
-             ButtonLayout{"TacticLow", "<Keyboard>/z", true, "T-", bottomRight, {-230.0f, 560.0f}, 110.0f},
-             ButtonLayout{"ThroughtPass", "<Keyboard>/w", true, "THROUGH", bottomRight, {-170.0f, 400.0f}, 150.0f}}) {
+             ButtonLayout{"ChangePlayer", "<Keyboard>/q", true, "SWITCH", bottomRight, {-632.0f, 120.0f}, 140.0f},
+             ButtonLayout{"Pass", "<Keyboard>/s", false, "PASS", bottomRight, {-152.0f, 170.0f}, 190.0f},
+             ButtonLayout{"TackleCross", "<Keyboard>/a", true, "TACKLE", bottomRight, {-432.0f, 308.0f}, 150.0f},
+             ButtonLayout{"Shoot", "<Keyboard>/d", true, "SHOOT", bottomRight, {-432.0f, 128.0f}, 150.0f},
+             ButtonLayout{"Pause", "<Keyboard>/escape", true, "II", topRight, {-104.0f, -104.0f}, 110.0f},
+             ButtonLayout{"TacticHigh", "<Keyboard>/x", true, "T+", bottomRight, {-104.0f, 560.0f}, 110.0f},
+             ButtonLayout{"TacticLow", "<Keyboard>/z", true, "T-", bottomRight, {-238.0f, 560.0f}, 110.0f},
+             ButtonLayout{"ThroughtPass", "<Keyboard>/w", true, "THROUGH", bottomRight, {-152.0f, 400.0f}, 150.0f}}) {
         Engine::Object& object = Control(layout.name, canvasObject, layout.anchor, layout.position, layout.size);
         auto& button = object.AddComponent<Engine::OnScreenButton>();
         button.SetControlPath(layout.path);
@@ -210,9 +213,10 @@ Engine::Object& InputMobile::BuildTemplate() {
         }
     }
 
-    // The tutorial's hand points at the pass button; it takes no touches itself.
+    // The tutorial's hand points at the pass button from its left, level with its middle; it
+    // takes no touches itself.
     Engine::Object& hand = Engine::Object::Create("HandIcon", &canvasObject);
-    Place(hand, bottomRight, Engine::Vector2(-300.0f, 260.0f), 96.0f);
+    Place(hand, bottomRight, Engine::Vector2(-302.0f, 170.0f), 96.0f);
     auto& handImage = hand.AddComponent<Engine::Gui::Image>();
     handImage.SetColor(KNOB_COLOR);
     handImage.SetRaycastTarget(false);

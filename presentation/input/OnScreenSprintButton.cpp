@@ -2,9 +2,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputValue.h"
 
 namespace Halvex::MatchEngine::UserInput {
+
+namespace {
+using Engine::Gui::OnScreenControlInput;
+} // namespace
 
 void OnScreenSprintButton::OnCreate() {
     SetControlPath(DEFAULT_CONTROL_PATH);
@@ -43,7 +48,23 @@ void OnScreenSprintButton::OnDisable() {
     if (held_) {
         OnSprintRelease();
     }
+    // Shown again, it starts faded, as the other controls do.
+    idleFor_ = OnScreenControlInput::IDLE_SECONDS;
     OnScreenControl::OnDisable();
+}
+
+void OnScreenSprintButton::OnUpdate() {
+    if (held_) {
+        idleFor_ = 0.0f;
+    } else if (idleFor_ < OnScreenControlInput::IDLE_SECONDS) {
+        idleFor_ += Engine::Time::UnscaledDeltaTime();
+    }
+    if (Engine::Gui::CanvasGroup* group = fade.Get()) {
+        const float alpha = idleFor_ >= OnScreenControlInput::IDLE_SECONDS ? OnScreenControlInput::IDLE_ALPHA : 1.0f;
+        if (group->Alpha() != alpha) {
+            group->SetAlpha(alpha);
+        }
+    }
 }
 
 } // namespace Halvex::MatchEngine::UserInput

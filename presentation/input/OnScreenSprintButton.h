@@ -1,9 +1,12 @@
 #pragma once
 /// The on-screen sprint button's widget: pointer down drives its control to 1 and darkens its
 /// image, pointer up (and hiding it) drives 0 and restores the image. The sprint itself is the
-/// flag of the SprintButtonUI it is bound to, which the team input listener reads.
+/// flag of the SprintButtonUI it is bound to, which the team input listener reads. Like the
+/// other on-screen controls it fades while idle and shows fully while held.
 
 #include "engine/core/Handle.h"
+#include "engine/gui/CanvasGroup.h"
+#include "engine/gui/OnScreenControlInput.h"
 #include "engine/gui/EventHandlers.h"
 #include "engine/gui/Image.h"
 #include "engine/input/OnScreenControl.h"
@@ -24,6 +27,8 @@ public:
     Engine::Ref<SprintButtonUI> sprintState;
     Engine::Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
     Engine::Color pressedColor{0.8f, 0.8f, 0.8f, 1.0f};
+    /// Faded as the other controls are (OnScreenControlInput's idle alpha and wait); may be empty.
+    Engine::Ref<Engine::Gui::CanvasGroup> fade;
 
     /// The UI event system's pointer on the button's graphic.
     void OnPointerDown(Engine::Gui::PointerEvent& /*event*/) override { OnSprintPress(); }
@@ -37,11 +42,13 @@ public:
 protected:
     void OnCreate() override;
     void OnDisable() override;
+    void OnUpdate() override;
 
 private:
     void Tint(const Engine::Color& color);
 
     bool held_ = false;
+    float idleFor_ = Engine::Gui::OnScreenControlInput::IDLE_SECONDS;
 };
 
 } // namespace Halvex::MatchEngine::UserInput

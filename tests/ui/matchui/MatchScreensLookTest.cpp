@@ -1,6 +1,7 @@
 // The pause menu and the statistics screen drawn by OpenGL (under Xvfb) at 1280 × 720 and
 // 1920 × 1080: the first focus carries the accent ring, and every label fits its rect and the
-// screen; and the match's corner, where the live scoreboard and the on-screen back button meet.
+// screen; the match's corner, where the live scoreboard and the on-screen back button meet; and
+// the on-screen controls of a played match during the first tutorial step.
 // HALVEX_SCREENSHOT_DIR keeps the pictures. Without a display nothing is drawn and the test is
 // skipped.
 
@@ -11,6 +12,10 @@
 #include "framework/database/DatabaseService.h"
 #include "framework/input/GameInput.h"
 #include "framework/input/InputMobile.h"
+#include "engine/gui/CanvasGroup.h"
+#include "engine/gui/OnScreenControlInput.h"
+#include "match/GameTeam.h"
+#include "presentation/input/OnScreenSprintButton.h"
 #include "tests/support/ScreenLook.h"
 #include "tests/ui/matchui/MatchScreensWorld.h"
 #include "ui/matchthemes/LiveScoreboardPanel.h"
@@ -153,6 +158,105 @@ TEST_P(MatchScreensLook, TheBackButtonSitsUnderTheLiveScoreboardInsideTheSafeMar
     EXPECT_GE(static_cast<float>(button.left), margin - 1.0f) << "the back button keeps the left margin";
     EXPECT_GE(static_cast<float>(button.top), static_cast<float>(GetParam().height) - boardRect[0].y)
         << "the back button sits below the board";
+}
+
+/// Screen pixels (from the bottom-left) of an object's rect: left, bottom, right, top.
+struct PixelRect {
+    float left, bottom, right, top;
+    bool Overlaps(const PixelRect& o) const {
+        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+    }
+};
+
+PixelRect RectOf(const Engine::Object& object) {
+    const auto c = object.GetComponent<Engine::Gui::RectTransform>()->WorldCorners();
+    return PixelRect{c[0].x, c[0].y, c[2].x, c[2].y};
+}
+
+/// The mean colour of a 5 × 5 patch at (x, y) pixels from the bottom-left.
+Engine::Vector3 Patch(const Engine::Image& shot, int x, int y) {
+    Engine::Vector3 sum(0.0f);
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            const Engine::Color32 p = shot.At(x + dx, shot.Height() - 1 - (y + dy));
+            sum += Engine::Vector3(p.r, p.g, p.b);
+        }
+    }
+    return sum / 25.0f;
+}
+
+/// A patch of a control's face near its bottom-left corner, clear of its label.
+Engine::Vector3 FaceOf(const Engine::Image& shot, const Engine::Object& control) {
+    const PixelRect r = RectOf(control);
+    return Patch(shot, static_cast<int>(r.left + (r.right - r.left) * 0.12f),
+                 static_cast<int>(r.bottom + (r.top - r.bottom) * 0.12f));
+}
+
+TEST_P(MatchScreensLook, TheTouchControlsOfAPlayedMatchKeepTheMarginFadeAlikeAndTheHandCoversNoOtherControl) {
+    Content::RegisterInputMobileTemplate();
+    auto& match = Make("MatchManager").AddComponent<MatchManager>();
+    match.UserTeam = Engine::Ref<MatchEngine::GameTeam>(&Make("UserTeam").AddComponent<MatchEngine::GameTeam>());
+    Input::GameInput::SwitchToMatchEngine();
+    Input::InputMobile* mobile = Input::InputMobile::Instance();
+    ASSERT_NE(nullptr, mobile);
+    // The first match's tutorial: after its wait the controls show, locked but for pass, with
+    // the hand pointing at pass; then they rest long enough to fade.
+    match.StartRoutine(mobile->TurnbtnTutState(false));
+    RunFor(2.2 + Engine::Gui::OnScreenControlInput::IDLE_SECONDS);
+    ASSERT_TRUE(mobile->canvas->IsActiveInTree());
+    ASSERT_TRUE(mobile->HandIcon.IsAlive() && mobile->HandIcon->IsActiveInTree());
+    const Engine::Image idle = CaptureLook(*render_, "touch_controls");
+    ExpectLabelsFit(mobile->GetObject(), GetParam());
+
+    const float margin = 48.0f * static_cast<float>(GetParam().height) / 1080.0f;
+    const float width = static_cast<float>(GetParam().width);
+    const float height = static_cast<float>(GetParam().height);
+    const PixelRect hand = RectOf(*mobile->HandIcon);
+    std::vector<Engine::Object*> controls;
+    for (int i = 0; i < mobile->canvas->ChildCount(); ++i) {
+        controls.push_back(mobile->canvas->Child(i));
+    }
+    controls.push_back(mobile->cancelButton.Get());
+    ASSERT_EQ(12u, controls.size()) << "stick, eight buttons, sprint, hand and back";
+    for (Engine::Object* control : controls) {
+        const PixelRect r = RectOf(*control);
+        const std::string& name = control->Name();
+        EXPECT_GE(r.left, margin - 0.5f) << name << " inside the left margin";
+        EXPECT_GE(r.bottom, margin - 0.5f) << name << " inside the bottom margin";
+        EXPECT_LE(r.right, width - margin + 0.5f) << name << " inside the right margin";
+        EXPECT_LE(r.top, height - margin + 0.5f) << name << " inside the top margin";
+        if (control != mobile->HandIcon.Get()) {
+            EXPECT_FALSE(hand.Overlaps(r)) << "the tutorial hand covers " << name;
+        }
+    }
+
+    // Every control rests at the same faint alpha, sprint too: sprint's face and switch's (the
+    // same colour over the same background) draw alike.
+    Engine::Object* sprint = mobile->canvas->FindChild("Sprint");
+    Engine::Object* change = mobile->canvas->FindChild("ChangePlayer");
+    ASSERT_NE(nullptr, sprint);
+    ASSERT_NE(nullptr, change);
+    const Engine::Vector3 restingSprint = FaceOf(idle, *sprint);
+    const Engine::Vector3 restingSwitch = FaceOf(idle, *change);
+    EXPECT_LT(glm::length(restingSprint - restingSwitch), 6.0f)
+        << "sprint at rest " << restingSprint.x << "," << restingSprint.y << "," << restingSprint.z << " switch "
+        << restingSwitch.x << "," << restingSwitch.y << "," << restingSwitch.z;
+    const auto* fade = sprint->GetComponent<Engine::Gui::CanvasGroup>();
+    ASSERT_NE(nullptr, fade);
+    EXPECT_FLOAT_EQ(Engine::Gui::OnScreenControlInput::IDLE_ALPHA, fade->Alpha());
+
+    // Held, sprint shows fully (as a touched control does); let go, it fades again after the wait.
+    auto* button = sprint->GetComponent<MatchEngine::UserInput::OnScreenSprintButton>();
+    button->OnSprintPress();
+    Step(2);
+    EXPECT_FLOAT_EQ(1.0f, fade->Alpha());
+    const Engine::Image held = render_->CaptureScreen();
+    EXPECT_GT(glm::length(FaceOf(held, *sprint) - restingSwitch), 20.0f) << "held sprint stands out";
+    button->OnSprintRelease();
+    RunFor(Engine::Gui::OnScreenControlInput::IDLE_SECONDS * 0.5);
+    EXPECT_FLOAT_EQ(1.0f, fade->Alpha()) << "it fades only after the idle wait";
+    RunFor(Engine::Gui::OnScreenControlInput::IDLE_SECONDS * 0.5 + 0.1);
+    EXPECT_FLOAT_EQ(Engine::Gui::OnScreenControlInput::IDLE_ALPHA, fade->Alpha());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MatchScreensLook, ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1920, 1080}),
