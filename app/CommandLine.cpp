@@ -110,7 +110,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                     "shows its match instead of the showcase, as --watch does");
     value("--away", "Away team of the match (default: the next team)");
     value("--home-kit", "Kit of the home side: home (default) or away");
-    value("--away-kit", "Kit of the away side: home or away (default)");
+    value("--away-kit", "Kit of the away side: home or away (default: away, or home when the away shirt "
+                        "looks like the home side's from afar)");
     value("--side", "Play the match yourself in the window: the side you control, home or away (the other is "
                     "computer-run at --level); keyboard, gamepad or the on-screen controls (see the README)");
     cli.add_flag("--list-teams", options.listTeams, "Print the database's team names, one a line");
@@ -170,6 +171,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     ok = ok && (!given("--home-kit") || Choose("--home-kit", text["--home-kit"], KITS, options.homeAwayKit, error));
     ok = ok && (!given("--away-kit") || Choose("--away-kit", text["--away-kit"], KITS, options.awayAwayKit, error));
+    options.awayKitGiven = given("--away-kit");
     ok = ok && (!given("--side") || Choose("--side", text["--side"], SIDES, options.side, error));
     ok = ok && (!given("--level") || Choose("--level", text["--level"], LEVELS, options.level, error));
     ok = ok && (!given("--daytime") || Choose("--daytime", text["--daytime"], DAY_TIMES, options.dayTime, error));

@@ -19,6 +19,8 @@ struct Options {
     bool watch = false;
     bool homeAwayKit = false;
     bool awayAwayKit = true;
+    /// --away-kit was given; otherwise the away side's kit follows the clash rule.
+    bool awayKitGiven = false;
     std::uint64_t frames = 0;
     std::uint64_t seed = 1;
     std::string screenshot;

@@ -31,6 +31,7 @@
 #include "framework/shared/responses/MatchCreateRequest.h"
 #include "match/MatchEngineLoader.h"
 #include "match/MatchManager.h"
+#include "presentation/graphics/KitColors.h"
 #include "ui/matchui/MatchPausePanel.h"
 #include "presentation/UserControlHooks.h"
 #include "ui/matchthemes/UpcomingMatchPanel.h"
@@ -365,7 +366,12 @@ int main(int argc, char** argv) {
         if (requested && !started && loader != nullptr && request.IsDone() && preMatch != nullptr &&
             preMatch->IsActive()) {
             started = true;
-            Engine::Spawn(loader->StartMatchEngine(matchEvent, options.homeAwayKit, options.awayAwayKit));
+            const bool awayKit = options.awayKitGiven
+                                     ? options.awayAwayKit
+                                     : Halvex::Graphics::AwaySideWearsAwayKit(matchEvent->details.homeTeam.get(),
+                                                                              options.homeAwayKit,
+                                                                              matchEvent->details.awayTeam.get());
+            Engine::Spawn(loader->StartMatchEngine(matchEvent, options.homeAwayKit, awayKit));
         }
     });
 

@@ -33,6 +33,7 @@
 #include "match/tactics/PlayableFormations.h"
 #include "players/PlayerBase.h"
 #include "presentation/UserControlHooks.h"
+#include "presentation/graphics/KitColors.h"
 
 #include <algorithm>
 #include <cctype>
@@ -305,7 +306,9 @@ HeadlessMatchResult HeadlessMatch::Play(const HeadlessMatchOptions& options,
     reporter.result = &result;
     reporter.onLine = &onLine;
 
-    MatchEngine::MatchDetails details(request, false, true);
+    // The home side in its home kit; the away side in its away kit unless the two would clash.
+    MatchEngine::MatchDetails details(
+        request, false, Graphics::AwaySideWearsAwayKit(request->homeTeam.get(), false, request->awayTeam.get()));
     MatchManager::SetMatchDetailsEarly(details);
     Engine::Task<void> build = MatchManager::CreateMatch(details);
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -54,12 +55,17 @@ constexpr std::array<Color, 12> REFEREE_COLOURS{
     Color{0.0f, 0.5f, 0.45f, 1},   // teal
 };
 
+/// "Stripes" of "Kits/Patterns/Stripes".
+std::string_view PatternName(std::string_view patternPath) {
+    const std::size_t slash = patternPath.find_last_of('/');
+    return slash == std::string_view::npos ? patternPath : patternPath.substr(slash + 1);
+}
+
 /// How much of the second colour a shirt of this pattern blends into the first when its
 /// bands are too narrow to be told apart on a far figure; 0 where each colour shows in a block
 /// of its own (plain, halves, quarters, sash, chevron).
 float BlendedShare(std::string_view patternPath) {
-    const std::size_t slash = patternPath.find_last_of('/');
-    const std::string_view name = slash == std::string_view::npos ? patternPath : patternPath.substr(slash + 1);
+    const std::string_view name = PatternName(patternPath);
     if (name == "Stripes" || name == "Hoops") {
         return 0.5f;
     }
@@ -69,12 +75,47 @@ float BlendedShare(std::string_view patternPath) {
     return 0.0f;
 }
 
+/// The blended look of a shirt whose bands are too narrow to tell apart from afar; none for a
+/// shirt whose colours show in blocks of their own.
+std::optional<Color> BlendedLook(const Database::KitEntry& kit) {
+    const float share = BlendedShare(kit.KitMaterial);
+    if (share <= 0.0f) {
+        return std::nullopt;
+    }
+    const Color& a = kit.Color1;
+    const Color& b = kit.Color2;
+    return Color{a.r + (b.r - a.r) * share, a.g + (b.g - a.g) * share, a.b + (b.b - a.b) * share, 1};
+}
+
+/// The colours a far figure's shirt is seen in: both colours of a shirt split into large blocks
+/// (halves, quarters), the blend of one whose bands are too narrow to tell apart, else its first
+/// colour (a sash or a chevron leaves most of the shirt in it).
+std::vector<Color> ShirtLooks(const Database::KitEntry& kit) {
+    const std::string_view pattern = PatternName(kit.KitMaterial);
+    if (pattern == "Halves" || pattern == "Quarters") {
+        return {kit.Color1, kit.Color2};
+    }
+    if (const std::optional<Color> blended = BlendedLook(kit)) {
+        return {*blended};
+    }
+    return {kit.Color1};
+}
+
 float Nearest(const Color& c, std::span<const Color> against) {
     float nearest = std::numeric_limits<float>::max();
     for (const Color& a : against) {
         nearest = std::min(nearest, ColourDifference(c, a));
     }
     return nearest;
+}
+
+/// How far the farthest of `looks` lies from its nearest colour of `against`.
+float Farthest(std::span<const Color> looks, std::span<const Color> against) {
+    float farthest = 0.0f;
+    for (const Color& look : looks) {
+        farthest = std::max(farthest, Nearest(look, against));
+    }
+    return farthest;
 }
 
 /// `own`'s shirt and whatever `other`'s outfield players are seen in.
@@ -116,13 +157,36 @@ Color DistinctColour(const Color& preferred, std::span<const Color> against, std
 
 std::vector<Color> FigureColours(const Database::KitEntry& kit) {
     std::vector<Color> looks{kit.Color1, kit.Color2};
-    const float share = BlendedShare(kit.KitMaterial);
-    if (share > 0.0f) {
-        const Color& a = kit.Color1;
-        const Color& b = kit.Color2;
-        looks.push_back(Color{a.r + (b.r - a.r) * share, a.g + (b.g - a.g) * share, a.b + (b.b - a.b) * share, 1});
+    if (const std::optional<Color> blended = BlendedLook(kit)) {
+        looks.push_back(*blended);
     }
     return looks;
+}
+
+float ShirtDifference(const Database::KitEntry& a, const Database::KitEntry& b) {
+    const std::vector<Color> looksA = ShirtLooks(a);
+    const std::vector<Color> looksB = ShirtLooks(b);
+    return std::max(Farthest(looksA, looksB), Farthest(looksB, looksA));
+}
+
+bool KitsClash(const Database::KitEntry& a, const Database::KitEntry& b) {
+    return ShirtDifference(a, b) < CONFUSABLE_COLOUR_DIFFERENCE;
+}
+
+bool AwaySideWearsAwayKit(const Database::TeamEntry& away, const Database::KitEntry* homeKit) {
+    const Database::KitEntry* awayKit = away.AwayKit.get();
+    const Database::KitEntry* ownHomeKit = away.HomeKit.get();
+    if (homeKit == nullptr || awayKit == nullptr || ownHomeKit == nullptr || !KitsClash(*awayKit, *homeKit)) {
+        return true;
+    }
+    return ShirtDifference(*awayKit, *homeKit) >= ShirtDifference(*ownHomeKit, *homeKit);
+}
+
+bool AwaySideWearsAwayKit(const Database::TeamEntry* home, bool homeInAwayKit, const Database::TeamEntry* away) {
+    if (home == nullptr || away == nullptr) {
+        return true;
+    }
+    return AwaySideWearsAwayKit(*away, (homeInAwayKit ? home->AwayKit : home->HomeKit).get());
 }
 
 Color KeeperShirt(const Database::KitEntry& own, const Database::KitEntry& other) {

@@ -17,7 +17,8 @@ class Material;
 }
 namespace Halvex::Database {
 class KitEntry;
-}
+class TeamEntry;
+} // namespace Halvex::Database
 namespace Halvex::MatchEngine {
 class GameTeam;
 struct MatchDetails;
@@ -42,6 +43,25 @@ Engine::Color DistinctColour(const Engine::Color& preferred, std::span<const Eng
 /// (the shorts, the collar and the pattern's bands or blocks) and, for a pattern whose bands
 /// are too narrow to tell apart from afar (stripes, hoops, pinstripes), the two blended.
 std::vector<Engine::Color> FigureColours(const Database::KitEntry& kit);
+
+/// How far apart the shirts of two kits look on far figures. A far shirt is seen in its first
+/// colour, in the blend of its two for fine stripes or hoops, and in both for halves or
+/// quarters; the difference is that of the colour of either shirt that lies farthest from
+/// every colour of the other (so a quartered teal-and-yellow shirt stands apart from a teal one
+/// by its yellow).
+float ShirtDifference(const Database::KitEntry& a, const Database::KitEntry& b);
+
+/// Outfield players in `a` and in `b` are taken for one another from afar.
+bool KitsClash(const Database::KitEntry& a, const Database::KitEntry& b);
+
+/// Whether the away side wears its away kit (true) or its home kit against the home side in
+/// `homeKit`: its away kit, unless that clashes with `homeKit` and its home kit stands farther
+/// apart. A side short of either kit keeps its away kit.
+bool AwaySideWearsAwayKit(const Database::TeamEntry& away, const Database::KitEntry* homeKit);
+
+/// The away side's kit choice for a match whose home side wears its home kit (or, with
+/// `homeInAwayKit`, its away kit); true without both teams.
+bool AwaySideWearsAwayKit(const Database::TeamEntry* home, bool homeInAwayKit, const Database::TeamEntry* away);
 
 /// The keeper's shirt colour of `own` when playing against `other` (both the kits worn): apart
 /// from his own side's shirt and from every colour of `other`'s figures.

@@ -8,6 +8,7 @@
 #include "match/MatchEngineLoader.h"
 #include "match/MatchManager.h"
 #include "match/tournament/TournamentManager.h"
+#include "presentation/graphics/KitColors.h"
 #include "ui/kitrenderer/KitSolver.h"
 #include "ui/matchthemes/TeamVisual.h"
 #include "ui/panels/MatchSettingsPanel.h"
@@ -62,7 +63,8 @@ Engine::Task<> UpcomingMatchPanel::Prepare(std::shared_ptr<UpcomingMatchEvent> e
         EventManager::TriggerEmpty<Events::LoadingEvent>();
         co_return;
     }
-    kits = {false, true};
+    // The home side in its home kit; the away side in its away kit unless the two would clash.
+    kits = {false, Graphics::AwaySideWearsAwayKit(e->details.homeTeam.get(), false, e->details.awayTeam.get())};
     UpdateKitPreviews();
     Appear();
     EventManager::TriggerEmpty<Events::LoadingEvent>();

@@ -11,12 +11,14 @@
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Object.h"
 #include "engine/gui/Image.h"
+#include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "framework/data/FormationRules.h"
 #include "framework/data/PositionRules.h"
+#include "framework/database/DatabaseService.h"
 #include "framework/database/PlayerEntry.h"
 #include "framework/database/TeamEntry.h"
 #include "match/MatchEngineLoader.h"
@@ -236,6 +238,50 @@ TEST_F(PreMatch, TheSquadRowsAreReusedFromOneTeamToTheNextAndANullRecordClosesTh
     EXPECT_FALSE(Panel()->IsActive());
 }
 
+/// A request between two teams of the database by name.
+Shared::Responses::MatchCreateRequest RequestBetween(const std::string& home, const std::string& away) {
+    std::shared_ptr<Database::TeamEntry> homeTeam;
+    std::shared_ptr<Database::TeamEntry> awayTeam;
+    for (const auto& team : Database::DatabaseService::LoadTeams()) {
+        homeTeam = team->TeamName == home ? team : homeTeam;
+        awayTeam = team->TeamName == away ? team : awayTeam;
+    }
+    EXPECT_TRUE(homeTeam != nullptr && awayTeam != nullptr) << home << " v " << away;
+    return Shared::Responses::MatchCreateRequest(homeTeam, awayTeam);
+}
+
+struct KitCase {
+    const char* home;
+    const char* away;
+    bool awayKit;
+};
+
+class PreMatchKits : public PreMatch, public ::testing::WithParamInterface<KitCase> {};
+
+TEST_P(PreMatchKits, TheAwaySideStartsInItsAwayKitUnlessItClashesWithTheHomeSidesKit) {
+    const KitCase& c = GetParam();
+    const Shared::Responses::MatchCreateRequest request = RequestBetween(c.home, c.away);
+    ASSERT_TRUE(request.homeTeam != nullptr && request.awayTeam != nullptr);
+    Engine::Task<void> create = MatchEngine::MatchEngineLoader::CreateMatch(request);
+    ASSERT_TRUE(RunUntil([&] { return Shown(); }, 600));
+    Step(2);
+    UpcomingMatchPanel& panel = *Panel();
+    EXPECT_EQ((std::array<bool, 2>{false, c.awayKit}), panel.kits);
+    const auto picture = [](const std::shared_ptr<Database::KitEntry>& kit) {
+        return PixelsOf(UI::KitRenderer::KitSolver::KitPicture(*kit)->Pixels());
+    };
+    EXPECT_TRUE(picture(c.awayKit ? request.awayTeam->AwayKit : request.awayTeam->HomeKit) == KitColour(1));
+    // The switch still offers the other kit.
+    panel.SwitchKit(1);
+    EXPECT_EQ(!c.awayKit, panel.kits[1]);
+}
+
+// Ostravik's white away shirt against Kilbrae's white: Ostravik starts in green.
+INSTANTIATE_TEST_SUITE_P(Pairings, PreMatchKits,
+                         ::testing::Values(KitCase{"Kilbrae Albion", "Ostravik FK", false},
+                                           KitCase{"Brazil", "Argentina", true}),
+                         [](const auto& info) { return info.param.awayKit ? "NoClash" : "Clash"; });
+
 TEST_F(PreMatch, ABracketMatchIsPlayedByTheUserOnTheHomeSideWhateverTheSideSetting) {
     using MatchEngine::TournamentManager;
     ASSERT_TRUE(TournamentManager::StartNewTournament(Request().homeTeam));
@@ -283,6 +329,7 @@ TEST_P(PreMatchDrawn, ShowsBothCardsWithStartFocused) {
     const int cardY = h / 2 + static_cast<int>(300.0f * static_cast<float>(h) / 1080.0f);
     EXPECT_FALSE(near(shot.At(w / 2 - w / 4, cardY), 14, 26, 36)) << "home card";
     EXPECT_FALSE(near(shot.At(w / 2 + w / 4, cardY), 14, 26, 36)) << "away card";
+
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PreMatchDrawn,

@@ -6,6 +6,9 @@
 #include "framework/database/TeamEntry.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -153,6 +156,103 @@ TEST(KitColors, EveryPairingOfTheDatabasesKitsGivesKeepersAndRefereeTheirOwnColo
             ++pairings;
         }
     }
+    Database::DatabaseService::ForgetTeamsForTests();
+}
+
+TEST(KitColors, TwoSidesClashWhenTheirShirtsLookAlikeFromAfar) {
+    struct Case {
+        const char* name;
+        Database::KitEntry a;
+        Database::KitEntry b;
+        bool clash;
+    };
+    const Case cases[] = {
+        {"the same red", Kit(RED, BLACK), Kit(RED, YELLOW), true},
+        {"red against dark red", Kit(RED, BLACK), Kit(DARK_RED, YELLOW), true},
+        {"red against blue", Kit(RED, BLACK), Kit(BLUE, YELLOW), false},
+        {"white shorts under red and under blue", Kit(RED, BLACK, WHITE), Kit(BLUE, BLACK, WHITE), false},
+        {"red and white stripes against pink, pink from afar", Kit(RED, BLACK, WHITE, "Kits/Patterns/Stripes"),
+         Kit(PINK, BLACK), true},
+        {"red and white halves against pink, each half seen as itself", Kit(RED, BLACK, WHITE, "Kits/Patterns/Halves"),
+         Kit(PINK, BLACK), false},
+        {"red and white halves against red, told apart by the white half", Kit(RED, BLACK, WHITE, "Kits/Patterns/Halves"),
+         Kit(RED, BLACK), false},
+        {"red and white quarters against white and red halves", Kit(RED, BLACK, WHITE, "Kits/Patterns/Quarters"),
+         Kit(WHITE, BLACK, RED, "Kits/Patterns/Halves"), true},
+        {"a red sash on white against white", Kit(WHITE, BLACK, RED, "Kits/Patterns/Sash"), Kit(WHITE, ORANGE), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.clash, Graphics::KitsClash(c.a, c.b)) << c.name;
+        EXPECT_EQ(c.clash, Graphics::KitsClash(c.b, c.a)) << c.name << ", the other way round";
+    }
+}
+
+const Database::TeamEntry& Team(const std::string& name) {
+    for (const auto& team : Database::DatabaseService::LoadTeams()) {
+        if (team->TeamName == name) {
+            return *team;
+        }
+    }
+    throw std::runtime_error("no team " + name);
+}
+
+TEST(KitColors, TheAwaySideWearsItsHomeKitOnlyWhenItsAwayKitClashesAndTheHomeKitStandsFartherApart) {
+    Engine::ResourceStore::SetRoot(Engine::ResourceStore::DefaultRoot());
+    Database::DatabaseService::ForgetTeamsForTests();
+    struct Case {
+        const char* home;
+        bool homeInAwayKit;
+        const char* away;
+        bool awayKit;
+    };
+    const Case cases[] = {
+        {"Brazil", false, "Argentina", true},             // yellow against navy
+        {"Kilbrae Albion", false, "Ostravik FK", false},  // white against white: Ostravik in green
+        {"Brazil", false, "Velmoor Rovers", false},       // yellow against yellow: Velmoor in blue hoops
+        {"Brazil", true, "Velmoor Rovers", true},         // Brazil in its blue away kit: yellow is clear
+        {"Argentina", false, "Montaval Sporting", false}, // both near the pale stripes: the farther one
+        {"Aldermouth Harriers", false, "Argentina", true}, // navy against teal quarters with yellow
+    };
+    for (const Case& c : cases) {
+        const Database::TeamEntry& home = Team(c.home);
+        const Database::TeamEntry& away = Team(c.away);
+        const std::string pairing = std::string(c.home) + (c.homeInAwayKit ? " (away kit)" : "") + " v " + c.away;
+        EXPECT_EQ(c.awayKit, Graphics::AwaySideWearsAwayKit(&home, c.homeInAwayKit, &away)) << pairing;
+    }
+    // Both of the away side's kits near the home shirt, the away one the farther: it stays.
+    Database::TeamEntry red;
+    red.HomeKit = std::make_shared<Database::KitEntry>(Kit(RED, YELLOW));
+    Database::TeamEntry reds;
+    reds.AwayKit = std::make_shared<Database::KitEntry>(Kit(DARK_RED, YELLOW));
+    reds.HomeKit = std::make_shared<Database::KitEntry>(Kit(RED, BLUE));
+    EXPECT_TRUE(Graphics::KitsClash(*reds.AwayKit, *red.HomeKit));
+    EXPECT_TRUE(Graphics::AwaySideWearsAwayKit(&red, false, &reds));
+    std::swap(reds.AwayKit, reds.HomeKit);
+    EXPECT_FALSE(Graphics::AwaySideWearsAwayKit(&red, false, &reds)) << "the dark red home kit is the farther";
+
+    const Database::TeamEntry& brazil = Team("Brazil");
+    EXPECT_TRUE(Graphics::AwaySideWearsAwayKit(nullptr, false, &brazil)) << "without a home side, the rule";
+    EXPECT_TRUE(Graphics::AwaySideWearsAwayKit(&brazil, false, nullptr));
+
+    // Every pairing of the database: whenever one of the away side's kits stands apart from the
+    // home side's home kit, the chosen one does.
+    const auto& teams = Database::DatabaseService::LoadTeams();
+    int mended = 0;
+    for (const auto& home : teams) {
+        for (const auto& away : teams) {
+            if (home == away) {
+                continue;
+            }
+            const bool awayKit = Graphics::AwaySideWearsAwayKit(home.get(), false, away.get());
+            const Database::KitEntry& worn = awayKit ? *away->AwayKit : *away->HomeKit;
+            const bool avoidable = !Graphics::KitsClash(*away->AwayKit, *home->HomeKit) ||
+                                   !Graphics::KitsClash(*away->HomeKit, *home->HomeKit);
+            EXPECT_TRUE(!avoidable || !Graphics::KitsClash(worn, *home->HomeKit))
+                << home->TeamName << " v " << away->TeamName;
+            mended += awayKit ? 0 : 1;
+        }
+    }
+    EXPECT_GT(mended, 0) << "some pairing of the database clashes in the away kit";
     Database::DatabaseService::ForgetTeamsForTests();
 }
 
