@@ -49,8 +49,8 @@ Engine::Gui::Text& LeftLabel(Object& object, const std::string& text, float size
     return label;
 }
 
-/// A squad row: position (in its squad-position label), name, and the rating with its two
-/// outlines that grow and warm with the rating.
+/// A squad row: position (in its squad-position label), name, and the rating in the colour of
+/// its band (red, yellow, green as it rises), its outline in the same colour thickening with it.
 Object& BuildSquadRow() {
     Object& row = Object::Create("SquadRow");
     auto& rect = row.AddComponent<Engine::Gui::RectTransform>();
@@ -77,7 +77,7 @@ Object& BuildSquadRow() {
                           {Engine::Color{0.235f, 0.796f, 0.498f, 1.0f}, 0.86f}},
                          {});
     player.overallOutlineCurve = Engine::KeyframeCurve::Linear({{0.5f, 0.0f}, {1.0f, 1.0f}});
-    player.overallOutlineSize = 2.0f;
+    player.overallOutlineSize = 1.0f;
     return row;
 }
 

@@ -330,6 +330,32 @@ TEST_P(PreMatchDrawn, ShowsBothCardsWithStartFocused) {
     EXPECT_FALSE(near(shot.At(w / 2 - w / 4, cardY), 14, 26, 36)) << "home card";
     EXPECT_FALSE(near(shot.At(w / 2 + w / 4, cardY), 14, 26, 36)) << "away card";
 
+    // Each squad rating draws in one colour, its band's: no white figures inside a thin
+    // coloured edge.
+    for (int side = 0; side < 2; ++side) {
+        const std::vector<TeamPresentationSquadPlayer*> rows = Rows(side);
+        ASSERT_EQ(11u, rows.size());
+        for (TeamPresentationSquadPlayer* row : rows) {
+            const std::string rating = row->overallText->GetText();
+            const Engine::Color band =
+                row->overallColorGradient.Evaluate(static_cast<float>(row->Member()->player->Overall()) / 100.0f);
+            const auto c = row->overallText->GetObject().GetComponent<Engine::Gui::RectTransform>()->WorldCorners();
+            int white = 0;
+            int coloured = 0;
+            for (int y = static_cast<int>(c[0].y); y < static_cast<int>(c[2].y); ++y) {
+                for (int x = static_cast<int>(c[0].x); x < static_cast<int>(c[2].x); ++x) {
+                    const Engine::Color32 p = shot.At(x, h - 1 - y);
+                    white += (p.r > 215 && p.g > 215 && p.b > 215) ? 1 : 0;
+                    coloured += (std::abs(p.r - band.r * 255.0f) < 24.0f && std::abs(p.g - band.g * 255.0f) < 24.0f &&
+                                 std::abs(p.b - band.b * 255.0f) < 24.0f)
+                                    ? 1
+                                    : 0;
+                }
+            }
+            EXPECT_EQ(0, white) << "side " << side << " rating " << rating << ": white figures";
+            EXPECT_GT(coloured, 20) << "side " << side << " rating " << rating << " in its band's colour";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PreMatchDrawn,

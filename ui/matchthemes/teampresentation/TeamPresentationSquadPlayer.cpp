@@ -41,6 +41,9 @@ Engine::Task<> TeamPresentationSquadPlayer::SetMember(std::shared_ptr<TeamSquadM
     const float r = static_cast<float>(overall) / 100.0f;
     const Engine::Color color = overallColorGradient.Evaluate(r);
     const float s = overallOutlineCurve.Evaluate(r) * overallOutlineSize;
+    if (Engine::Gui::Text* text = overallText.Get()) {
+        text->SetColor(color);
+    }
     for (const Engine::Ref<Engine::Gui::Outline>& outline : overallOutlines) {
         if (Engine::Gui::Outline* o = outline.Get()) {
             o->SetEffectColor(color);

@@ -37,7 +37,10 @@ public:
     void MarkAsDeactive() override;
     /// Shows `member`: rating, name, the base position of its position, and the rating's
     /// outlines in the gradient's colour at rating / 100, offset by (s, −s) with s = the curve
-    /// at rating / 100 × overallOutlineSize. A null member only forgets the shown one.
+    /// at rating / 100 × overallOutlineSize. The rating's figures take that colour too: white
+    /// figures inside a thin coloured edge read as a smudge on a small table row, figures in
+    /// the colour (thickened by their outline) read at a glance. A null member only forgets
+    /// the shown one.
     Engine::Task<> SetMember(std::shared_ptr<TeamSquadMember> member) override;
     std::shared_ptr<TeamSquadMember> Member() const override { return member_; }
 
