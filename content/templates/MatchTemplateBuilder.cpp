@@ -357,8 +357,14 @@ Object& BuildMatchTemplate() {
         };
     }
 
-    Box("Ground", Vector3(-ZONE_REACH * 3.0f, -1.0f, -ZONE_REACH * 3.0f),
-        Vector3(X + ZONE_REACH * 3.0f, 0.0f, Y + ZONE_REACH * 3.0f), root, MakeMaterial("Grass", 0.6f, 0.0f));
+    Engine::Physics::BoxCollider& ground =
+        Box("Ground", Vector3(-ZONE_REACH * 3.0f, -1.0f, -ZONE_REACH * 3.0f),
+            Vector3(X + ZONE_REACH * 3.0f, 0.0f, Y + ZONE_REACH * 3.0f), root, MakeMaterial("Grass", 0.6f, 0.0f));
+    // The players' bodies are held at their height and cannot turn: the ground could never
+    // push them, and its contact with each of them would be worked out every step for nothing.
+    ground.GetObject().SetLayer(Engine::Physics::LayerIndex("Ground"));
+    Engine::Physics::SetLayersCollide(Engine::Physics::LayerIndex("Ground"),
+                                      Engine::Physics::LayerIndex(MatchEngine::Tags::PLAYER_LAYER), false);
 
     Materials materials{MakeMaterial("Woodwork", 0.3f, 0.6f), MakeMaterial("Net", 1.0f, 0.05f),
                         MakeMaterial("Barrier", 0.8f, 0.0f)};

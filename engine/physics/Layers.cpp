@@ -10,7 +10,8 @@ namespace {
 
 struct LayerTable {
     std::array<std::string, LAYER_COUNT> names{"Default", "UI",          "Player",      "Ball",
-                                               "Match",   "TextCreator", "MenuPreview", "Dirt"};
+                                               "Match",   "TextCreator", "MenuPreview", "Dirt",
+                                               "Ground"};
     std::array<LayerMask, LAYER_COUNT> collides{};
     std::uint64_t version = 1;
 

@@ -6,7 +6,7 @@
 /// process-wide and main-thread only; physics worlds pick up matrix changes at their next step.
 ///
 ///   0 "Default"   1 "UI"   2 "Player"   3 "Ball"   4 "Match"   5 "TextCreator"   6 "MenuPreview"
-///   7 "Dirt" (the pitch's dirt marks, seen by the dirt camera only)
+///   7 "Dirt" (the pitch's dirt marks, seen by the dirt camera only)   8 "Ground" (the pitch's ground box)
 
 #include <cstdint>
 #include <initializer_list>

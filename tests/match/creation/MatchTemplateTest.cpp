@@ -13,6 +13,7 @@
 #include "match/Tags.h"
 #include "match/balls/Ball.h"
 #include "tests/match/creation/CreationFixture.h"
+#include "tests/support/FindObject.h"
 #include "tests/support/LogLines.h"
 
 #include <algorithm>
@@ -148,6 +149,21 @@ TEST_F(MatchTemplate, HoldsTheManagerBothSidesTheBallAndBothGoalsOnAHundredBySix
             EXPECT_EQ(i % 2 == 1, p.z > 30.0f) << "spot " << i;
         }
     }
+}
+
+TEST_F(MatchTemplate, TheGroundCarriesTheBallButNeverMeetsThePlayers) {
+    Engine::Object* top = &manager->GetObject();
+    while (top->Parent() != nullptr) {
+        top = top->Parent();
+    }
+    const Engine::Object* ground = FindObject(*top, "Ground");
+    ASSERT_NE(nullptr, ground);
+    EXPECT_FALSE(Engine::Physics::LayersCollide(ground->Layer(), Engine::Physics::LayerIndex(Tags::PLAYER_LAYER)));
+    Balls::Ball& ball = *manager->ball;
+    ball.SetPosition({50.0f, 1.0f, 30.0f});
+    ball.rigidbody->SetVelocity(Vector3(0.0f));
+    Step(100);
+    EXPECT_NEAR(ball.Collider->Radius(), ball.GetTransform().Position().y, 0.01f) << "the ball rests on the ground";
 }
 
 struct ZoneCase {
