@@ -35,6 +35,8 @@
 #define CALLGRIND_START_INSTRUMENTATION
 #define CALLGRIND_STOP_INSTRUMENTATION
 #endif
+#include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -80,7 +82,17 @@ std::unique_ptr<Engine::RenderSystem> OpenRenderer(Engine::World& world, benchma
     return render;
 }
 
+/// The processor time of the calling thread so far, in milliseconds.
+double ThreadMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 /// Times whole frames, each waiting for the GPU, and reports the rate and the last frame's load.
+/// `main_ms` is the benchmark thread's own processor time a frame: the game, the submission of
+/// the draws and what the rasteriser does on the submitting thread (vertex work, binning), which
+/// no number of rasteriser threads shortens.
 void TimeFrames(Engine::World& world, Engine::RenderSystem& render, benchmark::State& state) {
     // The game may have chosen a level of its own while loading; a rate under another level's
     // name would mislead.
@@ -92,11 +104,14 @@ void TimeFrames(Engine::World& world, Engine::RenderSystem& render, benchmark::S
     // Under callgrind started with --instr-atstart=no, only the timed frames are counted (the
     // rasteriser's threads included), which is steadier than any clock on a shared machine.
     CALLGRIND_START_INSTRUMENTATION;
+    const double mainStart = ThreadMilliseconds();
     for (auto _ : state) {
         world.StepFrame();
         render.Finish();
     }
+    const double mainTime = ThreadMilliseconds() - mainStart;
     CALLGRIND_STOP_INSTRUMENTATION;
+    state.counters["main_ms"] = mainTime / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = render.LastFrameStats().draws;
