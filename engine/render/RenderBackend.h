@@ -37,6 +37,9 @@ struct DrawItem {
     float depth = 0.0f;
     int queue = 0;
     bool receiveShadows = true;
+    /// Whether some of it may lie beyond the fog's start; where none does, fog changes no pixel
+    /// of it and it is drawn without.
+    bool fogged = true;
     /// Skinned draws: the bones' world matrices (`model` is then unused).
     const std::vector<Matrix4>* bones = nullptr;
 };

@@ -250,6 +250,9 @@ RenderView RenderSystem::BuildView(Camera& camera, const Scene& scene, bool onDe
             continue;
         }
         float depth = Dot(e.center - v.cameraPosition, v.cameraForward);
+        // A vertex shader may move a vertex a little beyond the bounds (the nets' bulge, the
+        // markings' widening: a metre or so at most).
+        const bool fogged = v.fog && Distance(e.center, v.cameraPosition) + e.radius + 2.0f > v.fogStart;
         int subs = e.part.mesh->SubMeshCount();
         for (int s = 0; s < subs; ++s) {
             const Material* m = e.renderer->SharedMaterial(s);
@@ -257,7 +260,7 @@ RenderView RenderSystem::BuildView(Camera& camera, const Scene& scene, bool onDe
                 continue;
             }
             v.items.push_back(DrawItem{e.part.mesh, s, m, e.part.localToWorld, depth, m->RenderQueue(),
-                                       e.renderer->ReceiveShadows(), e.part.bones});
+                                       e.renderer->ReceiveShadows(), fogged, e.part.bones});
         }
     }
     std::stable_sort(v.items.begin(), v.items.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -318,7 +321,7 @@ RenderView RenderSystem::BuildView(Camera& camera, const Scene& scene, bool onDe
             }
             if (allCast && subs > 1) {
                 v.shadowCasters.push_back(DrawItem{e.part.mesh, -1, e.renderer->SharedMaterial(0),
-                                                   e.part.localToWorld, 0.0f, 0, true, e.part.bones});
+                                                   e.part.localToWorld, 0.0f, 0, true, true, e.part.bones});
                 continue;
             }
             for (int s = 0; s < subs; ++s) {
@@ -327,7 +330,7 @@ RenderView RenderSystem::BuildView(Camera& camera, const Scene& scene, bool onDe
                     continue;
                 }
                 v.shadowCasters.push_back(DrawItem{e.part.mesh, s, m, e.part.localToWorld, 0.0f,
-                                                   m->RenderQueue(), true, e.part.bones});
+                                                   m->RenderQueue(), true, true, e.part.bones});
             }
         }
     }

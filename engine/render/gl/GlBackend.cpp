@@ -1151,13 +1151,15 @@ void GlBackend::DrawItems(const FrameSetup& setup, const RenderView& view, const
                           bool opaque) {
     Program* current = nullptr;
     GLuint currentId = 0;
-    const unsigned viewFeatures =
-        (view.lights.empty() ? 0u : ShaderFeature::LIGHTS) | (view.fog ? ShaderFeature::FOG : 0u);
+    const unsigned viewFeatures = view.lights.empty() ? 0u : ShaderFeature::LIGHTS;
     for (const DrawItem& d : items) {
         if ((d.queue < TRANSPARENT_QUEUE) != opaque) {
             continue;
         }
         unsigned features = viewFeatures;
+        if (view.fog && d.fogged) {
+            features |= ShaderFeature::FOG;
+        }
         if (view.shadows && d.receiveShadows) {
             features |= ShaderFeature::SHADOWS | (view.softShadows ? ShaderFeature::SOFT_SHADOWS : 0u);
         }
