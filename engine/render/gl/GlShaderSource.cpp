@@ -48,6 +48,9 @@ out vec3 v_Normal;
 out vec2 v_Uv;
 out vec2 v_Uv2;
 out vec4 v_Color;
+#ifdef HX_SHADOWS
+out vec3 v_ShadowCoord;
+#endif
 
 // Skinned vertices follow their bone (rigid, so its rotation turns the normal); others the
 // object's matrix.
@@ -71,6 +74,13 @@ void HxStandardVertex(vec3 localPosition, vec3 localNormal) {
     v_Uv = hx_Uv;
     v_Uv2 = hx_Uv2;
     v_Color = hx_Color;
+#ifdef HX_SHADOWS
+    // The sun's shadow map is an orthographic projection, so the map coordinates are an affine
+    // function of the position: worked out at the vertices, they come exact to every pixel.
+    // The lookup stands off the surface by a texel and a half along its normal, against acne.
+    vec4 sp = hx_ShadowMatrix * vec4(w.xyz + v_Normal * (hx_ShadowParams.z * 1.5), 1.0);
+    v_ShadowCoord = sp.xyz / sp.w * 0.5 + 0.5;
+#endif
     gl_Position = hx_ViewProjection * w;
 }
 )";
@@ -89,6 +99,7 @@ in vec2 v_Uv2;
 in vec4 v_Color;
 out vec4 hx_FragColor;
 #ifdef HX_SHADOWS
+in vec3 v_ShadowCoord;
 uniform sampler2DShadow hx_ShadowMap;
 #endif
 
@@ -97,11 +108,11 @@ vec3 HxFacingNormal(vec3 n) {
     return gl_FrontFacing ? n : -n;
 }
 
-// hx_ShadowParams: y strength, z size of a shadow-map texel in world units.
-float HxShadow(vec3 worldPos, vec3 normal) {
+// The sun's light reaching the fragment (1 unshadowed). hx_ShadowParams: y strength, z size
+// of a shadow-map texel in world units.
+float HxShadow() {
 #ifdef HX_SHADOWS
-    vec4 sp = hx_ShadowMatrix * vec4(worldPos + normal * (hx_ShadowParams.z * 1.5), 1.0);
-    vec3 c = sp.xyz / sp.w * 0.5 + 0.5;
+    vec3 c = v_ShadowCoord;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) {
         return 1.0;
     }
@@ -127,7 +138,7 @@ float HxShadow(vec3 worldPos, vec3 normal) {
 vec3 HxLighting(vec3 albedo, vec3 normal, vec3 worldPos, float specular) {
     vec3 n = normalize(normal);
     float ndl = max(dot(n, hx_MainLightDirection), 0.0);
-    float shadow = HxShadow(worldPos, n);
+    float shadow = HxShadow();
     vec3 light = hx_MainLightColor * (ndl * shadow);
     vec3 specularSum = vec3(0.0);
     vec3 viewDir = normalize(hx_CameraPosition - worldPos);
