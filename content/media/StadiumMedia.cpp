@@ -148,6 +148,20 @@ void FacingQuad(MeshBuilder& b, Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, 
     b.AddQuad(p0, p1, p2, p3);
 }
 
+/// The rows' shadow, for the shadow map alone: the front row's riser over the front wall, and
+/// one slope from the front wall's top through the inner corner of every row. The slope lies
+/// under every row, touching each only at its foot, so it shades none of them, while from the
+/// sun the riser and the slope together stand out exactly as the rows do: what the stand casts
+/// on the apron and the pitch is the rows' own shadow from two quads instead of two a row.
+void AddRowsShadow(MeshBuilder& shade, const StandShape& s) {
+    const float L = s.length;
+    const float D = s.Depth();
+    const float T = s.Top();
+    shade.AddQuad(s.At(0, 0, s.frontWall), s.At(0, 0, s.frontWall + s.rowRise), s.At(L, 0, s.frontWall + s.rowRise),
+                  s.At(L, 0, s.frontWall));
+    shade.AddQuad(s.At(0, 0, s.frontWall), s.At(0, D, T), s.At(L, D, T), s.At(L, 0, s.frontWall));
+}
+
 void AddStand(MeshBuilder& crowd, MeshBuilder& concrete, const StandShape& s) {
     const Vector3 up(0, 1, 0);
     const float L = s.length;
@@ -316,6 +330,7 @@ Stadium BuildStadium(const PitchDimensions& pitch, Object* parent) {
                                                    Engine::TextureFilter::Trilinear, "Concrete");
     MeshBuilder crowd("Crowd");
     MeshBuilder concrete("Concrete");
+    MeshBuilder rowsShadow("RowsShadow");
     const Vector3 X(1, 0, 0);
     const Vector3 Z(0, 0, 1);
     StandShape far{Vector3(-gap - 20, 0, W + gap), X, Z, L + 2 * gap + 40, 30};
@@ -324,9 +339,17 @@ Stadium BuildStadium(const PitchDimensions& pitch, Object* parent) {
     StandShape right{Vector3(L + gap, 0, W + gap), -Z, X, W + 2 * gap, 22};
     for (const StandShape* s : {&far, &near, &left, &right}) {
         AddStand(crowd, concrete, *s);
+        AddRowsShadow(rowsShadow, *s);
     }
-    // The stands shade the pitch when the sun is low.
-    AddMeshObject("Crowd", root, crowd, Lit("Crowd", Color{1, 1, 1, 1}, crowdTexture), true);
+    // The stands shade the apron, and the pitch when the sun is low. The rows themselves cast
+    // nothing: open and long, they were the dearest caster of all (both windings, row by row
+    // across the whole map); two quads a stand cast their shadow instead (AddRowsShadow), and
+    // all that is lost is the thin shadow of each row on the seats behind it in a stand with
+    // its back to the sun.
+    AddMeshObject("Crowd", root, crowd, Lit("Crowd", Color{1, 1, 1, 1}, crowdTexture), false);
+    AddMeshObject("RowsShadow", root, rowsShadow, Lit("RowsShadow", Color{1, 1, 1, 1}), true)
+        .GetComponent<Engine::MeshRenderer>()
+        ->SetShadowsOnly(true);
     AddMeshObject("Stands", root, concrete, Lit("Concrete", Color{0.85f, 0.85f, 0.88f, 1}, concreteTexture),
                   true);
 

@@ -246,7 +246,8 @@ RenderView RenderSystem::BuildView(Camera& camera, const Scene& scene, bool onDe
     Matrix4 viewProj = v.projection * v.view;
     auto planes = FrustumPlanes(viewProj);
     for (const Scene::Entry& e : scene.entries) {
-        if ((v.cullingMask & (1u << e.layer)) == 0 || !SphereInside(planes, e.center, e.radius)) {
+        if ((v.cullingMask & (1u << e.layer)) == 0 || e.renderer->ShadowsOnly() ||
+            !SphereInside(planes, e.center, e.radius)) {
             continue;
         }
         float depth = Dot(e.center - v.cameraPosition, v.cameraForward);

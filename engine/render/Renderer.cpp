@@ -111,6 +111,7 @@ void Renderer::CopyRendererFrom(const Renderer& source) {
     }
     castShadows_ = source.castShadows_;
     receiveShadows_ = source.receiveShadows_;
+    shadowsOnly_ = source.shadowsOnly_;
 }
 
 void Renderer::OnCloned(const Component& original, const CloneMap& /*map*/) {

@@ -42,6 +42,10 @@ public:
     void SetCastShadows(bool cast) { castShadows_ = cast; }
     bool ReceiveShadows() const { return receiveShadows_; }
     void SetReceiveShadows(bool receive) { receiveShadows_ = receive; }
+    /// Drawn into shadow maps only, never seen: a few plain faces standing in, as a caster,
+    /// for something that shows every detail but would be dear to draw into the map.
+    bool ShadowsOnly() const { return shadowsOnly_; }
+    void SetShadowsOnly(bool only) { shadowsOnly_ = only; }
 
     struct Part {
         const Mesh* mesh = nullptr;
@@ -57,7 +61,7 @@ public:
 
 protected:
     void OnDestroy() override;
-    /// A clone takes the original's slots and shadow flags. A slot that held the original's
+    /// A clone takes the original's slots and shadow flags (casting, receiving, shadows only). A slot that held the original's
     /// own copy gets an own copy of that material for the clone, owned by the clone.
     void CopyRendererFrom(const Renderer& source);
     void OnCloned(const Component& original, const CloneMap& map) override;
@@ -73,6 +77,7 @@ private:
     std::vector<Slot> slots_;
     bool castShadows_ = true;
     bool receiveShadows_ = true;
+    bool shadowsOnly_ = false;
 };
 
 /// Draws one mesh with its object's pose.
