@@ -21,9 +21,11 @@ ShaderProperty Texture(const char* name, const char* fallback = "white") {
     return ShaderProperty{name, ShaderPropertyType::Texture, Vector4(0.0f), fallback};
 }
 
-constexpr const char* GRASS_FRAGMENT = R"(
-uniform vec4 _BallPosition;
+/// How far round the ball's foot the contact shadow reaches, in widths of its falloff: beyond,
+/// it would darken by less than half a level of an 8-bit colour.
+constexpr const char* CONTACT_SHADOW_REACH = "2.5";
 
+constexpr const char* GRASS_FRAGMENT = R"(
 void main() {
     vec2 p = v_WorldPos.xz;
     // Stripes across the length, blended over one pixel at their edges so that far stripes
@@ -36,13 +38,40 @@ void main() {
     vec3 base = mix(_Color.rgb, _StripeColor.rgb, stripe);
     float n = texture(_NoiseTex, p * _NoiseScale).r;
     base *= 0.86 + 0.28 * n;
-    // A soft contact shadow under the ball that fades as it rises.
-    float h = max(_BallPosition.y, 0.0);
-    float d = length(p - _BallPosition.xz);
-    float r = 0.25 + h * 0.35;
-    base *= 1.0 - (0.45 / (1.0 + h * 1.5)) * exp(-(d * d) / (r * r));
     vec3 c = HxLighting(base, normalize(v_Normal), v_WorldPos, 0.0);
     hx_FragColor = vec4(HxFog(c, v_WorldPos), 1.0);
+}
+)";
+
+// The contact shadow's square follows the ball wherever its mesh stands: its corners are its
+// texture coordinates, spread round the ball's foot as far as the shadow shows.
+constexpr const char* CONTACT_SHADOW_VERTEX = R"(
+uniform vec4 _BallPosition;
+
+void main() {
+    float h = max(_BallPosition.y, 0.0);
+    float reach = CONTACT_REACH * (0.25 + h * 0.35);
+    vec2 corner = hx_Uv * 2.0 - 1.0;
+    vec3 w = vec3(_BallPosition.x, 0.0, _BallPosition.z) + vec3(corner.x, 0.0, corner.y) * reach;
+    v_WorldPos = w;
+    v_Normal = vec3(0.0, 1.0, 0.0);
+    v_Uv = corner;
+    v_Uv2 = vec2(0.0);
+    v_Color = vec4(1.0);
+    gl_Position = hx_ViewProjection * vec4(w, 1.0);
+}
+)";
+
+// Soft, and the softer and fainter the higher the ball. Darkening what lies under it by the
+// same share as darkening the grass's colour before it is lit: the grass is lit in proportion
+// to its colour and has no highlight.
+constexpr const char* CONTACT_SHADOW_FRAGMENT = R"(
+uniform vec4 _BallPosition;
+
+void main() {
+    float h = max(_BallPosition.y, 0.0);
+    float a = (0.45 / (1.0 + h * 1.5)) * exp(-dot(v_Uv, v_Uv) * (CONTACT_REACH * CONTACT_REACH));
+    hx_FragColor = vec4(HxFog(vec3(0.0), v_WorldPos), a);
 }
 )";
 
@@ -159,6 +188,17 @@ void RegisterMediaShaders() {
     grass.fragmentSource = GRASS_FRAGMENT;
     grass.castsShadows = false;
     Engine::Shader::Register(grass);
+
+    ShaderDesc contact;
+    contact.name = std::string(MediaShaders::CONTACT_SHADOW);
+    contact.vertexSource = std::string("#define CONTACT_REACH ") + CONTACT_SHADOW_REACH + "\n" + CONTACT_SHADOW_VERTEX;
+    contact.fragmentSource = std::string("#define CONTACT_REACH ") + CONTACT_SHADOW_REACH + "\n" + CONTACT_SHADOW_FRAGMENT;
+    contact.blend = Engine::BlendMode::AlphaBlend;
+    contact.depthWrite = false;
+    contact.renderQueue = Engine::TRANSPARENT_QUEUE - 100;
+    contact.castsShadows = false;
+    contact.depthOffset = 2.0f;
+    Engine::Shader::Register(contact);
 
     ShaderDesc markings = Engine::Shader::Find(Engine::BuiltinShaders::LIT)->Desc();
     markings.name = std::string(MediaShaders::MARKINGS);

@@ -8,9 +8,13 @@ namespace Halvex::Content {
 
 namespace MediaShaders {
 /// Grass with mowing stripes across the length: _Color, _StripeColor, _StripeWidth,
-/// _StripeOrigin (x), _NoiseTex, _NoiseScale; reads the global _BallPosition (a contact
-/// shadow under the ball).
+/// _StripeOrigin (x), _NoiseTex, _NoiseScale.
 inline constexpr std::string_view GRASS = "Halvex/Grass";
+/// The soft shadow on the ground right under the ball, fading as it rises: a square that its
+/// vertex shader lays round the foot of the global _BallPosition wherever its mesh stands
+/// (the corners are its texture coordinates), so the pixels far from the ball cost nothing.
+/// Give it a mesh as large as the ground the ball can reach, so it is culled only with that.
+inline constexpr std::string_view CONTACT_SHADOW = "Halvex/ContactShadow";
 /// Painted lines on the grass: lit, pulled towards the camera, casting nothing. Each vertex
 /// carries in its second texture coordinates its offset (x, z) from the middle of its line;
 /// a line narrower on the screen than _MinLinePixels is widened about its middle to that, with

@@ -151,7 +151,15 @@ Engine::Object& BuildPitch(const PitchDimensions& pitch, Engine::Object* parent)
     grassMaterial->SetFloat("_StripeWidth", L / 12.0f);
     grassMaterial->SetFloat("_StripeOrigin", 0.0f);
     Engine::Object& grassObject = Engine::Object::Create("Grass", &root);
-    grassObject.AddComponent<Engine::MeshRenderer>(grass.Build(), grassMaterial).SetCastShadows(false);
+    std::shared_ptr<Engine::Mesh> grassMesh = grass.Build();
+    grassObject.AddComponent<Engine::MeshRenderer>(grassMesh, grassMaterial).SetCastShadows(false);
+    // The ball's contact shadow, over the grass and under the lines; its square spans the
+    // grass here, so it is drawn whenever the grass is.
+    Engine::Object& contact = Engine::Object::Create("ContactShadow", &root);
+    auto& contactRenderer = contact.AddComponent<Engine::MeshRenderer>(
+        grassMesh, Engine::Material::Create(MediaShaders::CONTACT_SHADOW, "ContactShadow"));
+    contactRenderer.SetCastShadows(false);
+    contactRenderer.SetReceiveShadows(false);
 
     const PitchMarkings m = MarkingsFor(pitch);
     const float w = pitch.lineWidth;
