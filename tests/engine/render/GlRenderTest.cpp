@@ -175,6 +175,44 @@ TEST_F(GlRender, AnOpenSheetShadowsTheGroundWhicheverWayItFaces) {
     }
 }
 
+TEST_F(GlRender, AShadowsOnlyCasterShadowsTheGroundAndIsNeverSeen) {
+    BuildStage(false);
+    Engine::MeshBuilder box("box");
+    box.AddBox(Vector3(0, 1, 0), Vector3(2, 2, 2));
+    MakeMesh("Stand-in", box.Build(), Color{0.9f, 0.1f, 0.1f, 1}).GetComponent<MeshRenderer>()->SetShadowsOnly(true);
+    Step();
+    Image shot = Render().CaptureScreen();
+    EXPECT_FALSE(Reddish(At(shot, Vector3(0, 1, -1)))) << "where the box would show, what lies behind it";
+    EXPECT_LT(At(shot, Vector3(2.0f, 0.0f, 0.2f)).g + 25, At(shot, Vector3(-6, 0, -4)).g)
+        << "the box's shadow on the ground";
+    EXPECT_EQ(1, Render().LastFrameStats().draws) << "the ground alone is drawn";
+    EXPECT_EQ(2, Render().LastFrameStats().shadowDraws) << "the ground and the box cast";
+}
+
+TEST_F(GlRender, FogReachesWhatLiesBeyondItsStartAndChangesNothingNearer) {
+    BuildStage();
+    const Vector3 nearFace(0, 1, -1); // about 12 units from the camera
+    const Vector3 farGround(0, 0, 18); // about 31
+    Step();
+    const Image clear = Render().CaptureScreen();
+    Engine::RenderSettings& settings = Engine::Graphics::Settings();
+    settings.fog = true;
+    settings.fogColor = Color{0, 0, 1, 1};
+    // The ground's middle is nearer than the start, its far end beyond it.
+    settings.fogStart = 16.0f;
+    settings.fogEnd = 40.0f;
+    Step();
+    const Image fogged = Render().CaptureScreen();
+    const Color32 before = At(clear, nearFace);
+    const Color32 after = At(fogged, nearFace);
+    EXPECT_EQ(before.r, after.r) << "the box lies wholly nearer than the fog";
+    EXPECT_EQ(before.g, after.g);
+    EXPECT_EQ(before.b, after.b);
+    EXPECT_TRUE(Greenish(At(clear, farGround))) << "the far ground without fog";
+    const Color32 far = At(fogged, farGround);
+    EXPECT_GT(far.b, far.g) << "the far ground half in the fog's colour";
+}
+
 TEST_F(GlRender, AWhiteTextureKeptAsItsAlphaDrawsAsItsPixelsSay) {
     // A texture of white texels is kept on the GPU as its alpha alone; one that is not white
     // everywhere keeps its colours.
