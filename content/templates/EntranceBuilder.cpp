@@ -6,6 +6,9 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -14,6 +17,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "match/MatchManager.h"
+#include "players/PlayerAnimatorVariable.h"
+#include "players/playercontroller/CodeBasedController.h"
 #include "players/playercontroller/PlayerGraphic.h"
 #include "ui/matchthemes/entrance/DynamicTeamApplier.h"
 #include "ui/matchthemes/entrance/StadiumEntraceCo.h"
@@ -46,19 +51,59 @@ constexpr float POLE_HEIGHT = 3.2f;
 constexpr float FLAG_WIDTH = 1.8f;
 constexpr float FLAG_HEIGHT = 1.2f;
 
-/// Moves its object forward (+z) at the walk-in's pace while it is shown, from where it stands
-/// each time it is shown again.
+using MatchEngine::Players::PlayerAnimatorVariable;
+using MatchEngine::Players::PlayerController::MovementType;
+
+/// How fast play eases a player's locomotion blend towards where he is heading (a second's share).
+constexpr float LOCOMOTION_BLEND_RATE = 4.0f;
+
+int ParameterHash(PlayerAnimatorVariable v) {
+    return Engine::Animator::Hash(Engine::EnumName(v));
+}
+
+/// Walks its file forward (+z) at the walk-in's pace while it is shown, from where it stands
+/// each time it is shown again, and drives each walker's locomotion as play drives a
+/// footballer's: the blend eased from standing towards a relaxed walk straight ahead, the move
+/// speed at the pace. Both go by game time, as the walkers' animators do, so the feet keep to
+/// the ground whatever the time scale.
 class EntranceWalk : public Engine::Component {
+public:
+    std::vector<Engine::Ref<Engine::Animator>> walkers;
+
 protected:
     void OnCreate() override { start_ = GetObject().GetTransform().LocalPosition(); }
-    void OnEnable() override { GetObject().GetTransform().SetLocalPosition(start_); }
+    void OnEnable() override {
+        GetObject().GetTransform().SetLocalPosition(start_);
+        for (const auto& walker : walkers) {
+            if (Engine::Animator* a = walker.Get()) {
+                a->SetFloat(horizontal_, 0.0f);
+                a->SetFloat(vertical_, 0.0f);
+            }
+        }
+    }
     void OnUpdate() override {
+        const float dt = Engine::Time::DeltaTime();
         Engine::Transform& t = GetObject().GetTransform();
-        t.SetLocalPosition(t.LocalPosition() + Vector3(0.0f, 0.0f, ENTRANCE_WALK_SPEED * Engine::Time::UnscaledDeltaTime()));
+        t.SetLocalPosition(t.LocalPosition() + Vector3(0.0f, 0.0f, ENTRANCE_WALK_SPEED * dt));
+        const float k = Engine::Clamp01(LOCOMOTION_BLEND_RATE * dt);
+        const float share =
+            MatchEngine::Players::PlayerController::CodeBasedController::MovementShare(MovementType::Relax);
+        for (const auto& walker : walkers) {
+            Engine::Animator* a = walker.Get();
+            if (a == nullptr) {
+                continue;
+            }
+            a->SetFloat(vertical_, Engine::Lerp(a->GetFloat(vertical_), share, k));
+            a->SetFloat(horizontal_, Engine::Lerp(a->GetFloat(horizontal_), 0.0f, k));
+            a->SetFloat(moveSpeed_, ENTRANCE_WALK_SPEED);
+        }
     }
 
 private:
     Vector3 start_{};
+    int horizontal_ = ParameterHash(PlayerAnimatorVariable::Horizontal);
+    int vertical_ = ParameterHash(PlayerAnimatorVariable::Vertical);
+    int moveSpeed_ = ParameterHash(PlayerAnimatorVariable::MoveSpeed);
 };
 
 /// One showcase player: the drawn player with its graphic (dressed by the kit applier) and an
@@ -114,15 +159,13 @@ void BuildStadiumEntrance(MatchEngine::MatchManager& manager, Object& root) {
 
     Object& walk = Object::Create("WalkIntro", &entranceObject);
     walk.GetTransform().SetLocalPosition(Vector3(X * 0.5f, 0.0f, TUNNEL_Z));
-    walk.AddComponent<EntranceWalk>();
+    auto& walking = walk.AddComponent<EntranceWalk>();
     for (int side = 0; side < 2; ++side) {
         const float across = (side == 0 ? -0.5f : 0.5f) * FILE_GAP;
         for (int i = 0; i < ENTRANCE_PLAYERS_PER_SIDE; ++i) {
-            Engine::Animator& animator =
-                Showcase((side == 0 ? "HomeWalker" : "AwayWalker") + std::to_string(i), side == 1,
-                         WALK_CONTROLLER, Vector3(across, 0.0f, -WALKER_GAP * static_cast<float>(i)), 0.0f, walk);
-            animator.SetFloat("Vertical", 1.0f);
-            animator.SetFloat("MoveSpeed", 0.3f);
+            walking.walkers.emplace_back(
+                &Showcase((side == 0 ? "HomeWalker" : "AwayWalker") + std::to_string(i), side == 1, WALK_CONTROLLER,
+                          Vector3(across, 0.0f, -WALKER_GAP * static_cast<float>(i)), 0.0f, walk));
         }
     }
 

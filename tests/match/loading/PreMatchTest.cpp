@@ -3,6 +3,11 @@
 // kick-off, and back; and the screen's parts on their own.
 
 #include "content/templates/MatchTemplateBuilder.h"
+#include "content/templates/EntranceBuilder.h"
+#include "engine/animation/HumanBone.h"
+#include "engine/core/Transform.h"
+#include "match/MatchPause.h"
+#include "tests/support/HeadlessWorld.h"
 #include "content/ui/PreMatchBuilder.h"
 #include "content/ui/UIBuilders.h"
 #include "ui/gamepadinput/SnapManager.h"
@@ -391,7 +396,32 @@ TEST(PreMatchParts, TheRatingBarStepsAsTheTeamPickersDoes) {
     }
 }
 
-class Entrance : public HeadlessWorld {};
+class Entrance : public HeadlessWorld {
+protected:
+    /// How far a walker's planted foot (the lower one) travels over the ground for each metre his
+    /// body goes, over `frames` frames: 0 for feet that keep to the ground, 1 and more for a figure
+    /// that slides (or pedals) along.
+    double FootSlip(Engine::Animator& walker, int frames) {
+        const auto foot = [&](Engine::HumanBone bone) { return walker.BoneTransform(bone)->Position(); };
+        Engine::Vector3 left = foot(Engine::HumanBone::LeftFoot);
+        Engine::Vector3 right = foot(Engine::HumanBone::RightFoot);
+        Engine::Vector3 body = walker.GetTransform().Position();
+        double slip = 0.0;
+        double travel = 0.0;
+        for (int i = 0; i < frames; ++i) {
+            Step();
+            const Engine::Vector3 l = foot(Engine::HumanBone::LeftFoot);
+            const Engine::Vector3 r = foot(Engine::HumanBone::RightFoot);
+            const Engine::Vector3 b = walker.GetTransform().Position();
+            slip += l.y < r.y ? glm::length(l - left) : glm::length(r - right);
+            travel += glm::length(b - body);
+            left = l;
+            right = r;
+            body = b;
+        }
+        return travel > 0.0 ? slip / travel : 0.0;
+    }
+};
 
 TEST_F(Entrance, SevenLineUpPlayersTakeTheFivePosesInTurn) {
     Engine::ResourceStore::SetRoot(Engine::ResourceStore::DefaultRoot());
@@ -410,6 +440,41 @@ TEST_F(Entrance, SevenLineUpPlayersTakeTheFivePosesInTurn) {
     const char* expected[] = {"id0", "id1", "id2", "id3", "id4", "id0", "id1"};
     for (int i = 0; i < 7; ++i) {
         EXPECT_TRUE((animators[static_cast<std::size_t>(i)]->CurrentStateName(0) == expected[i])) << i;
+    }
+}
+
+TEST_F(Entrance, TheWalkInPlayersWalkOutWithTheirFeetOnTheGround) {
+    Engine::ResourceStore::SetRoot(Engine::ResourceStore::DefaultRoot());
+    World().GetClock().SetTimeScale(MatchEngine::MatchPause::NORMAL_TIME_SCALE);
+    Engine::Object& root = Make("Match");
+    auto& manager = root.AddComponent<MatchManager>();
+    Content::BuildStadiumEntrance(manager, root);
+    manager.Entrance->GetObject().SetActive(true);
+    for (int showing = 0; showing < 2; ++showing) {
+        SCOPED_TRACE(showing == 0 ? "first showing" : "shown again");
+        manager.Entrance->ShowWalkIntro();
+        const std::vector<Engine::Animator*> walkers =
+            manager.Entrance->WalkIntro->GetComponentsInChildren<Engine::Animator>();
+        ASSERT_EQ(static_cast<std::size_t>(2 * Content::ENTRANCE_PLAYERS_PER_SIDE), walkers.size());
+        const float startZ = walkers[0]->GetTransform().Position().z;
+        Step();
+        EXPECT_LT(walkers[0]->GetFloat("Vertical"), 0.1f) << "they set off from standing";
+        Step(60);
+        for (Engine::Animator* walker : walkers) {
+            EXPECT_EQ("Locomotion", walker->CurrentStateName(0));
+            EXPECT_NEAR(0.25f, walker->GetFloat("Vertical"), 0.03f) << "a relaxed walk, as play's";
+            EXPECT_NEAR(0.0f, walker->GetFloat("Horizontal"), 1e-4f) << "straight ahead";
+        }
+        // A walk blends the idle into the jog, so the planted foot creeps a little (about 0.47 m
+        // a metre walked); a run played at the walk's pace slides about 3.9.
+        EXPECT_LT(FootSlip(*walkers[0], 240), 0.6) << "the planted foot slides along the grass";
+        EXPECT_LT(FootSlip(*walkers.back(), 120), 0.6);
+        // 1.1 m a real second, as far as the walk-in's 7 s took them before.
+        const float walked = walkers[0]->GetTransform().Position().z - startZ;
+        EXPECT_NEAR(Content::ENTRANCE_WALK_SPEED * MatchEngine::MatchPause::NORMAL_TIME_SCALE * (421.0f / 60.0f),
+                    walked, 0.1f);
+        manager.Entrance->HideAll();
+        Step();
     }
 }
 
