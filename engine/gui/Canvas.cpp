@@ -380,13 +380,14 @@ void Canvas::Update(int screenWidth, int screenHeight) {
         ++layoutBuilds_;
         graphicsDirty_ = true;
     }
-    if (graphicsDirty_ || GraphicsChanged()) {
+    if (graphicsDirty_ || atlasGeneration_ != GlyphAtlas::Generation() || GraphicsChanged()) {
         RebuildDrawList();
         graphicsDirty_ = false;
     }
 }
 
 void Canvas::RebuildDrawList() {
+    atlasGeneration_ = GlyphAtlas::Generation();
     drawList_.canvas = GetObject().Name();
     drawList_.sortOrder = sortOrder_;
     Detail::DrawListBuilder(*this).Build();

@@ -103,7 +103,7 @@ private:
     friend class Detail::GuiSystem;
     friend class Detail::DrawListBuilder;
     /// Phase 7: follows the screen (screen-space roots), rebuilds dirty layouts, then the
-    /// draw list when any graphic changed.
+    /// draw list when any graphic changed or a glyph page grew.
     void Update(int screenWidth, int screenHeight);
     void PlaceOnScreen(int screenWidth, int screenHeight);
     bool GraphicsChanged() const;
@@ -123,6 +123,9 @@ private:
     bool inLayout_ = false;
     std::uint64_t drawListBuilds_ = 0;
     std::uint64_t layoutBuilds_ = 0;
+    /// The glyph atlases' generation the draw list was built in: a page grown since moved the
+    /// uvs of its texts.
+    std::uint64_t atlasGeneration_ = 0;
     UiDrawList drawList_;
 
     /// What the last build drew, to notice a moved transform or a changed graphic without a

@@ -28,7 +28,22 @@ const char* StyleFile(FontStyle style) {
 
 constexpr int PADDING = 1;
 
+std::uint64_t generation = 0;
+
+/// The smallest power of two from `floor` that holds `n`, at most the largest page.
+int PageSide(int n, int floor) {
+    int side = floor;
+    while (side < n && side < GlyphAtlas::MAX_SIZE) {
+        side *= 2;
+    }
+    return side;
+}
+
 } // namespace
+
+std::uint64_t GlyphAtlas::Generation() {
+    return generation;
+}
 
 GlyphAtlas& GlyphAtlas::Get(FontStyle style, int pixelSize) {
     // Never destroyed: an atlas's texture reports its GPU copy gone when it goes, and at exit
@@ -66,8 +81,11 @@ GlyphAtlas::GlyphAtlas(FontStyle style, int pixelSize) : style_(style), pixelSiz
     }
     // Glyphs are drawn at their rasterised size on whole pixels: nearest texels are exact.
     // Clear white between glyphs, like the glyphs' own clear texels: an atlas of white texels
-    // is kept by the renderer as its alpha alone, a quarter of the memory.
-    texture_ = Texture::Create(Image(SIZE, SIZE, Color32{255, 255, 255, 0}), TextureWrap::Clamp,
+    // is kept by the renderer as its alpha alone, a quarter of the memory. The first page is
+    // one row of a few glyphs; it grows as text needs more.
+    const int width = PageSide(pixelSize * 2, 32);
+    const int height = PageSide(lineSkip_ + PADDING, 16);
+    texture_ = Texture::Create(Image(width, height, Color32{255, 255, 255, 0}), TextureWrap::Clamp,
                                TextureFilter::Point, Format("GlyphAtlas {0} {1}px", primary, pixelSize));
 }
 
@@ -80,20 +98,37 @@ int GlyphAtlas::Kerning(char32_t left, char32_t right) const {
 }
 
 bool GlyphAtlas::Pack(const Image& image, AtlasGlyph& glyph) {
-    int w = image.Width();
-    int h = image.Height();
-    if (shelfX_ + w + PADDING > SIZE) {
-        shelfX_ = 0;
-        shelfY_ += shelfHeight_ + PADDING;
-        shelfHeight_ = 0;
-    }
-    if (shelfY_ + h > SIZE || w > SIZE) {
+    const int w = image.Width();
+    const int h = image.Height();
+    auto full = [this] {
         if (!fullLogged_) {
             fullLogged_ = true;
-            Log::Warning("[Text] The glyph atlas of {0} px is full; further characters draw as boxes",
-                         pixelSize_);
+            Log::Warning("[Text] The glyph atlas of {0} px is full; further characters draw as boxes", pixelSize_);
         }
         return false;
+    };
+    if (w > MAX_SIZE || h > MAX_SIZE) {
+        return full();
+    }
+    for (;;) {
+        int x = shelfX_;
+        int y = shelfY_;
+        if (x + w + PADDING > PageWidth()) {
+            x = 0;
+            y = shelfY_ + shelfHeight_ + PADDING;
+        }
+        if (w <= PageWidth() && y + h <= PageHeight()) {
+            if (x == 0 && y != shelfY_) {
+                shelfY_ = y;
+                shelfHeight_ = 0;
+            }
+            shelfX_ = x;
+            break;
+        }
+        // A glyph wider than the page widens it; else the page grows toward a square.
+        if (!Grow(w > PageWidth() || PageHeight() >= PageWidth())) {
+            return full();
+        }
     }
     Image& px = texture_->EditPixels();
     for (int y = 0; y < h; ++y) {
@@ -103,11 +138,50 @@ bool GlyphAtlas::Pack(const Image& image, AtlasGlyph& glyph) {
     }
     glyph.width = w;
     glyph.height = h;
-    glyph.uv0 = Vector2(static_cast<float>(shelfX_) / SIZE, 1.0f - static_cast<float>(shelfY_ + h) / SIZE);
-    glyph.uv1 = Vector2(static_cast<float>(shelfX_ + w) / SIZE, 1.0f - static_cast<float>(shelfY_) / SIZE);
+    glyph.pageX = shelfX_;
+    glyph.pageY = shelfY_;
+    SetUv(glyph);
     shelfX_ += w + PADDING;
     shelfHeight_ = std::max(shelfHeight_, h);
     return true;
+}
+
+bool GlyphAtlas::Grow(bool wider) {
+    const int width = PageWidth();
+    const int height = PageHeight();
+    if (wider && width >= MAX_SIZE) {
+        wider = false;
+    } else if (!wider && height >= MAX_SIZE) {
+        wider = true;
+    }
+    const int newWidth = wider ? width * 2 : width;
+    const int newHeight = wider ? height : height * 2;
+    if (newWidth > MAX_SIZE || newHeight > MAX_SIZE) {
+        return false;
+    }
+    Image page(newWidth, newHeight, Color32{255, 255, 255, 0});
+    const std::uint8_t* from = texture_->Pixels().Bytes().data();
+    std::uint8_t* to = page.Bytes().data();
+    const auto row = static_cast<size_t>(width) * 4;
+    const auto newRow = static_cast<size_t>(newWidth) * 4;
+    for (size_t y = 0; y < static_cast<size_t>(height); ++y) {
+        std::copy_n(from + y * row, row, to + y * newRow);
+    }
+    texture_->SetPixels(std::move(page));
+    for (auto& [c, g] : glyphs_) {
+        if (g.width > 0 && g.height > 0) {
+            SetUv(g);
+        }
+    }
+    ++generation;
+    return true;
+}
+
+void GlyphAtlas::SetUv(AtlasGlyph& glyph) const {
+    const auto w = static_cast<float>(PageWidth());
+    const auto h = static_cast<float>(PageHeight());
+    glyph.uv0 = Vector2(static_cast<float>(glyph.pageX) / w, 1.0f - static_cast<float>(glyph.pageY + glyph.height) / h);
+    glyph.uv1 = Vector2(static_cast<float>(glyph.pageX + glyph.width) / w, 1.0f - static_cast<float>(glyph.pageY) / h);
 }
 
 AtlasGlyph GlyphAtlas::Missing() {

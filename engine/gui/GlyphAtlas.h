@@ -6,6 +6,11 @@
 /// as the replacement mark (U+FFFD, or a hollow box if no face has that either), never an
 /// error.
 /// Atlases are shared per (style, size) and live until the process ends. Main thread only.
+///
+/// A page starts small and doubles (height, then width) up to MAX_SIZE whenever a glyph does
+/// not fit: most atlases hold a few dozen glyphs, and a page of the largest size for each would
+/// be megabytes of clear texels. Growing keeps every glyph's pixels where they were, but moves
+/// every uv of the atlas; Generation() tells the canvases to build their texts again.
 
 #include "engine/render/FontFace.h"
 #include "engine/render/Texture.h"
@@ -24,7 +29,10 @@ struct AtlasGlyph {
     int width = 0;
     int height = 0;
     int advance = 0;
-    /// uv of the image: bottom-left and top-right.
+    /// Top-left of the image on the page, pixels from the page's top-left.
+    int pageX = 0;
+    int pageY = 0;
+    /// uv of the image: bottom-left and top-right (they move when the page grows).
     Vector2 uv0{0.0f};
     Vector2 uv1{0.0f};
     /// False when this is the replacement mark standing in for a missing character.
@@ -33,7 +41,8 @@ struct AtlasGlyph {
 
 class GlyphAtlas {
 public:
-    static constexpr int SIZE = 1024;
+    /// The largest page, each way: a font that fills it draws further characters as boxes.
+    static constexpr int MAX_SIZE = 1024;
     /// The replacement mark drawn for characters no font has.
     static constexpr char32_t REPLACEMENT = 0xFFFD;
 
@@ -53,11 +62,18 @@ public:
     bool HasCharacter(char32_t c);
 
     const std::shared_ptr<Texture>& GetTexture() const { return texture_; }
+    int PageWidth() const { return texture_->Width(); }
+    int PageHeight() const { return texture_->Height(); }
+    /// Grows whenever the page of any atlas grows: uvs taken before then are stale.
+    static std::uint64_t Generation();
 
     GlyphAtlas(FontStyle style, int pixelSize);
 
 private:
     bool Pack(const Image& image, AtlasGlyph& glyph);
+    /// Doubles the page's height (or its width, once it is as tall as wide); false at MAX_SIZE.
+    bool Grow(bool wider);
+    void SetUv(AtlasGlyph& glyph) const;
     AtlasGlyph Missing();
 
     FontStyle style_;

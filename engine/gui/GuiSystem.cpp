@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/gui/Canvas.h"
+#include "engine/gui/GlyphAtlas.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 
@@ -82,10 +83,16 @@ void GuiSystem::Step() {
         });
         orderStale_ = false;
     }
-    // By index: a layout callback could enable or disable a canvas.
-    for (size_t i = 0; i < canvases_.size(); ++i) {
-        canvases_[i]->Update(w, h);
-    }
+    // By index: a layout callback could enable or disable a canvas. A canvas that grew a glyph
+    // page leaves the ones built before it with stale uvs: they build again before anything
+    // draws.
+    std::uint64_t generation = 0;
+    do {
+        generation = GlyphAtlas::Generation();
+        for (size_t i = 0; i < canvases_.size(); ++i) {
+            canvases_[i]->Update(w, h);
+        }
+    } while (generation != GlyphAtlas::Generation());
 }
 
 void GuiSystem::CollectDrawLists(int screenWidth, int screenHeight, std::vector<const UiDrawList*>& out) {

@@ -3,6 +3,7 @@
 
 #include "engine/gui/Canvas.h"
 #include "engine/gui/CanvasGroup.h"
+#include "engine/gui/GlyphAtlas.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/Mask.h"
 #include "engine/gui/Outline.h"
@@ -16,6 +17,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace Halvex::Tests {
 namespace {
@@ -201,6 +203,51 @@ TEST_F(GlGui, FullyTransparentRunsChangeNothingAndWhatIsSeenStillDraws) {
     still.SetColor(Color{1, 1, 1, 0.5f});
     shot = Shoot("gui_still_shown.png");
     EXPECT_NEAR(134, At(shot, {50, 50}).r, 6);
+}
+
+TEST_F(GlGui, GlyphsPackedAfterThePageWasDrawnDrawAndTheTextsBeforeThemStay) {
+    // Each line brings characters its page has not seen; the page grows under the lines drawn
+    // before it.
+    const char* const lines[] = {"Ab", "CDEFGHIJKLMN", "OPQRSTUVWXYZ0123456789", "cdefghijklmnopqrstuvwxyz"};
+    const std::uint64_t generation = GlyphAtlas::Generation();
+    std::vector<Engine::Image> drawn;
+    auto region = [](const Engine::Image& shot, int line) {
+        // Reference rect (40, 880 - 200 line) 1840 x 150, in pixels from the top.
+        const int x0 = 27;
+        const int y0 = 720 - (880 - 200 * line + 150) * 2 / 3;
+        Engine::Image out(1227, 100);
+        for (int y = 0; y < out.Height(); ++y) {
+            for (int x = 0; x < out.Width(); ++x) {
+                out.Set(x, y, shot.At(x0 + x, y0 + y));
+            }
+        }
+        return out;
+    };
+    for (int line = 0; line < 4; ++line) {
+        auto& text = Rect(std::string("Line") + std::to_string(line), {40, 880.0f - 200.0f * static_cast<float>(line)},
+                          {1840, 150})
+                         .GetObject()
+                         .AddComponent<Text>();
+        text.SetFontSize(60);
+        text.SetWrap(false);
+        text.SetText(lines[line]);
+        Engine::Image shot = Shoot(("gui_glyphs_" + std::to_string(line) + ".png").c_str());
+        SCOPED_TRACE(lines[line]);
+        Engine::Image mine = region(shot, line);
+        int lit = 0;
+        for (int y = 0; y < mine.Height(); ++y) {
+            for (int x = 0; x < mine.Width(); ++x) {
+                lit += mine.At(x, y).r > 200 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(lit, 60 * static_cast<int>(std::string(lines[line]).size())) << "the new glyphs show";
+        for (int before = 0; before < line; ++before) {
+            EXPECT_TRUE(drawn[static_cast<size_t>(before)].Bytes() == region(shot, before).Bytes())
+                << "line " << before << " changed when line " << line << " came";
+        }
+        drawn.push_back(mine);
+    }
+    EXPECT_GE(GlyphAtlas::Generation(), generation + 2) << "the page did not grow under drawn text";
 }
 
 } // namespace

@@ -1,10 +1,15 @@
-// Text sizes and wrapping, and the replacement mark for characters no font has.
+// Text sizes and wrapping, the replacement mark for characters no font has, and glyph pages that
+// grow as text needs them.
 
 #include "engine/gui/GlyphAtlas.h"
 #include "engine/gui/Text.h"
 #include "tests/engine/gui/GuiFixture.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Halvex::Tests {
 namespace {
@@ -112,6 +117,116 @@ TEST_F(TextLayout, AlignmentPlacesTheBlockInTheRect) {
             EXPECT_NEAR(100.0f, (minY + maxY) * 0.5f, 12.0f);
             EXPECT_NEAR(150.0f, (minX + maxX) * 0.5f, 6.0f);
         }
+    }
+}
+
+/// Letters, digits and accented letters: more than a first glyph page holds.
+const char32_t* const MANY = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789ÀÉÎÕÜçñßøå";
+
+std::string Utf8(std::u32string_view text) {
+    std::string out;
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+/// The pixels of `g` where its uvs say it is on the page.
+Engine::Image AtUv(const GlyphAtlas& atlas, const AtlasGlyph& g) {
+    const Engine::Image& page = atlas.GetTexture()->Pixels();
+    const int x0 = static_cast<int>(std::lround(g.uv0.x * static_cast<float>(atlas.PageWidth())));
+    const int y0 = static_cast<int>(std::lround((1.0f - g.uv1.y) * static_cast<float>(atlas.PageHeight())));
+    Engine::Image out(g.width, g.height);
+    for (int y = 0; y < g.height; ++y) {
+        for (int x = 0; x < g.width; ++x) {
+            out.Set(x, y, page.At(x0 + x, y0 + y));
+        }
+    }
+    return out;
+}
+
+TEST(GlyphPage, GrowsAsGlyphsArriveAndEveryGlyphKeepsItsPixels) {
+    GlyphAtlas& atlas = GlyphAtlas::Get(Engine::FontStyle::Mono, 41);
+    const int firstArea = atlas.PageWidth() * atlas.PageHeight();
+    const std::uint64_t firstGeneration = GlyphAtlas::Generation();
+    std::u32string packed;
+    std::vector<Engine::Image> images;
+    for (const char32_t* c = MANY; *c != 0; ++c) {
+        const AtlasGlyph& g = atlas.Glyph(*c);
+        ASSERT_TRUE(g.found);
+        ASSERT_GT(g.width, 0);
+        packed.push_back(*c);
+        images.push_back(AtUv(atlas, g));
+        // Every glyph packed so far still reads, through its uvs, the pixels it was packed with.
+        for (size_t i = 0; i < packed.size(); ++i) {
+            const AtlasGlyph& earlier = atlas.Glyph(packed[i]);
+            ASSERT_EQ(images[i].Bytes(), AtUv(atlas, earlier).Bytes())
+                << "glyph " << i << " after packing " << packed.size() << " on a page of " << atlas.PageWidth()
+                << " x " << atlas.PageHeight();
+        }
+    }
+    EXPECT_GT(atlas.PageWidth() * atlas.PageHeight(), firstArea);
+    EXPECT_GT(GlyphAtlas::Generation(), firstGeneration);
+    EXPECT_LE(atlas.PageWidth(), GlyphAtlas::MAX_SIZE);
+    EXPECT_LE(atlas.PageHeight(), GlyphAtlas::MAX_SIZE);
+    // No two glyphs share a texel.
+    for (size_t i = 0; i < packed.size(); ++i) {
+        for (size_t j = i + 1; j < packed.size(); ++j) {
+            const AtlasGlyph& a = atlas.Glyph(packed[i]);
+            const AtlasGlyph& b = atlas.Glyph(packed[j]);
+            const bool apart = a.pageX + a.width <= b.pageX || b.pageX + b.width <= a.pageX ||
+                               a.pageY + a.height <= b.pageY || b.pageY + b.height <= a.pageY;
+            EXPECT_TRUE(apart) << "glyphs " << i << " and " << j;
+        }
+    }
+}
+
+TEST_F(TextLayout, TextsBuiltBeforeTheirGlyphPageGrewDrawWithItsNewUvs) {
+    // The growing text comes after the one built first: in its canvas, or in a canvas built after.
+    struct Case {
+        const char* name;
+        bool sameCanvas;
+        int pixels;
+    };
+    for (Case c : {Case{"same canvas", true, 37}, Case{"later canvas", false, 39}}) {
+        SCOPED_TRACE(c.name);
+        text->SetFontStyle(Engine::FontStyle::Mono);
+        text->SetFontSize(static_cast<float>(c.pixels));
+        text->SetText("A");
+        Step();
+        Canvas& other = c.sameCanvas ? *canvas : MakeCanvas("Later");
+        RectTransform& moreRect = MakeRect("More", other.GetObject(), {0, 0}, {0, 0}, {0, 400}, {1900, 600}, {0, 0});
+        Text& more = Add<Text>(moreRect);
+        more.SetFontStyle(Engine::FontStyle::Mono);
+        more.SetFontSize(static_cast<float>(c.pixels));
+        more.SetText(Utf8(MANY));
+        const std::uint64_t before = GlyphAtlas::Generation();
+        Step();
+        ASSERT_GT(GlyphAtlas::Generation(), before) << "the page did not grow";
+        const AtlasGlyph& a = GlyphAtlas::Get(Engine::FontStyle::Mono, c.pixels).Glyph(U'A');
+        const auto& vertices = canvas->DrawList().vertices;
+        ASSERT_GE(vertices.size(), 4u);
+        Engine::Vector2 lo = vertices[0].uv;
+        Engine::Vector2 hi = vertices[0].uv;
+        for (size_t i = 1; i < 4; ++i) {
+            lo = glm::min(lo, vertices[i].uv);
+            hi = glm::max(hi, vertices[i].uv);
+        }
+        EXPECT_FLOAT_EQ(a.uv0.x, lo.x);
+        EXPECT_FLOAT_EQ(a.uv0.y, lo.y);
+        EXPECT_FLOAT_EQ(a.uv1.x, hi.x);
+        EXPECT_FLOAT_EQ(a.uv1.y, hi.y);
+        Engine::Destroy(c.sameCanvas ? &moreRect.GetObject() : &other.GetObject());
+        Step();
     }
 }
 
