@@ -286,16 +286,16 @@ PlayerBody BuildPlayer(const std::string& objectName, const PlayerLook& look,
         body.AddPart(bone, shared.bones[boneDef.name]);
     }
 
-    Engine::TextTextureDesc number;
-    number.text = std::to_string(look.number);
-    number.color = look.lettering;
-    number.scale = 0.82f;
-    out.numberTexture = Engine::TextTexture::Create(number, &root);
-    Engine::TextTextureDesc name;
-    name.text = look.name;
-    name.color = look.lettering;
-    name.scale = 0.15f;
-    out.nameTexture = Engine::TextTexture::Create(name, &root);
+    auto lettering = [&](std::string text, float scale) {
+        Engine::TextTextureDesc desc;
+        desc.text = std::move(text);
+        desc.color = look.lettering;
+        desc.scale = scale;
+        return look.sharedLettering ? Engine::TextureRef(Engine::TextTexture::Shared(desc))
+                                    : Engine::TextureRef(Engine::TextTexture::Create(desc, &root));
+    };
+    out.numberTexture = lettering(std::to_string(look.number), 0.82f);
+    out.nameTexture = lettering(look.name, 0.15f);
 
     out.bodyMaterial = Engine::Material::Copy(*shared.bodyTemplate, &root);
     out.bodyMaterial->SetColor("_SkinColor", look.skin);

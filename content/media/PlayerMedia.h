@@ -14,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Owned.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/TextureRef.h"
 
 #include <array>
 #include <memory>
@@ -60,17 +61,31 @@ struct PlayerLook {
     int hairStyle = 0;
     /// Shirt number and name colour.
     Engine::Color lettering{1, 1, 1, 1};
+    /// Every body of this look wears the same lettering textures instead of targets of its own
+    /// (the templates' stand-in look, worn by dozens of bodies until each is dressed as its
+    /// player).
+    bool sharedLettering = false;
 };
+
+/// The look a template's body is built in: the default look, its lettering shared by every
+/// body built so.
+inline PlayerLook TemplateLook() {
+    PlayerLook look;
+    look.sharedLettering = true;
+    return look;
+}
 
 struct PlayerBody {
     Engine::Object* root = nullptr;
     Engine::Object* model = nullptr;
     Engine::SkinnedMeshRenderer* body = nullptr;
     std::array<Engine::MeshRenderer*, HAIR_STYLE_COUNT> hair{};
-    /// Owned by the root: they go when the player is destroyed.
+    /// Owned by the root: it goes when the player is destroyed.
     Engine::Owned<Engine::Material> bodyMaterial;
-    Engine::Owned<Engine::RenderTexture> numberTexture;
-    Engine::Owned<Engine::RenderTexture> nameTexture;
+    /// Render targets owned by the root, or the look's shared textures (`sharedLettering`);
+    /// empty when the text could not be drawn.
+    Engine::TextureRef numberTexture;
+    Engine::TextureRef nameTexture;
 };
 
 /// Builds a player under `parent` (null: at the scene root) wearing `kit` (shared by the

@@ -110,7 +110,7 @@ private:
 /// animator playing `controller`.
 Engine::Animator& Showcase(const std::string& name, bool awaySide, const char* controller, const Vector3& at,
                            float yawDegrees, Object& parent) {
-    PlayerBody drawn = BuildPlayer(name, PlayerLook{}, nullptr, &parent);
+    PlayerBody drawn = BuildPlayer(name, TemplateLook(), nullptr, &parent);
     Object& root = *drawn.root;
     root.GetTransform().SetLocalPosition(at);
     root.GetTransform().SetLocalEulerAngles(Vector3(0.0f, yawDegrees, 0.0f));

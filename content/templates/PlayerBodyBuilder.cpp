@@ -208,7 +208,7 @@ Engine::Ref<Object> Anchor(const char* name, Object* parent, const Vector3& offs
 }
 
 Object& BuildPlayerBody() {
-    PlayerBody drawn = BuildPlayer("PlayerBody", PlayerLook{}, nullptr, nullptr);
+    PlayerBody drawn = BuildPlayer("PlayerBody", TemplateLook(), nullptr, nullptr);
     Object& root = *drawn.root;
     Object& model = *drawn.model;
 

@@ -3,8 +3,25 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/TextRasterizer.h"
+
+#include <map>
+#include <tuple>
 
 namespace Engine {
+
+namespace {
+
+/// Everything that shows in a text texture.
+auto KeyOf(const TextTextureDesc& d, int width, int height) {
+    auto colour = [](const Color& c) { return std::make_tuple(c.r, c.g, c.b, c.a); };
+    return std::make_tuple(d.text, colour(d.color), d.scale, width, height, d.bold, d.outlinePixels,
+                           colour(d.outlineColor));
+}
+using SharedKey = decltype(KeyOf(TextTextureDesc{}, 0, 0));
+
+} // namespace
 
 Owned<RenderTexture> TextTexture::Create(const TextTextureDesc& desc, Object* owner) {
     RenderTextureDesc rt;
@@ -25,6 +42,30 @@ Owned<RenderTexture> TextTexture::Create(const TextTextureDesc& desc, Object* ow
     }
     system->Backend().WriteText(*t, desc);
     return target;
+}
+
+std::shared_ptr<Texture> TextTexture::Shared(const TextTextureDesc& desc) {
+    const int width = desc.resolution;
+    const int height = desc.height > 0 ? desc.height : desc.resolution;
+    if (width < 1 || height < 1 || width > RenderTexture::MAX_SIZE || height > RenderTexture::MAX_SIZE) {
+        Log::Error("[TextTexture] A text texture of {0} x {1} is out of range", width, height);
+        return nullptr;
+    }
+    static std::map<SharedKey, std::weak_ptr<Texture>> shared;
+    const SharedKey key = KeyOf(desc, width, height);
+    if (std::shared_ptr<Texture> held = shared[key].lock()) {
+        return held;
+    }
+    std::erase_if(shared, [](const auto& entry) { return entry.second.expired(); });
+    std::string error;
+    Image pixels = Detail::RasterizeText(desc, width, height, &error);
+    if (pixels.IsEmpty()) {
+        Log::ErrorOnce("text-raster", Format("[TextTexture] No text drawn: {0}", error));
+        return nullptr;
+    }
+    auto texture = Texture::Create(std::move(pixels), TextureWrap::Repeat, TextureFilter::Bilinear, "Text " + desc.text);
+    shared[key] = texture;
+    return texture;
 }
 
 } // namespace Engine

@@ -8,6 +8,7 @@
 #include "engine/render/Owned.h"
 #include "engine/render/RenderTexture.h"
 
+#include <memory>
 #include <string>
 
 namespace Engine {
@@ -31,11 +32,18 @@ struct TextTextureDesc {
     Color outlineColor{0, 0, 0, 1};
 };
 
+class Texture;
+
 class TextTexture {
 public:
     /// A new render target of `desc.resolution` × (`desc.height` or `desc.resolution`) pixels
     /// (RGBA8, no depth, wrap repeat) with the text drawn in, owned by `owner`.
     static Owned<RenderTexture> Create(const TextTextureDesc& desc, Object* owner);
+    /// The same pixels drawn once on the CPU into a texture (bilinear, wrap repeat) that every
+    /// caller asking for the same text shares while one of them holds it: the lettering of
+    /// many bodies of one look costs one texture. It keeps its pixels, so a render system
+    /// started later draws it too. Null when the size is out of range or no font opens.
+    static std::shared_ptr<Texture> Shared(const TextTextureDesc& desc);
 };
 
 } // namespace Engine

@@ -40,6 +40,33 @@ protected:
     ~PlayerBodyTemplateTest() override { Players::PlayerBodyTemplate::ForgetCurrentForTests(); }
 };
 
+TEST_F(PlayerBodyTemplateTest, BodiesBuiltFromTheTemplateWearOneStandInLettering) {
+    // Every body starts in the stand-in look until it is dressed as its player: one number
+    // and one name texture for all of them, not a pair of render targets each.
+    const Engine::Material* first = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        Engine::Object* body = Engine::Instantiate(Content::PLAYER_BODY_TEMPLATE, Engine::Vector3(0.0f),
+                                                   Engine::IDENTITY_ROTATION);
+        ASSERT_NE(nullptr, body);
+        auto* drawn = body->GetComponentInChildren<Engine::SkinnedMeshRenderer>(true);
+        ASSERT_NE(nullptr, drawn);
+        const Engine::Material* skin = drawn->SharedMaterial(1);
+        ASSERT_NE(nullptr, skin);
+        for (const char* property : {"_PlayerNumberRenderTexture", "_PlayerNameRenderTexture"}) {
+            SCOPED_TRACE(property);
+            const Engine::TextureRef lettering = skin->GetTexture(property);
+            ASSERT_NE(nullptr, lettering.AsTexture());
+            EXPECT_EQ(nullptr, lettering.AsRenderTexture());
+            if (first != nullptr) {
+                EXPECT_EQ(first->GetTexture(property).SharedTexture(), lettering.SharedTexture());
+            }
+        }
+        if (first == nullptr) {
+            first = skin;
+        }
+    }
+}
+
 TEST_F(PlayerBodyTemplateTest, TheHolderNamesTheRegisteredTemplate) {
     const Players::PlayerBodyTemplate* holder = Players::PlayerBodyTemplate::Current();
     ASSERT_NE(nullptr, holder);

@@ -289,6 +289,39 @@ TEST_F(GlRender, TextTexturesHoldTheGlyphsInTheirColour) {
     EXPECT_EQ(0, pixels.At(2, 2).a) << "a transparent background";
 }
 
+TEST_F(GlRender, ASharedTextTextureHoldsWhatATargetOfTheSameTextHoldsWhileAnyoneHoldsIt) {
+    Object& player = Make("Player");
+    Engine::TextTextureDesc desc;
+    desc.text = "PLAYER";
+    desc.color = Color{1, 1, 0, 1};
+    desc.scale = 0.15f;
+    std::shared_ptr<Engine::Texture> shared = Engine::TextTexture::Shared(desc);
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(Engine::TextureFilter::Bilinear, shared->Filter());
+    EXPECT_EQ(Engine::TextureWrap::Repeat, shared->Wrap());
+    EXPECT_TRUE(Engine::TextTexture::Create(desc, &player)->ReadPixels().Bytes() == shared->Pixels().Bytes());
+    EXPECT_EQ(shared, Engine::TextTexture::Shared(desc)) << "the same text, the same texture";
+    // Anything that shows is a text of its own.
+    struct Change {
+        const char* what;
+        void (*apply)(Engine::TextTextureDesc&);
+    };
+    for (Change c : {Change{"text", [](Engine::TextTextureDesc& d) { d.text = "PLAYEE"; }},
+                     Change{"colour", [](Engine::TextTextureDesc& d) { d.color.b = 0.5f; }},
+                     Change{"scale", [](Engine::TextTextureDesc& d) { d.scale = 0.2f; }},
+                     Change{"height", [](Engine::TextTextureDesc& d) { d.height = 64; }},
+                     Change{"weight", [](Engine::TextTextureDesc& d) { d.bold = false; }},
+                     Change{"outline", [](Engine::TextTextureDesc& d) { d.outlinePixels = 2; }}}) {
+        Engine::TextTextureDesc other = desc;
+        c.apply(other);
+        EXPECT_NE(shared, Engine::TextTexture::Shared(other)) << c.what;
+    }
+    // Held by no one, it goes.
+    const std::weak_ptr<Engine::Texture> watched = shared;
+    shared.reset();
+    EXPECT_TRUE(watched.expired());
+}
+
 TEST_F(GlRender, ShadersThatDeclareAGlobalReceiveIt) {
     Engine::ShaderDesc desc;
     desc.name = "Tests/GlobalRed";
