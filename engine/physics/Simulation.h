@@ -180,11 +180,29 @@ struct Event {
     ListenerType* type;
 };
 
+/// Bullet's world, stepping as Bullet does with the repeats left out: a body's motion is
+/// predicted once from its pose and velocities, and that prediction serves the predictive
+/// contacts and, when the solver left the body as it was, the integration (each would work it
+/// out again from the same inputs). Damping of zero is not applied (it scales by one).
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     /// Predictive manifolds live until the next step; drop them when a body leaves.
     void DropPredictiveContacts() { releasePredictiveContacts(); }
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override;
+    void createPredictiveContacts(btScalar timeStep) override;
+    void integrateTransforms(btScalar timeStep) override;
+
+private:
+    /// What a body's prediction was made from, by its place in m_nonStaticRigidBodies.
+    struct Predicted {
+        btTransform pose;
+        btVector3 velocity;
+        btVector3 angularVelocity;
+    };
+    btAlignedObjectArray<Predicted> predicted_;
 };
 
 class Simulation {

@@ -420,7 +420,13 @@ void Simulation::WriteBackBodies() {
         Transform& t = rb.GetTransform();
         if (!rb.IsKinematic() && HasConstraint(rb.Constraints(), BodyConstraints::FreezeRotation)) {
             // The rotation is the one read from the transform at the last teleport.
-            t.SetPosition(FromBt(x.getOrigin()) - Rotate(t.Rotation(), b.offsetPosition));
+            const Vector3 p = FromBt(x.getOrigin()) - Rotate(t.Rotation(), b.offsetPosition);
+            // A body at the root that the step left where its transform has it (a player
+            // nobody pushed): the same position written again would change only the stamp.
+            const bool root = t.Parent() == nullptr && t.GetPoseSource() == nullptr;
+            if (!root || !SameBits(ToBt(p), ToBt(t.LocalPosition()))) {
+                t.SetPosition(p);
+            }
         } else {
             Quaternion r = FromBt(x.getRotation()) * Inverse(b.offsetRotation);
             t.SetPositionAndRotation(FromBt(x.getOrigin()) - Rotate(r, b.offsetPosition), r);

@@ -1,7 +1,9 @@
-// Contacts the solver is spared: a body held at its height and unable to turn gets nothing
-// from the ground under it, so that contact skips the solver; every contact that can push
-// (a wall beside the held body, the ground under a free one, a ball on the held body's head)
-// is still solved, and the skipped one is still reported.
+// Work the step leaves out. Contacts the solver is spared: a body held at its height and unable
+// to turn gets nothing from the ground under it, so that contact skips the solver; every
+// contact that can push (a wall beside the held body, the ground under a free one, a ball on
+// the held body's head) is still solved, and the skipped one is still reported. A body's motion
+// is predicted once a step: a body the solver changed still moves by what the solver left it,
+// and a fast one still gets its predictive contact in the step it reaches a wall.
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -85,6 +87,51 @@ TEST_F(SolverTest, TheGroundUnderAHeldBodyStillReportsEveryStep) {
     }
     // Ground friction would have slowed it: the held body slides on at its own drag law.
     EXPECT_NEAR(2.0f / std::pow(1.0f + 0.02f, 20.0f), player.GetComponent<RigidBody>()->Velocity().x, 1e-4f);
+}
+
+TEST_F(SolverTest, ABodyTheSolverSlowsMovesByWhatTheSolverLeftIt) {
+    // A ball 1 mm from a wall, coming at 1 m/s: the solver lets it close the gap and no more
+    // (0.05 m/s), so after the step it touches the wall; moved by the velocity it had before
+    // the solver, it would end the step 19 mm inside.
+    Engine::Object& wall = Make("Wall");
+    wall.GetTransform().SetPosition({1.1f, 1.0f, 0.0f});
+    wall.AddComponent<BoxCollider>().SetSize({0.2f, 2.0f, 2.0f});
+    Engine::Object& ball = MakeBall({1.0f - BALL_RADIUS - 0.001f, 1.0f, 0.0f});
+    auto& body = *ball.GetComponent<RigidBody>();
+    body.SetUseGravity(false);
+    Step();
+    body.SetVelocity({1.0f, 0.0f, 0.0f});
+    Step();
+    EXPECT_NEAR(1.0f - BALL_RADIUS, ball.GetTransform().Position().x, 1e-3f);
+}
+
+TEST_F(SolverTest, AFastBodyMeetsAThinWallInTheStepItWouldCrossIt) {
+    // The step predicts each body's motion once; a body about to cross a collider within the
+    // step gets a predictive contact from that prediction, so it turns back in that very step.
+    for (const CollisionDetection detection : {CollisionDetection::Continuous, CollisionDetection::ContinuousSpeculative}) {
+        SCOPED_TRACE(static_cast<int>(detection));
+        Engine::Object& wall = Make("Wall");
+        wall.GetTransform().SetPosition({3.0f, 1.0f, 0.0f});
+        wall.AddComponent<BoxCollider>().SetSize({0.05f, 2.0f, 2.0f});
+        Engine::Object& ball = MakeBall({0.0f, 1.0f, 0.0f}, 0.5f);
+        auto& body = *ball.GetComponent<RigidBody>();
+        body.SetUseGravity(false);
+        body.SetDetection(detection);
+        body.SetVelocity({40.0f, 0.0f, 0.0f});
+        auto& calls = ball.AddComponent<PhysicsRecorder>();
+        Vector3 atEnter{0.0f};
+        calls.onCollisionEnter = [&](const Collision&) { atEnter = body.Velocity(); };
+        const int first = StepNumber() + 1;
+        Step(10);
+        ASSERT_EQ(1, calls.Count("CollisionEnter"));
+        // 0.8 m a step: the ball's face (x + 0.11) would pass the wall's (2.975) in the 4th.
+        EXPECT_EQ(first + 3, calls.calls.front().step) << "met in the step it reached the wall";
+        EXPECT_NEAR(-20.0f, atEnter.x, 2.0f) << "and turned back in it";
+        EXPECT_LT(ball.GetTransform().Position().x, 3.0f) << "the ball went through the wall";
+        Engine::Destroy(&ball);
+        Engine::Destroy(&wall);
+        Step();
+    }
 }
 
 } // namespace

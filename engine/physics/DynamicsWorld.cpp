@@ -1,0 +1,106 @@
+// The parts of Bullet's step that DynamicsWorld takes over, each doing what Bullet's own does
+// (same calls on the same values, so the same bits) without working out a result it has.
+
+#include "engine/physics/Simulation.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+namespace Engine::Physics::Detail {
+
+namespace {
+
+bool Moves(const btRigidBody& body) {
+    return !body.isStaticOrKinematicObject();
+}
+
+/// Whether `origin` + `v` dt and `origin` + `w` dt are the same bits. The solver hands a body
+/// it left alone its velocity plus zero, which turns a frozen axis's -0 into +0: the same
+/// sum, unless the origin itself is -0 there.
+bool SameStep(const btVector3& v, const btVector3& w, const btVector3& origin) {
+    for (int i = 0; i < 3; ++i) {
+        if (std::bit_cast<std::uint32_t>(v[i]) == std::bit_cast<std::uint32_t>(w[i])) {
+            continue;
+        }
+        if (v[i] != w[i] || (origin[i] == 0 && std::signbit(origin[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    predicted_.resizeNoInitialize(m_nonStaticRigidBodies.size());
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        if (!Moves(body)) {
+            continue;
+        }
+        // Bullet scales the velocities by (1 - damping)^dt: by exactly one at zero damping (the
+        // bodies are built without Bullet's additional damping).
+        if (body.getLinearDamping() != 0 || body.getAngularDamping() != 0) {
+            body.applyDamping(timeStep);
+        }
+        body.predictIntegratedTransform(timeStep, body.getInterpolationWorldTransform());
+        predicted_[i] = Predicted{body.getWorldTransform(), body.getLinearVelocity(), body.getAngularVelocity()};
+    }
+}
+
+void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        body->setHitFraction(1);
+        if (!body->isActive() || !Moves(*body)) {
+            continue;
+        }
+        // Nothing moved the body since its prediction: Bullet's own test of the motion it
+        // would predict again, and its sweep only for a body that passes it.
+        const btScalar squareMotion =
+            (body->getInterpolationWorldTransform().getOrigin() - body->getWorldTransform().getOrigin()).length2();
+        if (getDispatchInfo().m_useContinuous && body->getCcdSquareMotionThreshold() != 0 &&
+            body->getCcdSquareMotionThreshold() < squareMotion) {
+            createPredictiveContactsInternal(&body, 1, timeStep);
+        }
+    }
+}
+
+void DynamicsWorld::integrateTransforms(btScalar timeStep) {
+    if (m_applySpeculativeContactRestitution) {
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        return;
+    }
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        body->setHitFraction(1);
+        if (!body->isActive() || !Moves(*body)) {
+            continue;
+        }
+        if (i >= predicted_.size()) {
+            integrateTransformsInternal(&body, 1, timeStep);
+            continue;
+        }
+        const Predicted& p = predicted_[i];
+        const bool asPredicted = SameBits(p.pose, body->getWorldTransform()) &&
+                                 SameStep(p.velocity, body->getLinearVelocity(), p.pose.getOrigin()) &&
+                                 SameBits(p.angularVelocity, body->getAngularVelocity());
+        if (!asPredicted) {
+            integrateTransformsInternal(&body, 1, timeStep);
+            continue;
+        }
+        const btTransform predicted = body->getInterpolationWorldTransform();
+        const btScalar squareMotion = (predicted.getOrigin() - body->getWorldTransform().getOrigin()).length2();
+        if (getDispatchInfo().m_useContinuous && body->getCcdSquareMotionThreshold() != 0 &&
+            body->getCcdSquareMotionThreshold() < squareMotion) {
+            // The swept case as Bullet has it.
+            integrateTransformsInternal(&body, 1, timeStep);
+            continue;
+        }
+        body->proceedToTransform(predicted);
+    }
+}
+
+} // namespace Engine::Physics::Detail
