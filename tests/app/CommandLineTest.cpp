@@ -67,6 +67,7 @@ TEST(CommandLine, GoodValuesAreReadAsWritten) {
     EXPECT_EQ("brazil", line.options.home.value_or("(none)"));
     EXPECT_FALSE(line.options.away);
     EXPECT_FALSE(line.options.awayAwayKit);
+    EXPECT_TRUE(line.options.awayKitGiven) << "a kit given is worn whatever the other side wears";
     EXPECT_EQ(Content::DayTime::Night, line.options.dayTime);
     EXPECT_EQ(0, line.options.quality.value_or(-1));
     EXPECT_EQ("/tmp/p.json", line.options.prefsFile);
@@ -77,6 +78,7 @@ TEST(CommandLine, GoodValuesAreReadAsWritten) {
     EXPECT_EQ(1u, defaults.options.seed);
     EXPECT_FALSE(defaults.options.quality) << "not given: the stored level applies";
     EXPECT_FALSE(defaults.options.home);
+    EXPECT_FALSE(defaults.options.awayKitGiven) << "not given: the away side's kit follows the clash rule";
 
     const CommandLine help = ParseCommandLine({"--help"});
     EXPECT_EQ(0, help.exitStatus.value_or(-1));
