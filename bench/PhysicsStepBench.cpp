@@ -1,6 +1,7 @@
 // The cost of one physics step of a match: a ball and 25 player capsules on a pitch with the
 // goal frames and zones, players dynamic with frozen height and rotation (four of them
-// kinematic, "physics off"), the ball bouncing among them. Headless; one fixed step per
+// kinematic, "physics off"), the ball bouncing among them; the ground on its own layer, which
+// the players' layer does not meet. Headless; one fixed step per
 // iteration, with the players moved by pose writes before it as the game's tick does.
 
 #include "engine/core/Component.h"
@@ -39,13 +40,14 @@ struct Match {
     RigidBody* ball = nullptr;
 };
 
-void MakeBox(const char* name, Vector3 centre, Vector3 size, bool trigger, const char* tag = "Untagged") {
+Engine::Object& MakeBox(const char* name, Vector3 centre, Vector3 size, bool trigger, const char* tag = "Untagged") {
     Engine::Object& o = Engine::Object::Create(name);
     o.SetTag(tag);
     o.GetTransform().SetPosition(centre);
     auto& box = o.AddComponent<BoxCollider>();
     box.SetSize(size);
     box.SetTrigger(trigger);
+    return o;
 }
 
 Match BuildMatch() {
@@ -53,7 +55,9 @@ Match BuildMatch() {
     Engine::World::Options options;
     options.frameStepSeconds = 0.02;
     m.world = std::make_unique<Engine::World>(options);
-    MakeBox("Ground", {0.0f, -0.5f, 0.0f}, {120.0f, 1.0f, 80.0f}, false);
+    // As in the match template: the held players never meet the ground.
+    MakeBox("Ground", {0.0f, -0.5f, 0.0f}, {120.0f, 1.0f, 80.0f}, false).SetLayer(LayerIndex("Ground"));
+    SetLayersCollide(LayerIndex("Ground"), LayerIndex("Player"), false);
     for (float side : {-1.0f, 1.0f}) {
         for (float z : {-3.66f, 3.66f}) {
             Engine::Object& post = Engine::Object::Create("Post");
