@@ -5,6 +5,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
+#include <optional>
+
 namespace Halvex::Graphics {
 
 void HeadLook::SetAnimator(Engine::Animator* animator) {
@@ -22,11 +24,13 @@ void HeadLook::SetTarget(float deltaTime, const Engine::Vector3& targetWorldPosi
     if (!Engine::IsFinite(deltaTime) || !Engine::IsFinite(targetWorldPosition) || !Engine::IsFinite(weight)) {
         return;
     }
-    Engine::Transform* headBone = nullptr;
+    // The head where it stands at rest, carried by the model: the bone itself would have to be
+    // posed for every player every tick, only to place a point the look eases toward anyway.
+    std::optional<Engine::Vector3> rest;
     if (Engine::Animator* animator = GetAnimator()) {
-        headBone = animator->BoneTransform(Engine::HumanBone::Head);
+        rest = animator->RestBonePosition(Engine::HumanBone::Head);
     }
-    const Engine::Vector3 head = headBone != nullptr ? headBone->Position() : GetTransform().Position();
+    const Engine::Vector3 head = rest ? *rest : GetTransform().Position();
     const Engine::Vector3 up(0, 1, 0);
     const Engine::Vector3 forward = GetTransform().Forward();
     const Engine::Vector3 toTarget(targetWorldPosition.x - head.x, 0.0f, targetWorldPosition.z - head.z);

@@ -13,7 +13,9 @@ namespace Halvex::Graphics {
 
 /// Turns a player's head toward what he is interested in, never more than 40° off the way his
 /// body faces: the look point eases toward a spot 2 m in front of the head, and the animator's
-/// look-at takes it in the IK pass.
+/// look-at takes it in the IK pass. The head is taken where it stands in the rest pose, carried
+/// by the model (Animator::RestBonePosition), so aiming reads no bone: a headless match poses
+/// nobody for it.
 class HeadLook : public Engine::Component, public Engine::AnimatorIKReceiver {
 public:
     /// Metres from the head to the look point.

@@ -1,5 +1,6 @@
-// The head look and the keeper's hands on a real rig: the look point follows the head bone,
-// the animator turns the head toward it, and the hands reach their targets by the weight.
+// The head look and the keeper's hands on a real rig: the look point eases to a spot in front of
+// the head at rest, within the head's limits, the animator turns the head toward it, and the
+// hands reach their targets by the weight.
 
 #include "engine/core/Math.h"
 #include "presentation/graphics/HeadLook.h"
@@ -36,21 +37,128 @@ protected:
     Engine::Animator* animator_ = nullptr;
 };
 
-TEST_F(PresentationIKTest, TheLookPointSitsInFrontOfTheHeadBoneAndTheHeadTurnsToIt) {
-    HeadLook& look = animator_->GetObject().AddComponent<HeadLook>();
-    const Vector3 head = T(HumanBone::Head).Position();
-    for (int i = 0; i < 30; ++i) {
-        look.SetTarget(0.1f, head + Vector3(10, 0, 10), 1.0f);
+/// The head look on rigs whose clip nods the spine hard, turned and moved away from the origin:
+/// the look point comes from where the head stands at rest, carried by the model, never from
+/// the nodding bone.
+class HeadLookOnARigTest : public AnimationTest {
+protected:
+    static constexpr float YAW = 30.0f;
+    /// The rig's hips, spine, chest, neck and head offsets stacked.
+    static constexpr float REST_HEAD_HEIGHT = 0.95f + 0.08f + 0.2f + 0.26f + 0.07f;
+
+    void SetUp() override {
+        WriteSpineClip("Nod", 0.5f, true, -25.0f, 25.0f);
+        controller_ = Load<Engine::AnimatorController>("Nodder", R"({"$type": "AnimatorController",
+            "parameters": [], "layers": [{"name": "Base", "ikPass": true,
+            "states": [{"name": "Nod", "clip": {"$ref": "Clips/Nod"}}]}]})");
+        ASSERT_TRUE(controller_) << JoinLines(LogLines());
+    }
+
+    struct Looker {
+        Engine::Animator* animator;
+        HeadLook* look;
+        Vector3 Forward() const { return animator->GetTransform().Forward(); }
+        Vector3 RestHead() const {
+            return animator->GetTransform().TransformPoint(Vector3(0.0f, REST_HEAD_HEIGHT, 0.0f));
+        }
+        /// The point `metres` away from the rest head, `degrees` clockwise (seen from above)
+        /// off the body's facing, at the head's height.
+        Vector3 Around(float degrees, float metres) const {
+            return RestHead() +
+                   Engine::Rotate(Engine::AngleAxis(degrees, Vector3(0, 1, 0)), Forward()) * metres;
+        }
+    };
+    Looker MakeLooker(const std::string& name) {
+        Engine::Animator& animator = MakeRig(name, controller_);
+        animator.GetTransform().SetPosition(Vector3(3.0f, 0.0f, -2.0f));
+        animator.GetTransform().SetRotation(Engine::AngleAxis(YAW, Vector3(0, 1, 0)));
+        return Looker{&animator, &animator.GetObject().AddComponent<HeadLook>()};
+    }
+
+    std::shared_ptr<Engine::AnimatorController> controller_;
+};
+
+TEST_F(HeadLookOnARigTest, TheHeadTurnsToTheTargetNoMoreThanFortyDegreesOffTheBody) {
+    struct Case {
+        const char* what;
+        float targetDegrees;
+        float lookDegrees;
+        float targetRise;
+    };
+    const Case cases[] = {
+        {"ahead on the right", 20.0f, 20.0f, 0.0f},
+        {"on the right, low", 90.0f, 40.0f, -1.5f},
+        {"behind on the left", -170.0f, -40.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Looker looker = MakeLooker(c.what);
+        const Vector3 target = looker.Around(c.targetDegrees, 6.0f) + Vector3(0.0f, c.targetRise, 0.0f);
+        for (int i = 0; i < 60; ++i) {
+            looker.look->SetTarget(0.1f, target, 1.0f);
+            Step();
+        }
+        const Vector3 want = looker.Around(c.lookDegrees, HeadLook::FORWARD_DIST);
+        EXPECT_NEAR(0.0f, Engine::Distance(want, looker.look->Target()), 1e-3f);
+        EXPECT_GT(looker.look->Weight(), 0.99f);
+        // The head bone looks about that way, whatever the nod does to it.
+        const Vector3 facing = looker.animator->BoneTransform(HumanBone::Head)->Forward();
+        const Vector3 toLook = want - looker.RestHead();
+        EXPECT_LT(Engine::Angle(Vector3(facing.x, 0, facing.z), Vector3(toLook.x, 0, toLook.z)), 5.0f);
+    }
+    // Straight above the head the ground gives no direction: the head looks ahead.
+    const Looker above = MakeLooker("above");
+    for (int i = 0; i < 3; ++i) {
+        above.look->SetTarget(0.1f, above.RestHead() + Vector3(0.0f, 4.0f, 0.0f), 1.0f);
         Step();
     }
-    const float s = std::sin(40.0f * Engine::DEG_TO_RAD) * 2.0f;
-    const float c = std::cos(40.0f * Engine::DEG_TO_RAD) * 2.0f;
-    const Vector3 expected = head + Vector3(s, 0, c);
-    EXPECT_NEAR(Engine::Distance(look.Target(), expected), 0.0f, 0.05f);
-    EXPECT_GT(look.Weight(), 0.9f);
-    // The head bone now looks roughly at the point, about 40° right of the body.
-    const Vector3 facing = T(HumanBone::Head).Forward();
-    EXPECT_LT(Engine::Angle(Vector3(facing.x, 0, facing.z), Vector3(s, 0, c)), 10.0f);
+    EXPECT_NEAR(0.0f, Engine::Distance(above.Around(0.0f, HeadLook::FORWARD_DIST), above.look->Target()), 1e-3f);
+}
+
+TEST_F(HeadLookOnARigTest, TheLookPointEasesTowardANewTargetAtTheHeadsRestHeight) {
+    const Looker looker = MakeLooker("Looker");
+    const float dt = 1.0f / 60.0f;
+    looker.look->SetTarget(0.1f, looker.Around(-40.0f, 5.0f), 1.0f); // a tenth of a second: all the way
+    const Vector3 from = looker.Around(-40.0f, HeadLook::FORWARD_DIST);
+    ASSERT_NEAR(0.0f, Engine::Distance(from, looker.look->Target()), 1e-4f);
+    const Vector3 to = looker.Around(40.0f, HeadLook::FORWARD_DIST);
+    float left = Engine::Distance(from, to);
+    for (int i = 0; i < 45; ++i) {
+        Step(); // the clip nods the head meanwhile
+        looker.look->SetTarget(dt, looker.Around(40.0f, 5.0f), 1.0f);
+        SCOPED_TRACE(i);
+        const float now = Engine::Distance(to, looker.look->Target());
+        // A sixth of what is left each tick at 60 frames a second: no jump, and no stop short.
+        EXPECT_NEAR(left * (1.0f - dt * HeadLook::LERPSPEED), now, 1e-4f);
+        EXPECT_NEAR(looker.RestHead().y, looker.look->Target().y, 1e-4f) << "the nod does not move the point";
+        left = now;
+    }
+    EXPECT_LT(left, 0.01f);
+}
+
+TEST_F(HeadLookOnARigTest, AimingReadsNoBoneSoAReadPoseChangesNothing) {
+    // Two lookers on the same spot: one has its bones read every frame, the other only at the
+    // end. Aiming must neither pose the model nor depend on whether someone did.
+    const Looker read = MakeLooker("Read");
+    const Looker unread = MakeLooker("Unread");
+    Engine::Transform& readHead = *read.animator->BoneTransform(HumanBone::Head);
+    Step();
+    for (int i = 0; i < 40; ++i) {
+        const float degrees = -60.0f + 3.0f * static_cast<float>(i);
+        for (const Looker* l : {&read, &unread}) {
+            l->look->SetTarget(1.0f / 60.0f, l->Around(degrees, 7.0f), 1.0f);
+        }
+        EXPECT_TRUE(unread.animator->PosePending()) << "aiming posed the model";
+        ASSERT_EQ(read.look->Target(), unread.look->Target()) << i;
+        Step();
+        EXPECT_TRUE(unread.animator->PosePending()) << "the step posed the model, for the look-at";
+        (void)readHead.Position();
+    }
+    for (const HumanBone bone : {HumanBone::Spine, HumanBone::Neck, HumanBone::Head}) {
+        EXPECT_EQ(read.animator->BoneTransform(bone)->LocalRotation(),
+                  unread.animator->BoneTransform(bone)->LocalRotation())
+            << Engine::HumanBoneName(bone);
+    }
 }
 
 TEST_F(PresentationIKTest, TheHandsReachTheirTargetsByTheWeight) {
