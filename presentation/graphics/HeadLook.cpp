@@ -5,9 +5,24 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
+#include <cmath>
 #include <optional>
 
 namespace Halvex::Graphics {
+
+namespace {
+
+float CosLimit() {
+    static const float c = std::cos(HeadLook::MAX_ANGLE * Engine::DEG_TO_RAD);
+    return c;
+}
+
+float SinLimit() {
+    static const float s = std::sin(HeadLook::MAX_ANGLE * Engine::DEG_TO_RAD);
+    return s;
+}
+
+} // namespace
 
 void HeadLook::SetAnimator(Engine::Animator* animator) {
     animator_ = Engine::Ref<Engine::Animator>(animator);
@@ -31,14 +46,28 @@ void HeadLook::SetTarget(float deltaTime, const Engine::Vector3& targetWorldPosi
         rest = animator->RestBonePosition(Engine::HumanBone::Head);
     }
     const Engine::Vector3 head = rest ? *rest : GetTransform().Position();
-    const Engine::Vector3 up(0, 1, 0);
+    // On the ground: straight at the target while it lies within the limit of the body's facing,
+    // else the facing turned by the limit toward the target's side. No angle is worked out, only
+    // which side of the limit's cone the target is on (every player, every tick).
     const Engine::Vector3 forward = GetTransform().Forward();
-    const Engine::Vector3 toTarget(targetWorldPosition.x - head.x, 0.0f, targetWorldPosition.z - head.z);
-    // A target straight above or below the head has no direction on the ground: the signed
-    // angle of a zero vector is 0, so the head looks straight ahead.
-    const float angle = Engine::Clamp(Engine::SignedAngle(forward, toTarget, up), -MAX_ANGLE, MAX_ANGLE);
-    const Engine::Vector3 offset =
-        FORWARD_DIST * Engine::Normalized(Engine::Rotate(Engine::AngleAxis(angle, up), forward));
+    const Engine::Vector2 facing = Engine::Normalized(Engine::Vector2(forward.x, forward.z));
+    const Engine::Vector2 toTarget = Engine::Normalized(
+        Engine::Vector2(targetWorldPosition.x - head.x, targetWorldPosition.z - head.z));
+    Engine::Vector2 look = facing;
+    if (toTarget != Engine::Vector2(0.0f)) {
+        if (Engine::Dot(facing, toTarget) >= CosLimit()) {
+            look = toTarget;
+        } else {
+            // Clockwise seen from above is positive; straight behind counts as clockwise.
+            const float side = facing.y * toTarget.x - facing.x * toTarget.y < 0.0f ? -1.0f : 1.0f;
+            const float c = CosLimit();
+            const float s = side * SinLimit();
+            look = Engine::Vector2(facing.x * c + facing.y * s, facing.y * c - facing.x * s);
+        }
+    }
+    // A target straight above or below the head has no direction on the ground: the head
+    // looks straight ahead.
+    const Engine::Vector3 offset = FORWARD_DIST * Engine::Vector3(look.x, 0.0f, look.y);
     weight_ += (weight - weight_) * Engine::Clamp01(deltaTime);
     target_ += (head + offset - target_) * Engine::Clamp01(deltaTime * LERPSPEED);
 }
