@@ -63,8 +63,11 @@ void Animator::OnDestroy() {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     BringPoseUpToDate();
+    static std::uint64_t stamps = 0;
+    controllerStamp_ = ++stamps;
     controller_ = std::move(controller);
     layers_.clear();
+    ikPass_ = false;
     bound_ = false;
     ik_ = Detail::IKRequest();
     poseIK_ = Detail::IKRequest();
@@ -86,6 +89,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     layers_.resize(static_cast<std::size_t>(controller_->LayerCount()));
     for (int i = 0; i < controller_->LayerCount(); ++i) {
         layers_[static_cast<std::size_t>(i)].Reset(*controller_, i);
+        ikPass_ = ikPass_ || controller_->Layers()[static_cast<std::size_t>(i)].ikPass;
     }
 }
 
@@ -221,15 +225,25 @@ void Animator::SetFloat(std::string_view name, float value) {
     SetFloatNamed(Hash(name), name, value);
 }
 
-void Animator::SetFloatNamed(int hash, std::string_view name, float value) {
-    const int index = Find(hash, name, AnimatorParameterType::Float, "set");
-    if (index < 0) {
-        return;
+int Animator::ParameterIndex(int hash, AnimatorParameterType type) const {
+    if (!controller_) {
+        return -1;
     }
+    const int index = controller_->FindParameter(hash);
+    return index >= 0 && controller_->Parameters()[static_cast<std::size_t>(index)].type == type ? index : -1;
+}
+
+void Animator::SetFloatNamed(int hash, std::string_view name, float value) {
+    if (const int index = Find(hash, name, AnimatorParameterType::Float, "set"); index >= 0) {
+        SetFloatAt(index, value);
+    }
+}
+
+void Animator::SetFloatAt(int index, float value) {
     if (!std::isfinite(value)) {
-        Log::ErrorOnce(Key(*this, Format("nonfinite-{0}", hash)),
-                       Format("[Animator] {0}: refused a non-finite value for \"{1}\"", GetObject().Name(),
-                              controller_->Parameters()[static_cast<std::size_t>(index)].name));
+        const AnimatorParameterDef& p = controller_->Parameters()[static_cast<std::size_t>(index)];
+        Log::ErrorOnce(Key(*this, Format("nonfinite-{0}", p.hash)),
+                       Format("[Animator] {0}: refused a non-finite value for \"{1}\"", GetObject().Name(), p.name));
         return;
     }
     parameters_.SetFloat(index, value);
@@ -719,11 +733,7 @@ BoneMask Animator::BonesToPose() {
     // on the bones' earlier values, so a bone that becomes read later is posed right from then.
     BoneMask read = skeleton_.BonesReadBelow();
     JoinBones(read, asked_);
-    bool ikPass = false;
-    for (const Detail::AnimatorLayerPlayer& layer : layers_) {
-        ikPass = ikPass || layer.Def().ikPass;
-    }
-    if (ikPass) {
+    if (ikPass_) {
         RefreshIKReceivers();
         for (const IKReceiverSlot& slot : ikReceivers_) {
             const Component* c = slot.component.Get();
@@ -742,11 +752,7 @@ BoneMask Animator::BonesToPose() {
 }
 
 void Animator::RunIK() {
-    bool any = false;
-    for (const Detail::AnimatorLayerPlayer& layer : layers_) {
-        any = any || layer.Def().ikPass;
-    }
-    if (!any) {
+    if (!ikPass_) {
         return;
     }
     ik_ = Detail::IKRequest();

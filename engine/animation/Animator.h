@@ -50,6 +50,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -129,6 +130,17 @@ public:
     bool SetTrigger(std::string_view name);
     void ResetTrigger(int hash);
     void ResetTrigger(std::string_view name);
+    /// A stamp of the controller played now, new for every SetController of any animator: an index
+    /// from ParameterIndex holds while it stays the same.
+    std::uint64_t ControllerStamp() const { return controllerStamp_; }
+    /// The index of the parameter with `hash` when it has type `type`, else -1 (and no warning).
+    int ParameterIndex(int hash, AnimatorParameterType type) const;
+    /// SetFloat, GetFloat, SetBool and GetBool by such an index, without the lookup of the name's
+    /// hash (a player's body sets and reads dozens a frame).
+    void SetFloatAt(int index, float value);
+    float FloatAt(int index) const { return parameters_.Float(index); }
+    void SetBoolAt(int index, bool value) { parameters_.SetBool(index, value); }
+    bool BoolAt(int index) const { return parameters_.Bool(index); }
     /// 0, 0 and false for an unknown parameter. `GetBool` of a trigger tells whether it is set.
     float GetFloat(int hash) const;
     float GetFloat(std::string_view name) const;
@@ -221,8 +233,11 @@ private:
     const std::vector<int>& ChannelsOf(const AnimationClip& clip) const;
 
     std::shared_ptr<const AnimatorController> controller_;
+    std::uint64_t controllerStamp_ = 0;
     Detail::AnimatorParameterValues parameters_;
     std::vector<Detail::AnimatorLayerPlayer> layers_;
+    /// Some layer runs the IK pass.
+    bool ikPass_ = false;
     float speed_ = 1.0f;
     AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Scaled;
 

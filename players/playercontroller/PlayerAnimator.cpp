@@ -45,13 +45,15 @@ PlayerGraphic* PlayerAnimator::GetPlayerGraphic() const {
 }
 
 Engine::Animator* PlayerAnimator::GetAnimator() {
-    if (!animator_.IsAlive()) {
-        Engine::Animator* found = GetObject().GetComponent<Engine::Animator>();
-        if (found == nullptr) {
-            found = GetObject().GetComponentInChildren<Engine::Animator>(true);
-        }
-        animator_ = Engine::Ref<Engine::Animator>(found);
+    // One handle check on the way every parameter takes.
+    if (Engine::Animator* a = animator_.Get()) {
+        return a;
     }
+    Engine::Animator* found = GetObject().GetComponent<Engine::Animator>();
+    if (found == nullptr) {
+        found = GetObject().GetComponentInChildren<Engine::Animator>(true);
+    }
+    animator_ = Engine::Ref<Engine::Animator>(found);
     return animator_.Get();
 }
 
@@ -90,12 +92,36 @@ bool PlayerAnimator::Active() const {
     return GetObject().IsActiveInTree();
 }
 
+int PlayerAnimator::SlotOf(Engine::Animator& animator, PlayerAnimatorVariable variable,
+                           Engine::AnimatorParameterType type) {
+    const int i = static_cast<int>(variable);
+    if (i < 0 || i >= static_cast<int>(hashByVariable_.size())) {
+        return -1;
+    }
+    if (slotsFor_ != &animator || slotsStamp_ != animator.ControllerStamp()) {
+        slotsFor_ = &animator;
+        slotsStamp_ = animator.ControllerStamp();
+        for (std::size_t k = 0; k < floatSlots_.size(); ++k) {
+            const int hash = HashOf(static_cast<PlayerAnimatorVariable>(k));
+            floatSlots_[k] = animator.ParameterIndex(hash, Engine::AnimatorParameterType::Float);
+            boolSlots_[k] = animator.ParameterIndex(hash, Engine::AnimatorParameterType::Bool);
+        }
+    }
+    const auto& slots = type == Engine::AnimatorParameterType::Float ? floatSlots_ : boolSlots_;
+    return slots[static_cast<std::size_t>(i)];
+}
+
 void PlayerAnimator::SetFloat(PlayerAnimatorVariable variable, float value) {
     if (!Active()) {
         return;
     }
     if (Engine::Animator* a = GetAnimator()) {
-        a->SetFloat(HashOf(variable), value);
+        // A parameter the controller lacks, or has of another type, takes the way that warns.
+        if (const int slot = SlotOf(*a, variable, Engine::AnimatorParameterType::Float); slot >= 0) {
+            a->SetFloatAt(slot, value);
+        } else {
+            a->SetFloat(HashOf(variable), value);
+        }
     }
 }
 
@@ -104,7 +130,11 @@ void PlayerAnimator::SetBool(PlayerAnimatorVariable variable, bool value) {
         return;
     }
     if (Engine::Animator* a = GetAnimator()) {
-        a->SetBool(HashOf(variable), value);
+        if (const int slot = SlotOf(*a, variable, Engine::AnimatorParameterType::Bool); slot >= 0) {
+            a->SetBoolAt(slot, value);
+        } else {
+            a->SetBool(HashOf(variable), value);
+        }
     }
 }
 
@@ -122,7 +152,11 @@ float PlayerAnimator::GetFloat(PlayerAnimatorVariable variable) {
         return 0.0f;
     }
     Engine::Animator* a = GetAnimator();
-    return a != nullptr ? a->GetFloat(HashOf(variable)) : 0.0f;
+    if (a == nullptr) {
+        return 0.0f;
+    }
+    const int slot = SlotOf(*a, variable, Engine::AnimatorParameterType::Float);
+    return slot >= 0 ? a->FloatAt(slot) : a->GetFloat(HashOf(variable));
 }
 
 bool PlayerAnimator::GetBool(PlayerAnimatorVariable variable) {
@@ -130,7 +164,11 @@ bool PlayerAnimator::GetBool(PlayerAnimatorVariable variable) {
         return false;
     }
     Engine::Animator* a = GetAnimator();
-    return a != nullptr && a->GetBool(HashOf(variable));
+    if (a == nullptr) {
+        return false;
+    }
+    const int slot = SlotOf(*a, variable, Engine::AnimatorParameterType::Bool);
+    return slot >= 0 ? a->BoolAt(slot) : a->GetBool(HashOf(variable));
 }
 
 const EngineOptions::EngineOptions_BallHitAnimations& PlayerAnimator::Settings() {

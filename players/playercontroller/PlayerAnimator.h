@@ -11,6 +11,7 @@
 #include "players/PlayerAnimatorVariable.h"
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -107,6 +108,9 @@ protected:
 
 private:
     void BuildHashes();
+    /// The index of `variable`'s parameter of `type` in the animator's controller, or -1:
+    /// looked up once per animator and controller.
+    int SlotOf(Engine::Animator& animator, PlayerAnimatorVariable variable, Engine::AnimatorParameterType type);
     bool Active() const;
     static const EngineOptions::EngineOptions_BallHitAnimations& Settings();
 
@@ -127,6 +131,11 @@ private:
     bool hashesBuilt_ = false;
     std::unordered_map<std::string, int> animatorVariableHashes_;
     std::array<int, static_cast<int>(PlayerAnimatorVariable::ParameterCount)> hashByVariable_{};
+    /// Compared, never followed: which animator and controller the slots were found in.
+    const Engine::Animator* slotsFor_ = nullptr;
+    std::uint64_t slotsStamp_ = 0;
+    std::array<int, static_cast<int>(PlayerAnimatorVariable::ParameterCount)> floatSlots_{};
+    std::array<int, static_cast<int>(PlayerAnimatorVariable::ParameterCount)> boolSlots_{};
 };
 
 } // namespace Halvex::MatchEngine::Players::PlayerController

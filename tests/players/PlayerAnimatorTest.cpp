@@ -252,6 +252,47 @@ TEST_F(PlayerAnimatorTest, AnInactiveBodyIgnoresSettersAndReadsZero) {
     EXPECT_FALSE(player.GetBool(Var::Tackled));
 }
 
+TEST_F(PlayerAnimatorTest, ParametersFollowTheControllerTheAnimatorPlaysNow) {
+    PlayerAnimator& player = MakePlayer();
+    player.SetFloat(Var::MoveSpeed, 2.0f);
+    player.SetBool(Var::IsHoldingBall, true);
+    // Another controller with the parameters in another order, and without "Agility".
+    Engine::AnimatorControllerDef def;
+    def.name = "Reordered";
+    for (const auto& [name, type] : std::vector<std::pair<std::string, Engine::AnimatorParameterType>>{
+             {"IsHoldingBall", Engine::AnimatorParameterType::Bool},
+             {"Vertical", Engine::AnimatorParameterType::Float},
+             {"MoveSpeed", Engine::AnimatorParameterType::Float},
+             {"Horizontal", Engine::AnimatorParameterType::Float}}) {
+        Engine::AnimatorParameterDef p;
+        p.name = name;
+        p.type = type;
+        def.parameters.push_back(p);
+    }
+    Engine::AnimatorLayerDef layer;
+    layer.name = "Base Layer";
+    layer.states.emplace_back().name = "Locomotion";
+    def.layers.push_back(layer);
+    Anim().SetController(Engine::AnimatorController::Create(def));
+
+    player.SetFloat(Var::MoveSpeed, 3.0f);
+    player.SetFloat(Var::Horizontal, -0.5f);
+    player.SetBool(Var::IsHoldingBall, true);
+    EXPECT_EQ(Anim().GetFloat("MoveSpeed"), 3.0f);
+    EXPECT_EQ(Anim().GetFloat("Horizontal"), -0.5f);
+    EXPECT_EQ(Anim().GetFloat("Vertical"), 0.0f);
+    EXPECT_TRUE(Anim().GetBool("IsHoldingBall"));
+    EXPECT_EQ(player.GetFloat(Var::MoveSpeed), 3.0f);
+    EXPECT_TRUE(player.GetBool(Var::IsHoldingBall));
+
+    player.SetFloat(Var::Agility, 0.7f);
+    EXPECT_EQ(player.GetFloat(Var::Agility), 0.0f);
+    EXPECT_EQ(LogLines().CountContaining("no parameter named \"Agility\"", Engine::LogLevel::Warning), 0)
+        << "set by hash, the animator knows no name";
+    EXPECT_GE(LogLines().CountContaining("no parameter with hash", Engine::LogLevel::Warning), 1)
+        << "a parameter the controller lacks still warns";
+}
+
 TEST_F(PlayerAnimatorTest, SetTriggerLogsTheParameter) {
     PlayerAnimator& player = MakePlayer();
     EXPECT_TRUE(player.SetTrigger(Var::Spin));
