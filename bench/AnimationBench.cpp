@@ -1,8 +1,8 @@
 // The cost of the animation phase for a match's worth of footballers: 22 player models (and
 // the referee and two linesmen) running the shipped player controller through its locomotion
 // blends, with a kick now and then. Headless, on the virtual clock. With look_at:1 every model
-// looks ahead in the IK pass (so its pose is worked out in the step); with look_at:0 nothing
-// reads the bones, the referee's case in a headless match, and no pose is sampled.
+// looks ahead in the IK pass, as every player's head look does (the goal waits for the pose, which
+// nobody here reads); with look_at:0 there is no IK pass to run. Neither samples a pose.
 
 #include "content/media/KitMedia.h"
 #include "content/media/PlayerMedia.h"
