@@ -6,15 +6,22 @@
 
 namespace Halvex::MatchEngine::Tuning {
 
-/// `T::Current()`, or a shared default-constructed T (with one error line) when it is missing.
-template <class T> const T& CurrentOrDefaults() {
-    if (const T* asset = T::Current()) {
-        return *asset;
-    }
+namespace Detail {
+/// The missing asset's stand-in, reported once; out of line so the read below stays small.
+template <class T> [[gnu::noinline]] const T& MissingDefaults() {
     Engine::Log::ErrorOnce("Tuning." + T::ObjectName(),
                            "[Match] Singletons/" + T::ObjectName() + " is missing; the defaults apply");
     static const T defaults;
     return defaults;
+}
+} // namespace Detail
+
+/// `T::Current()`, or a shared default-constructed T (with one error line) when it is missing.
+template <class T> const T& CurrentOrDefaults() {
+    if (const T* asset = T::Current()) [[likely]] {
+        return *asset;
+    }
+    return Detail::MissingDefaults<T>();
 }
 
 } // namespace Halvex::MatchEngine::Tuning

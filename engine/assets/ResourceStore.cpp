@@ -54,7 +54,6 @@ struct FailedLoad {
 struct StoreState {
     std::filesystem::path root;
     bool rootKnown = false;
-    std::uint64_t generation = 0;
     AssetMap loaded;
     std::map<std::string, FailedLoad, std::less<>> failed;
 };
@@ -332,11 +331,7 @@ void ResourceStore::SetRoot(std::filesystem::path root) {
     state.rootKnown = true;
     state.loaded.clear();
     state.failed.clear();
-    ++state.generation;
-}
-
-std::uint64_t ResourceStore::Generation() {
-    return State().generation;
+    ++generation_;
 }
 
 void ResourceStore::ReportTypeMismatch(const DataAsset& asset, const std::string& expected) {

@@ -84,10 +84,12 @@ public:
     /// still held elsewhere stay valid). For start-up, tests and tools.
     static void SetRoot(std::filesystem::path root);
     /// Counts the SetRoot calls: a cache of assets read from the store is stale once this
-    /// has changed since it was filled.
-    static std::uint64_t Generation();
+    /// has changed since it was filled. Inline: every tuning read of a match compares it.
+    static std::uint64_t Generation() { return generation_; }
 
 private:
+    static inline std::uint64_t generation_ = 0;
+
     static void ReportTypeMismatch(const DataAsset& asset, const std::string& expected);
 };
 

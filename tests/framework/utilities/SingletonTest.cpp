@@ -93,10 +93,16 @@ TEST_F(Singletons, DataSingletonIsReadAfreshOnceTheStoreIsPointedAtARootAgain) {
     Engine::ResourceStore::SetRoot(base / "a");
     ASSERT_NE(nullptr, TuningSample::Current());
     EXPECT_EQ(4, TuningSample::Current()->speed);
-    // The store forgets what it loaded from the first root; the singleton follows it.
+    // Reads of a kept asset load nothing: what was worked out from it stays good.
+    const std::uint64_t loads = Halvex::Scriptables::SingletonLoads();
+    TuningSample::Current();
+    EXPECT_EQ(loads, Halvex::Scriptables::SingletonLoads());
+    // The store forgets what it loaded from the first root; the singleton follows it, and the
+    // load tells those who kept results from the old values.
     Engine::ResourceStore::SetRoot(base / "b");
     ASSERT_NE(nullptr, TuningSample::Current());
     EXPECT_EQ(7, TuningSample::Current()->speed);
+    EXPECT_LT(loads, Halvex::Scriptables::SingletonLoads());
     EXPECT_EQ(Engine::ResourceStore::Get<TuningSample>("Singletons/TuningSample").get(), TuningSample::Current());
 
     Engine::ResourceStore::SetRoot(Engine::ResourceStore::DefaultRoot());
