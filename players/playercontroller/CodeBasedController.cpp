@@ -241,10 +241,13 @@ void CodeBasedController::SetInstantRotation(const Quaternion& rotation) {
     if (!Engine::IsFinite(rotation)) {
         return;
     }
+    // The body sits on this object: setting it sets this transform, and a second write of the
+    // same value would only walk the skeleton again.
     if (Engine::Physics::RigidBody* body = rigidbody_.Get()) {
         body->SetRotation(rotation);
+    } else {
+        GetTransform().SetRotation(rotation);
     }
-    GetTransform().SetRotation(rotation);
 }
 
 void CodeBasedController::SetPosition(const Vector3& position) {
@@ -253,9 +256,10 @@ void CodeBasedController::SetPosition(const Vector3& position) {
         return;
     }
     if (Engine::Physics::RigidBody* body = rigidbody_.Get()) {
-        body->SetPosition(p);
+        body->SetPosition(p); // this transform too, as above
+    } else {
+        GetTransform().SetPosition(p);
     }
-    GetTransform().SetPosition(p);
 }
 
 void CodeBasedController::SetRotation(const Quaternion& rotation) {
