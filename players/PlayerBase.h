@@ -23,6 +23,7 @@
 #include "match/ThroughtPassPoint.h"
 #include "players/Acts.h"
 #include "players/BallHitAnimationEvent.h"
+#include "players/InputMemo.h"
 #include "players/PassType.h"
 #include "players/PlayerAnimatorVariable.h"
 #include "players/TickContext.h"
@@ -181,6 +182,12 @@ public:
     std::vector<PlayerBase*> chasersAfterKick;
     /// The marker who would catch this carrier first; cleared at the end of every upkeep.
     PlayerBase* chaserTarget = nullptr;
+    /// This player's last chase distance (the chaser election's measure) and what it was
+    /// worked out from: his place, velocity, body, the ball's prediction and the tuning. The
+    /// elections of a frame ask for it again and again while neither he nor the ball moved.
+    static constexpr std::size_t CHASE_MEMO_WORDS = 3 + 3 + 1 + 1 + 19 + 2;
+    using ChaseMemoKey = InputMemo<CHASE_MEMO_WORDS>::Key;
+    mutable InputMemo<CHASE_MEMO_WORDS> chaseDistanceMemo;
     /// Opponents marking this player, newest first (filled by the side's marking update).
     Utilities::LimitedCollection<PlayerBase*> Markers{MARKER_CAPACITY};
     /// Scratch buffer of the pass-point search.

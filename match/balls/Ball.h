@@ -221,6 +221,17 @@ public:
     /// prediction of this ball: the same point Predicter gives.
     Engine::Vector3 Predicter(const Players::PlayerBase& requester, const Engine::Vector3& requesterPosition,
                               const Prediction& ball) const;
+    /// All a reach point reads of the player: where he stands, his velocity (the cross model
+    /// only; zero otherwise) and his body's height. Equal readings give the same point.
+    struct Reacher {
+        Engine::Vector3 position{0.0f};
+        Engine::Vector3 velocity{0.0f};
+        float bodyHeight = 0.0f;
+    };
+    static Reacher ReacherOf(const Players::PlayerBase& requester, const Engine::Vector3& requesterPosition,
+                             const Prediction& ball);
+    /// The reach point from those readings alone.
+    static Engine::Vector3 Predicter(const Reacher& reacher, const Prediction& ball);
     /// The prediction tuning ("Singletons/EngineOptions_BallDropPrediction"), loaded on first
     /// use and kept.
     static const EngineOptions::EngineOptions_BallDropPrediction& PredictionSettings();

@@ -160,8 +160,23 @@ Ball::Prediction Ball::PredictionFor(float relaxation) const {
 
 Vector3 Ball::Predicter(const PlayerBase& requester, const Vector3& requesterPosition,
                         const Prediction& ball) const {
+    return Predicter(ReacherOf(requester, requesterPosition, ball), ball);
+}
+
+Ball::Reacher Ball::ReacherOf(const PlayerBase& requester, const Vector3& requesterPosition,
+                              const Prediction& ball) {
+    Reacher reacher;
+    reacher.position = requesterPosition;
+    if (ball.crossMode) {
+        reacher.velocity = requester.Velocity();
+    }
+    reacher.bodyHeight = BodyHeight(requester);
+    return reacher;
+}
+
+Vector3 Ball::Predicter(const Reacher& reacher, const Prediction& ball) {
     const Vector3 b = ball.position;
-    const Vector3 p = requesterPosition;
+    const Vector3 p = reacher.position;
     if (ball.crossMode) {
         const auto& s = Tuning::CurrentOrDefaults<EngineOptions::EngineOptions_BallDropPredictionForCrosses>();
         const Vector3 target = ball.crossTarget;
@@ -170,9 +185,9 @@ Vector3 Ball::Predicter(const PlayerBase& requester, const Vector3& requesterPos
         const float l = Engine::Magnitude(fromTarget);
         const float angle = std::fabs(Engine::SignedAngle(dir, fromTarget, UP));
         const float f = s.Angle_Mod * Pow(angle * Pow(l, s.DistToAngle_Pow), s.Angle_Pow);
-        const float fa = f * s.PlayerVelocityDivider / (Engine::Magnitude(requester.Velocity()) + 1.0f) *
+        const float fa = f * s.PlayerVelocityDivider / (Engine::Magnitude(reacher.velocity) + 1.0f) *
                          s.PlayerVelocityMul;
-        const float hm = BodyHeight(requester) * s.Velocity_Height_Mod_As_Minus;
+        const float hm = reacher.bodyHeight * s.Velocity_Height_Mod_As_Minus;
         const float c = ball.crossHeightTerm;
         const float dm = Pow(l, s.DistanceToBallPow) * s.DistanceToBallMod;
         const Vector3 point = target + dir * (f - hm + c + dm + fa);
@@ -195,7 +210,7 @@ Vector3 Ball::Predicter(const PlayerBase& requester, const Vector3& requesterPos
     const Vector3 n = Engine::Normalized(offset);
     const float lift = Pow(std::fabs(rv.y) * Engine::Magnitude(offset), s.BallPrediction_Velocity_YPow);
     const float k = std::max(0.0f, s.BallPrediction_Velocity_YMod -
-                                       BodyHeight(requester) * s.BallPrediction_Velocity_Height_Mod_As_Minus);
+                                       reacher.bodyHeight * s.BallPrediction_Velocity_Height_Mod_As_Minus);
     const Vector3 point(b.x + offset.x + n.x * lift * k, 0.0f, b.z + offset.z + n.z * lift * k);
     return Engine::IsFinite(point) ? point : Vector3(b.x, 0.0f, b.z);
 }

@@ -63,11 +63,23 @@ const Engine::KeyframeCurve& BallChasingBehaviour::CAUTION_CURVE_FIELD_PROGRESS(
 namespace {
 
 /// The chase distance from a prediction of the ball taken for this moment (no relaxation):
-/// the election works out the ball's own terms once for a whole side.
-float ChaseDistance(const PlayerBase& target, const Balls::Ball& ball, const Balls::Ball::Prediction& prediction) {
-    const auto& settings = Tuning::CurrentOrDefaults<EngineOptions::EngineSettings>();
+/// the election works out the ball's own terms once for a whole side, and each player's
+/// distance is worked out again only once he, the ball or the tuning has changed.
+float ChaseDistance(const PlayerBase& target, const Balls::Ball::Prediction& prediction) {
     const Vector3 runner = target.Position();
-    const Vector3 meeting = ball.Predicter(target, runner, prediction);
+    const Balls::Ball::Reacher reacher = Balls::Ball::ReacherOf(target, runner, prediction);
+    PlayerBase::ChaseMemoKey key;
+    key.Add(reacher.position).Add(reacher.velocity).Add(reacher.bodyHeight).Add(target.IsGK);
+    key.Add(prediction.crossMode).Add(prediction.position).Add(prediction.relaxedVelocity);
+    key.Add(prediction.speed).Add(prediction.speedPower).Add(prediction.heading);
+    key.Add(prediction.crossTarget).Add(prediction.crossDirection).Add(prediction.crossHeightTerm);
+    key.Add(Scriptables::SingletonLoads());
+    if (const float* known = target.chaseDistanceMemo.Find(key)) {
+        return *known;
+    }
+
+    const auto& settings = Tuning::CurrentOrDefaults<EngineOptions::EngineSettings>();
+    const Vector3 meeting = Balls::Ball::Predicter(reacher, prediction);
     Vector3 ballOnGround = prediction.position;
     ballOnGround.y = 0.0f;
 
@@ -76,13 +88,15 @@ float ChaseDistance(const PlayerBase& target, const Balls::Ball& ball, const Bal
     if (target.IsGK) {
         extra += settings.BallChasingDistanceGKAddition;
     }
-    return Engine::Distance(meeting, ballOnGround) + Engine::Distance(meeting, runner) + extra;
+    const float distance = Engine::Distance(meeting, ballOnGround) + Engine::Distance(meeting, runner) + extra;
+    target.chaseDistanceMemo.Keep(key, distance);
+    return distance;
 }
 
 } // namespace
 
 float BallChasingBehaviour::BallChasingDistance(const PlayerBase& target, const Balls::Ball& ball) {
-    return ChaseDistance(target, ball, ball.PredictionFor(0.0f));
+    return ChaseDistance(target, ball.PredictionFor(0.0f));
 }
 
 float BallChasingBehaviour::BallChasingDistance(const PlayerBase& target) {
@@ -99,14 +113,14 @@ bool IsCandidate(const PlayerBase* p) {
 
 } // namespace
 
-BallChasingBehaviour::Verdict BallChasingBehaviour::WholeElection(const PlayerBase& me, const Balls::Ball& ball,
+BallChasingBehaviour::Verdict BallChasingBehaviour::WholeElection(const PlayerBase& me,
                                                                   const Balls::Ball::Prediction& prediction,
                                                                   int count) {
     std::vector<Candidate>& candidates = candidates_;
     candidates.clear();
     for (PlayerBase* teammate : Tick().teammates) {
         if (IsCandidate(teammate)) {
-            candidates.push_back({teammate, ChaseDistance(*teammate, ball, prediction)});
+            candidates.push_back({teammate, ChaseDistance(*teammate, prediction)});
         }
     }
     Engine::StableSort(candidates.begin(), candidates.end(),
@@ -146,7 +160,7 @@ BallChasingBehaviour::Verdict BallChasingBehaviour::WholeElection(const PlayerBa
 }
 
 std::optional<BallChasingBehaviour::Verdict> BallChasingBehaviour::VerdictFromThoseAhead(
-    const PlayerBase& me, const Balls::Ball& ball, const Balls::Ball::Prediction& prediction, int count) {
+    const PlayerBase& me, const Balls::Ball::Prediction& prediction, int count) {
     const std::span<PlayerBase* const> teammates = Tick().teammates;
     std::size_t mine = teammates.size();
     for (std::size_t i = 0; i < teammates.size(); ++i) {
@@ -161,7 +175,7 @@ std::optional<BallChasingBehaviour::Verdict> BallChasingBehaviour::VerdictFromTh
     if (mine == teammates.size() || !IsCandidate(&me) || taking == 0) {
         return Verdict{};
     }
-    const float myDistance = ChaseDistance(me, ball, prediction);
+    const float myDistance = ChaseDistance(me, prediction);
     if (std::isnan(myDistance)) {
         return std::nullopt; // no order to read it by
     }
@@ -174,7 +188,7 @@ std::optional<BallChasingBehaviour::Verdict> BallChasingBehaviour::VerdictFromTh
         if (i == mine || !IsCandidate(teammate)) {
             continue;
         }
-        const float distance = ChaseDistance(*teammate, ball, prediction);
+        const float distance = ChaseDistance(*teammate, prediction);
         if (std::isnan(distance)) {
             return std::nullopt;
         }
@@ -223,10 +237,10 @@ BallChasingBehaviour::ChasingAct BallChasingBehaviour::AmITheChaser() {
     // soon as they have filled it.
     std::optional<Verdict> verdict;
     if (!IsTracing()) {
-        verdict = VerdictFromThoseAhead(*me, *theBall, prediction, count);
+        verdict = VerdictFromThoseAhead(*me, prediction, count);
     }
     if (!verdict) {
-        verdict = WholeElection(*me, *theBall, prediction, count);
+        verdict = WholeElection(*me, prediction, count);
     }
     const bool chaser = verdict->chaser;
     const float myDistance = verdict->distance;

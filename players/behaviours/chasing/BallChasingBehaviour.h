@@ -99,13 +99,12 @@ private:
         float distance = -1.0f;
     };
     /// Every candidate's distance, sorted and cut as the election is defined.
-    Verdict WholeElection(const PlayerBase& me, const Balls::Ball& ball, const Balls::Ball::Prediction& prediction,
-                          int count);
+    Verdict WholeElection(const PlayerBase& me, const Balls::Ball::Prediction& prediction, int count);
     /// The same verdict from the candidates that come before `me` only, stopping once they fill
     /// the election; none when it cannot tell (a distance that does not compare, `me` listed
     /// twice).
-    std::optional<Verdict> VerdictFromThoseAhead(const PlayerBase& me, const Balls::Ball& ball,
-                                                 const Balls::Ball::Prediction& prediction, int count);
+    std::optional<Verdict> VerdictFromThoseAhead(const PlayerBase& me, const Balls::Ball::Prediction& prediction,
+                                                 int count);
 
     float chasingDistance_ = -1.0f;
     /// The election's working list, kept so that the election (every player, every frame)

@@ -1,8 +1,11 @@
 #include "players/behaviours/chasing/BallChasingBehaviour.h"
 
+#include "framework/engineoptions/EngineSettings.h"
 #include "players/behaviours/chasing/BallChasingWithoutCondition.h"
 #include "tests/players/behaviours/chasing/PitchFixture.h"
 
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -133,6 +136,72 @@ TEST_F(Chasing, ThePlayersAheadGiveTheVerdictTheWholeTracedElectionGives) {
             EXPECT_EQ(chase.ChasingDistance(), quickDistance) << "candidate " << i;
             Body(*homePlayers[i]).debugger = false;
         }
+    }
+}
+
+struct RememberedDistanceCase {
+    const char* name;
+    /// Puts the player and the ball where the first reading is taken.
+    std::function<void(Players::PlayerBase&)> before;
+    /// Changes one thing the chase distance depends on.
+    std::function<void(Players::PlayerBase&)> change;
+};
+
+TEST_F(Chasing, TheRememberedChaseDistanceIsTheOneWorkedOutAfresh) {
+    // Each election of a frame asks every candidate's chase distance; it is worked out again
+    // only once something it reads has changed. After any such change the distance read must
+    // be the one worked out from nothing, and must differ from the first reading (else the
+    // case would not show a stale answer).
+    auto nothing = [](Players::PlayerBase&) {};
+    auto crossTo = [this](const Vector3& target) {
+        return [this, target](Players::PlayerBase&) {
+            ball->CrossTarget = target;
+            ball->SetIsOnCrossMode(true);
+        };
+    };
+    const std::vector<RememberedDistanceCase> cases = {
+        {"he moves", nothing, [](Players::PlayerBase& p) { p.SetPosition({31.0f, 0.0f, 30.0f}); }},
+        {"he moves by a hair", nothing,
+         [](Players::PlayerBase& p) {
+             const Vector3 at = p.Position();
+             p.SetPosition({std::nextafter(at.x, 0.0f), at.y, at.z});
+         }},
+        {"the ball moves", nothing, [this](Players::PlayerBase&) { ball->SetPosition({60.0f, 0.0f, 20.0f}); }},
+        {"the ball is crossed", nothing, crossTo({45.0f, 0.0f, 40.0f})},
+        {"the cross lands elsewhere", crossTo({45.0f, 0.0f, 40.0f}),
+         [this](Players::PlayerBase&) { ball->CrossTarget = {70.0f, 0.0f, 12.0f}; }},
+        {"he becomes the keeper", nothing, [](Players::PlayerBase& p) { p.IsGK = true; }},
+        // Last: it leaves the tuning changed.
+        {"the tuning is read afresh", nothing,
+         [this](Players::PlayerBase&) {
+             assets.root.Write("Singletons/EngineSettings", R"({"$type": "EngineSettings",
+                 "BallChasingChaserToBallDistanceAdditionCurve": [[0, 5]]})");
+             Engine::ResourceStore::SetRoot(assets.root.Path());
+         }},
+    };
+    // Every tuning asset the distance reads is there: a missing one is looked for on each read,
+    // and nothing would be remembered at all.
+    assets.root.Write("Singletons/EngineOptions_BallDropPrediction",
+                      R"({"$type": "EngineOptions_BallDropPrediction"})");
+    assets.root.Write("Singletons/EngineOptions_BallDropPredictionForCrosses",
+                      R"({"$type": "EngineOptions_BallDropPredictionForCrosses"})");
+    Engine::ResourceStore::SetRoot(assets.root.Path());
+    for (const RememberedDistanceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Elect(1, {{20}});
+        Players::PlayerBase& p = *homePlayers[0];
+        ball->SetPosition({50.0f, 0.0f, 30.0f});
+        ball->SetIsOnCrossMode(false);
+        c.before(p);
+        const float first = BallChasingBehaviour::BallChasingDistance(p, *ball);
+        EXPECT_EQ(first, BallChasingBehaviour::BallChasingDistance(p, *ball)) << "read twice";
+
+        c.change(p);
+        const float remembered = BallChasingBehaviour::BallChasingDistance(p, *ball);
+        p.chaseDistanceMemo.Forget();
+        const float fresh = BallChasingBehaviour::BallChasingDistance(p, *ball);
+        EXPECT_EQ(fresh, remembered);
+        EXPECT_NE(first, fresh);
     }
 }
 
