@@ -332,6 +332,14 @@ bool CodeBasedController::MoveTo(float deltaTime, const Vector3& targetPosition,
 }
 
 bool CodeBasedController::LookTo(float deltaTime, const Vector3& lookDirection) {
+    return Turn(deltaTime, lookDirection, true);
+}
+
+void CodeBasedController::TurnTo(float deltaTime, const Vector3& lookDirection) {
+    Turn(deltaTime, lookDirection, false);
+}
+
+bool CodeBasedController::Turn(float deltaTime, const Vector3& lookDirection, bool answer) {
     if (Engine::SqrMagnitude(lookDirection) == 0.0f ||
         Engine::SqrMagnitude(lookDirection - Forward()) < SAME_DIRECTION_SQR) {
         return true;
@@ -348,6 +356,9 @@ bool CodeBasedController::LookTo(float deltaTime, const Vector3& lookDirection) 
                       .AgileToDirectionWhenHoldingBallModifier;
     }
     LerpRotation(deltaTime, Engine::LookRotation(flat), factor);
+    if (!answer) {
+        return false;
+    }
     const float a = std::fabs(Engine::SignedAngle(Forward(), flat, UP));
     float tolerance = FACING_TOLERANCE;
     if (basePlayer_ != nullptr && basePlayer_->IsThrowHolder) {

@@ -102,6 +102,7 @@ public:
     void SetInstantPosition(const Engine::Vector3& position) override;
     void SetInstantRotation(const Engine::Quaternion& rotation) override;
     bool LookTo(float deltaTime, const Engine::Vector3& lookDirection) override;
+    void TurnTo(float deltaTime, const Engine::Vector3& lookDirection) override;
     void Up(float deltaTime, std::uint32_t matchStatus, Balls::Ball* ball) override;
     void SetHeadLook(float deltaTime, const Engine::Vector3& target, float weight) override;
     void ProcessMovement(float time, float deltaTime) override;
@@ -145,6 +146,8 @@ protected:
     void OnCollisionEnter(const Engine::Physics::Collision& collision) override;
 
 private:
+    /// The turn of LookTo; the facing answer is measured only when `answer` asks for it.
+    bool Turn(float deltaTime, const Engine::Vector3& lookDirection, bool answer);
     Engine::Animator* Anim() const;
     void SetAnimFloat(PlayerAnimatorVariable variable, float value);
     float AnimFloat(PlayerAnimatorVariable variable) const;

@@ -77,6 +77,9 @@ public:
     virtual void SetInstantRotation(const Engine::Quaternion& rotation) = 0;
     /// Turns toward `lookDirection` for one tick; true when facing it.
     virtual bool LookTo(float deltaTime, const Engine::Vector3& lookDirection) = 0;
+    /// The same turn for a caller that does not ask whether he faces the way now (a body may
+    /// then leave out the measuring of it).
+    virtual void TurnTo(float deltaTime, const Engine::Vector3& lookDirection) { LookTo(deltaTime, lookDirection); }
     /// Per-tick upkeep of the ball this body carries.
     virtual void Up(float deltaTime, std::uint32_t matchStatus, Balls::Ball* ball) = 0;
     /// Aims the head at `target` with `weight` (0..1).

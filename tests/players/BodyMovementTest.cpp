@@ -116,6 +116,44 @@ INSTANTIATE_TEST_SUITE_P(Table, BodyFacing,
                                            FacingCase{89.0f, true, false, 0.5f, true},
                                            FacingCase{91.0f, true, false, 0.5f, false}));
 
+TEST_F(BodyTest, ATurnWithoutTheFacingAnswerTurnsExactlyAsALook) {
+    // Focusing on the ball turns the body without asking whether it faces the ball now; the
+    // turn itself must be the look's, to the bit.
+    struct Case {
+        const char* name;
+        float angle;
+        bool holding;
+        float dt;
+    };
+    const Case cases[] = {
+        {"a small turn", 20.0f, false, DT},
+        {"about turn", 175.0f, false, DT},
+        {"to the left", -70.0f, false, DT},
+        {"with the ball", 80.0f, true, DT},
+        {"a long step", 120.0f, false, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto looking = Player(home);
+        auto turning = Player(home);
+        for (auto* p : {looking.get(), turning.get()}) {
+            p->IsHoldingBall = c.holding;
+            Body(*p).SetInstantRotation(Engine::IDENTITY_ROTATION);
+            HeadNorth(Body(*p));
+        }
+        const Vector3 look = Engine::Rotate(Engine::Euler(0.0f, c.angle, 0.0f), Vector3(0.0f, 0.0f, 4.0f));
+        Body(*looking).LookTo(c.dt, look);
+        Body(*turning).TurnTo(c.dt, look);
+        const Engine::Quaternion a = Body(*looking).Rotation();
+        const Engine::Quaternion b = Body(*turning).Rotation();
+        EXPECT_NE(Engine::IDENTITY_ROTATION, a) << "the case turns nothing";
+        EXPECT_EQ(a.w, b.w);
+        EXPECT_EQ(a.x, b.x);
+        EXPECT_EQ(a.y, b.y);
+        EXPECT_EQ(a.z, b.z);
+    }
+}
+
 TEST_F(BodyTest, RunsUpToTopSpeedAndFreezesWithTheMatch) {
     auto player = Player(home, 80);
     auto& body = Body(*player);
