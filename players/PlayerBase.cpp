@@ -361,20 +361,20 @@ void PlayerBase::ResetBehaviours() {
 // Upkeep -----------------------------------------------------------------------------------------
 
 void PlayerBase::Behave(const TickContext& tick) {
+    // Nothing below moves him: his place is read once.
+    const Vector3 position = Position();
     if (tick.targetGoalNet != nullptr) {
-        IsInOffside = IsPositionOffside(Position(), *tick.targetGoalNet, tick.offsideLine).first;
+        TargetGoalNet = tick.targetGoalNet->Position();
+        IsInOffside = IsBeyondOffsideLine(position.x, TargetGoalNet.x, tick.offsideLine);
     }
     if (!IsHoldingBall) {
         RandomizePositioningMistake(tick.time);
-    }
-    if (tick.targetGoalNet != nullptr) {
-        TargetGoalNet = tick.targetGoalNet->Position();
     }
     if (tick.goalNet != nullptr) {
         toGoalXDirection = tick.goalNet->Direction().x;
     }
     if (tick.fieldEndX > 0) {
-        const float x = Position().x;
+        const float x = position.x;
         const float fieldEndX = static_cast<float>(tick.fieldEndX);
         PlayerFieldProgress = (toGoalXDirection > 0.0f ? x : fieldEndX - x) / fieldEndX;
     }
@@ -414,18 +414,23 @@ void PlayerBase::RandomizePositioningMistake(float time) {
                                  static_cast<float>(d) * settings.PositioningMistakeModifier);
 }
 
+bool PlayerBase::IsBeyondOffsideLine(float x, float targetGoalX, float offsideLine) {
+    return std::fabs(targetGoalX - x) < std::fabs(targetGoalX - offsideLine);
+}
+
 std::pair<bool, float> PlayerBase::IsPositionOffside(const Vector3& position, const GoalNet& targetGoalNet,
                                                      float offsideLine) {
-    const float g = targetGoalNet.Position().x;
-    const bool offside = std::fabs(g - position.x) < std::fabs(g - offsideLine);
+    const bool offside = IsBeyondOffsideLine(position.x, targetGoalNet.Position().x, offsideLine);
     return {offside, offsideLine + targetGoalNet.Direction().x};
 }
 
 Vector3 PlayerBase::CorrectFieldPosition(const Vector3& tacticSpot, int fieldEndX, int fieldEndY,
                                          float offsideLine, const GoalNet& targetGoalNet) const {
-    const auto [offside, correctedX] =
-        IsPositionOffside(tacticSpot + Vector3(toGoalXDirection, 0.0f, 0.0f), targetGoalNet, offsideLine);
-    const float x = (offside ? correctedX : tacticSpot.x) + PositioningMistake.x;
+    // The goal's direction is read only for a spot that has to go back behind the line.
+    const bool offside =
+        IsBeyondOffsideLine(tacticSpot.x + toGoalXDirection, targetGoalNet.Position().x, offsideLine);
+    const float x =
+        (offside ? offsideLine + targetGoalNet.Direction().x : tacticSpot.x) + PositioningMistake.x;
     return Vector3(Engine::Clamp(x, 0.0f, static_cast<float>(fieldEndX)), tacticSpot.y + PositioningMistake.y,
                    Engine::Clamp(tacticSpot.z + PositioningMistake.z, 0.0f, static_cast<float>(fieldEndY)));
 }
@@ -450,7 +455,10 @@ void PlayerBase::FocusToBall(float deltaTime, Balls::Ball& ball) {
     if (IsHoldingBall || IsRunningBehindTheDefenseLine) {
         return;
     }
-    LookTo(deltaTime, ball.Position() - Position());
+    // Nobody asks whether he faces the ball yet: the body turns without measuring it.
+    if (auto* controller = PlayerController()) {
+        controller->TurnTo(deltaTime, ball.Position() - Position());
+    }
 }
 
 // Movement ---------------------------------------------------------------------------------------

@@ -306,6 +306,9 @@ public:
     /// the x one metre back from the line toward the pitch.
     static std::pair<bool, float> IsPositionOffside(const Engine::Vector3& position,
                                                     const GoalNet& targetGoalNet, float offsideLine);
+    /// The first half of that answer from x values alone (the goal's and the line's), for a
+    /// caller that has the goal's place already and needs no corrected x.
+    static bool IsBeyondOffsideLine(float x, float targetGoalX, float offsideLine);
     /// Finishes a formation spot `tacticSpot` (the tactics' spot for this player): tested one
     /// metre further forward, an offside spot goes back to one metre behind the line; then the
     /// positioning mistake is added and x and z are clamped to the pitch (y is not).
