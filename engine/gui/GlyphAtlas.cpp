@@ -59,15 +59,15 @@ GlyphAtlas& GlyphAtlas::Get(FontStyle style, int pixelSize) {
 
 GlyphAtlas::GlyphAtlas(FontStyle style, int pixelSize) : style_(style), pixelSize_(pixelSize) {
     std::string primary = StyleFile(style);
-    if (auto face = FontFace::GetFile(primary, pixelSize)) {
-        chain_.push_back(face);
-    }
+    files_.push_back(primary);
     for (const char* file : FALLBACK_FILES) {
         if (file != primary) {
-            if (auto face = FontFace::GetFile(file, pixelSize)) {
-                chain_.push_back(face);
-            }
+            files_.emplace_back(file);
         }
+    }
+    // The first face that opens gives the metrics; the others open when a character needs them.
+    while (chain_.empty() && opened_ < files_.size()) {
+        OpenNextFace();
     }
     if (!chain_.empty()) {
         ascent_ = chain_.front()->Ascent();
@@ -89,8 +89,30 @@ GlyphAtlas::GlyphAtlas(FontStyle style, int pixelSize) : style_(style), pixelSiz
                                TextureFilter::Point, Format("GlyphAtlas {0} {1}px", primary, pixelSize));
 }
 
+const FontFace* GlyphAtlas::OpenNextFace() {
+    std::shared_ptr<FontFace> face = FontFace::GetFile(files_[opened_++], pixelSize_);
+    if (face) {
+        chain_.push_back(face);
+    }
+    return face.get();
+}
+
+const FontFace* GlyphAtlas::FaceFor(char32_t c) {
+    for (const auto& f : chain_) {
+        if (f->HasGlyph(c)) {
+            return f.get();
+        }
+    }
+    while (opened_ < files_.size()) {
+        if (const FontFace* f = OpenNextFace(); f != nullptr && f->HasGlyph(c)) {
+            return f;
+        }
+    }
+    return nullptr;
+}
+
 bool GlyphAtlas::HasCharacter(char32_t c) {
-    return std::any_of(chain_.begin(), chain_.end(), [c](const auto& f) { return f->HasGlyph(c); });
+    return FaceFor(c) != nullptr;
 }
 
 int GlyphAtlas::Kerning(char32_t left, char32_t right) const {
@@ -213,13 +235,7 @@ const AtlasGlyph& GlyphAtlas::Glyph(char32_t c) {
         return it->second;
     }
     AtlasGlyph g;
-    const FontFace* face = nullptr;
-    for (const auto& f : chain_) {
-        if (f->HasGlyph(c)) {
-            face = f.get();
-            break;
-        }
-    }
+    const FontFace* face = FaceFor(c);
     if (face == nullptr) {
         if (c == REPLACEMENT) {
             g = Missing();

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -70,6 +71,11 @@ public:
     GlyphAtlas(FontStyle style, int pixelSize);
 
 private:
+    /// The first face of the chain that has `c`, opening faces not yet opened on the way; null
+    /// when none has it.
+    const FontFace* FaceFor(char32_t c);
+    /// Opens the next file of the chain; its face, or null when it does not open.
+    const FontFace* OpenNextFace();
     bool Pack(const Image& image, AtlasGlyph& glyph);
     /// Doubles the page's height (or its width, once it is as tall as wide); false at MAX_SIZE.
     bool Grow(bool wider);
@@ -78,6 +84,11 @@ private:
 
     FontStyle style_;
     int pixelSize_;
+    /// The chain's files in order, and the faces of the first `opened_` of them that opened: a
+    /// fallback face is opened only when a character is missing from those before it (most
+    /// atlases never need one, and each open face holds its tables).
+    std::vector<std::string> files_;
+    size_t opened_ = 0;
     std::vector<std::shared_ptr<FontFace>> chain_;
     int ascent_ = 0;
     int descent_ = 0;

@@ -86,6 +86,23 @@ TEST_F(TextLayout, ACharacterNoFontHasDrawsTheReplacementMark) {
     EXPECT_EQ(0, text->MissingCharacterCount());
 }
 
+TEST(GlyphFaces, ACharacterComesFromTheFirstFaceOfTheChainThatHasIt) {
+    // The monospaced chain: its own face, then Sans ... the maths face last. Each character of
+    // the table is in no face before the one named.
+    struct Case {
+        char32_t c;
+        const char* face;
+    };
+    GlyphAtlas& atlas = GlyphAtlas::Get(Engine::FontStyle::Mono, 43);
+    for (Case c : {Case{U'A', "Mono"}, Case{U'\u2A0C', "Sans"}, Case{U'\U0001D49C', "maths"}}) {
+        SCOPED_TRACE(c.face);
+        EXPECT_TRUE(atlas.HasCharacter(c.c));
+        EXPECT_TRUE(atlas.Glyph(c.c).found);
+        EXPECT_GT(atlas.Glyph(c.c).width, 0);
+    }
+    EXPECT_FALSE(atlas.HasCharacter(U'\U0001F3C6'));
+}
+
 TEST_F(TextLayout, AlignmentPlacesTheBlockInTheRect) {
     text->SetText("OK");
     struct Case {
