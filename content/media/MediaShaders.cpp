@@ -38,7 +38,8 @@ void main() {
     vec3 base = mix(_Color.rgb, _StripeColor.rgb, stripe);
     float n = texture(_NoiseTex, p * _NoiseScale).r;
     base *= 0.86 + 0.28 * n;
-    vec3 c = HxLighting(base, normalize(v_Normal), v_WorldPos, 0.0);
+    // The pitch lies flat on the ground: straight up, its normal needs no interpolating.
+    vec3 c = HxLighting(base, vec3(0.0, 1.0, 0.0), v_WorldPos, 0.0);
     hx_FragColor = vec4(HxFog(c, v_WorldPos), 1.0);
 }
 )";

@@ -8,7 +8,7 @@ namespace Halvex::Content {
 
 namespace MediaShaders {
 /// Grass with mowing stripes across the length: _Color, _StripeColor, _StripeWidth,
-/// _StripeOrigin (x), _NoiseTex, _NoiseScale.
+/// _StripeOrigin (x), _NoiseTex, _NoiseScale. For a flat mesh lying on level ground (its normal straight up).
 inline constexpr std::string_view GRASS = "Halvex/Grass";
 /// The soft shadow on the ground right under the ball, fading as it rises: a square that its
 /// vertex shader lays round the foot of the global _BallPosition wherever its mesh stands

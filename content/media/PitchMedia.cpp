@@ -144,9 +144,11 @@ Engine::Object& BuildPitch(const PitchDimensions& pitch, Engine::Object* parent)
     MeshBuilder grass("Grass");
     grass.AddQuad(Vector3(-r, 0, -r), Vector3(-r, 0, W + r), Vector3(L + r, 0, W + r), Vector3(L + r, 0, -r));
     auto grassMaterial = Engine::Material::Create(MediaShaders::GRASS, "Grass");
-    grassMaterial->SetTexture("_NoiseTex",
-                              Engine::Texture::Create(ValueNoise(256, 4, 7u), Engine::TextureWrap::Repeat,
-                                                      Engine::TextureFilter::Trilinear, "GrassNoise"));
+    // The noise is smooth over eight texels and more, so neighbouring mip levels differ by less
+    // than a level of colour on the grass: each pixel reads the nearest one alone.
+    grassMaterial->SetTexture("_NoiseTex", Engine::Texture::Create(ValueNoise(256, 4, 7u), Engine::TextureWrap::Repeat,
+                                                                   Engine::TextureFilter::BilinearNearestMip,
+                                                                   "GrassNoise"));
     // Twelve stripes over the length of the pitch, centred on the halfway line.
     grassMaterial->SetFloat("_StripeWidth", L / 12.0f);
     grassMaterial->SetFloat("_StripeOrigin", 0.0f);

@@ -20,7 +20,11 @@ enum class TextureFilter {
     /// Linear, no mipmaps.
     Bilinear,
     /// Linear with mipmaps (and anisotropic filtering where the quality level allows it).
-    Trilinear
+    Trilinear,
+    /// Linear within the nearest mip level (and anisotropic filtering as Trilinear): half the
+    /// reads of Trilinear, for a texture so soft that the step from one level to the next does
+    /// not show.
+    BilinearNearestMip
 };
 
 class Texture {

@@ -604,8 +604,11 @@ GLuint GlBackend::UploadTexture(const Texture& texture) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             break;
         case TextureFilter::Trilinear:
+        case TextureFilter::BilinearNearestMip:
             glGenerateMipmap(GL_TEXTURE_2D);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                            texture.Filter() == TextureFilter::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
+                                                                         : GL_LINEAR_MIPMAP_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             t.mipmapped = true;
             if (anisotropySupported_) {
