@@ -31,8 +31,20 @@ bool CameraTransition::TakePicture() {
     if (image == nullptr) {
         return false;
     }
-    Engine::Owned<Engine::RenderTexture> still = Engine::ScreenCapture::CaptureMainCamera(
-        Engine::Screen::Width(), Engine::Screen::Height(), CAPTURE_DEPTH_BITS, &GetObject());
+    const int width = Engine::Screen::Width();
+    const int height = Engine::Screen::Height();
+    // While the screen keeps its size the still is drawn again in place: a restart in play
+    // then makes no render target (and allocates nothing).
+    if (const Engine::RenderTexture* kept = capture_.Get();
+        kept != nullptr && kept->Width() == width && kept->Height() == height) {
+        if (!Engine::ScreenCapture::CaptureMainCameraInto(capture_)) {
+            return false;
+        }
+        image->SetTexture(Engine::TextureRef(capture_));
+        return true;
+    }
+    Engine::Owned<Engine::RenderTexture> still =
+        Engine::ScreenCapture::CaptureMainCamera(width, height, CAPTURE_DEPTH_BITS, &GetObject());
     if (!still.IsAlive()) {
         return false;
     }
@@ -40,6 +52,13 @@ bool CameraTransition::TakePicture() {
     image->SetTexture(Engine::TextureRef(capture_));
     previous.Release();
     return true;
+}
+
+void CameraTransition::PrepareStill() {
+    // A still being faded out is left alone; the next transition draws over it anyway.
+    if (GetFloat() == 0.0f) {
+        (void)TakePicture();
+    }
 }
 
 float CameraTransition::GetFloat() {

@@ -38,9 +38,14 @@ public:
     /// unscaled time; `onCompleted` runs when the fade ends. A new transition during a fade
     /// captures again and starts a second fade: the newer one shows, and both complete.
     void StartTransition(std::function<void()> onCompleted);
-    /// Captures the main camera at the screen size into a new still and shows it; the previous
-    /// still is released. False, with nothing changed, when there is no capture to be had.
+    /// Captures the main camera at the screen size and shows it: into the still it has when the
+    /// screen kept its size, else into a new still (the previous one is released). False, with
+    /// nothing changed, when there is no capture to be had.
     bool TakePicture();
+    /// Takes a still while none shows (the group's alpha left as it is), so that the render
+    /// target and the capture's working lists exist before play: the match set-up calls it
+    /// once the match is built, and a restart's capture then allocates nothing.
+    void PrepareStill();
 
     /// The canvas group's alpha (0 without a group).
     float GetFloat() override;

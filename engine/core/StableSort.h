@@ -42,7 +42,20 @@ void MergePass(In from, Out to, std::ptrdiff_t n, std::ptrdiff_t width, Less& le
     }
 }
 
+/// The merge buffer of this thread for elements of type `T`.
+template <class T> std::vector<T>& MergeBuffer() {
+    static_assert(std::is_default_constructible_v<T>, "the merge buffer is made of default values");
+    thread_local std::vector<T> buffer;
+    return buffer;
+}
+
 } // namespace Detail
+
+/// Gives this thread's merge buffer for `T` room for lists of `n`, for a caller that knows its
+/// bound before the first long list comes (so that sorting it in play allocates nothing).
+template <class T> void ReserveStableSort(std::size_t n) {
+    Detail::MergeBuffer<T>().reserve(n);
+}
 
 template <class It, class Less> void StableSort(It first, It last, Less less) {
     constexpr std::ptrdiff_t RUN = 32;
@@ -52,11 +65,10 @@ template <class It, class Less> void StableSort(It first, It last, Less less) {
         return;
     }
     using T = typename std::iterator_traits<It>::value_type;
-    static_assert(std::is_default_constructible_v<T>, "the merge buffer is made of default values");
     for (std::ptrdiff_t start = 0; start < n; start += RUN) {
         Detail::InsertionSort(first + start, first + std::min(start + RUN, n), less);
     }
-    thread_local std::vector<T> buffer;
+    std::vector<T>& buffer = Detail::MergeBuffer<T>();
     if (static_cast<std::ptrdiff_t>(buffer.size()) < n) {
         buffer.resize(static_cast<std::size_t>(n));
     }

@@ -141,6 +141,16 @@ public:
         }
         return out;
     }
+    /// Calls `f` with every findable `T` in creation order: FindAll without the list, for walks
+    /// made in play. By index, so a lookup inside `f` that catches the type's list up is safe.
+    template <class T, class F> void ForEachFound(F&& f, bool includeInactive = false) const {
+        const std::vector<TypedComponent>& matches = ComponentsOfType<T>();
+        for (std::size_t i = 0; i < matches.size(); ++i) {
+            if (IsFindable(matches[i].component, includeInactive)) {
+                f(*static_cast<T*>(matches[i].typed));
+            }
+        }
+    }
     /// The first findable `T` in creation order for which `pred` holds, or null; FindAll
     /// without the list, for lookups made every frame.
     template <class T, class Pred> T* FindFirst(Pred&& pred, bool includeInactive = false) const {

@@ -34,10 +34,9 @@ void GpuResources::Gone(GpuResourceId id) {
     }
 }
 
-std::vector<GpuResourceId> GpuResources::TakeGone() {
-    std::vector<GpuResourceId> out;
-    out.swap(Queue().ids);
-    return out;
+void GpuResources::TakeGone(std::vector<GpuResourceId>& gone) {
+    gone.clear();
+    gone.swap(Queue().ids);
 }
 
 } // namespace Engine::Detail

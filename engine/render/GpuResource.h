@@ -19,8 +19,10 @@ public:
     static GpuResourceId NewId();
     /// Records that the resource with `id` is gone.
     static void Gone(GpuResourceId id);
-    /// The ids reported gone since the last call.
-    static std::vector<GpuResourceId> TakeGone();
+    /// The ids reported gone since the last call, into `gone` (emptied first). The queue takes
+    /// `gone`'s storage in exchange, so a caller that keeps its list allocates nothing once
+    /// both have grown.
+    static void TakeGone(std::vector<GpuResourceId>& gone);
 };
 
 } // namespace Detail

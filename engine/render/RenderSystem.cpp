@@ -1,8 +1,10 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/core/InlineVector.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/StableSort.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -85,6 +87,10 @@ struct RenderSystem::Scene {
     };
     std::vector<Entry> entries;
     std::vector<const Light*> lights;
+    /// Sub-meshes of all entries: the most draws a view of this scene can hold.
+    std::size_t drawSlots = 0;
+    /// The renderer being gathered (a working list).
+    std::vector<Renderer::Part> parts;
 };
 
 std::unique_ptr<RenderSystem> RenderSystem::Create(World& world, const RenderSystemOptions& options,
@@ -108,7 +114,8 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(World& world, const RenderSys
 RenderSystem::RenderSystem(Key, World& world, const RenderSystemOptions& options,
                            std::unique_ptr<RenderBackend> backend)
     : world_(world), backend_(std::move(backend)), screenWidth_(std::max(1, options.width)),
-      screenHeight_(std::max(1, options.height)) {
+      screenHeight_(std::max(1, options.height)), scene_(std::make_unique<Scene>()),
+      view_(std::make_unique<RenderView>()) {
     previousActive_ = ActiveSlot();
     ActiveSlot() = this;
     world_.SetFramesDrawn(backend_->Draws());
@@ -147,9 +154,9 @@ void RenderSystem::SetScreenSize(int width, int height) {
 void RenderSystem::ReleaseGone() {
     Owned<Material>::Sweep();
     Owned<RenderTexture>::Sweep();
-    std::vector<GpuResourceId> gone = Detail::GpuResources::TakeGone();
-    if (!gone.empty()) {
-        backend_->Release(gone);
+    Detail::GpuResources::TakeGone(gone_);
+    if (!gone_.empty()) {
+        backend_->Release(gone_);
     }
 }
 
@@ -166,15 +173,20 @@ FrameSetup RenderSystem::CurrentFrameSetup() const {
 }
 
 void RenderSystem::GatherScene(Scene& scene) const {
-    std::vector<Renderer::Part> parts;
-    for (Renderer* r : world_.FindAll<Renderer>()) {
+    scene.entries.clear();
+    scene.lights.clear();
+    scene.drawSlots = 0;
+    std::vector<Renderer::Part>& parts = scene.parts;
+    world_.ForEachFound<Renderer>([&](const Renderer& renderer) {
+        const Renderer* r = &renderer;
         if (!r->IsEnabledInTree()) {
-            continue;
+            return;
         }
         parts.clear();
         r->CollectParts(parts);
         int layer = r->GetObject().Layer();
         for (const Renderer::Part& p : parts) {
+            scene.drawSlots += static_cast<std::size_t>(p.mesh->SubMeshCount());
             if (p.bones != nullptr) {
                 scene.entries.push_back(Scene::Entry{r, layer, p, p.worldCenter, p.worldRadius});
                 continue;
@@ -186,16 +198,30 @@ void RenderSystem::GatherScene(Scene& scene) const {
                           Magnitude(Vector3(p.localToWorld[2]))});
             scene.entries.push_back(Scene::Entry{r, layer, p, center, Magnitude(b.extents) * scale});
         }
-    }
-    for (Light* l : world_.FindAll<Light>()) {
-        if (l->IsEnabledInTree() && l->Intensity() > 0.0f) {
-            scene.lights.push_back(l);
+    });
+    world_.ForEachFound<Light>([&](const Light& l) {
+        if (l.IsEnabledInTree() && l.Intensity() > 0.0f) {
+            scene.lights.push_back(&l);
         }
-    }
+    });
 }
 
-RenderView RenderSystem::BuildView(Camera& camera, const Scene& scene, bool onDemand) const {
-    RenderView v;
+void RenderSystem::BuildView(Camera& camera, const Scene& scene, bool onDemand, RenderView& v) const {
+    {
+        // A fresh view that takes over the last one's name and lists, emptied.
+        RenderView fresh;
+        std::swap(fresh.cameraName, v.cameraName);
+        std::swap(fresh.lights, v.lights);
+        std::swap(fresh.items, v.items);
+        std::swap(fresh.shadowCasters, v.shadowCasters);
+        v = std::move(fresh);
+        v.cameraName.clear();
+        v.lights.clear();
+        v.items.clear();
+        v.shadowCasters.clear();
+    }
+    v.items.reserve(scene.drawSlots);
+    v.shadowCasters.reserve(scene.drawSlots);
     v.cameraName = camera.GetObject().Name();
     v.camera = camera.Handle();
     v.frame = world_.GetClock().FrameCount();
@@ -220,7 +246,7 @@ RenderView RenderSystem::BuildView(Camera& camera, const Scene& scene, bool onDe
 
     // Lights: the brightest directional light leads; the nearest point and spot lights add.
     const Light* main = nullptr;
-    std::vector<const Light*> others;
+    InlineVector<const Light*, 16> others;
     for (const Light* l : scene.lights) {
         if (l->Type() == LightType::Directional) {
             if (main == nullptr ||
@@ -235,7 +261,7 @@ RenderView RenderSystem::BuildView(Camera& camera, const Scene& scene, bool onDe
         v.hasMainLight = true;
         v.mainLight = ToViewLight(*main);
     }
-    std::stable_sort(others.begin(), others.end(), [&](const Light* a, const Light* b) {
+    StableSort(others.begin(), others.end(), [&](const Light* a, const Light* b) {
         return Distance(a->GetTransform().Position(), v.cameraPosition) - a->Range() <
                Distance(b->GetTransform().Position(), v.cameraPosition) - b->Range();
     });
@@ -264,7 +290,9 @@ RenderView RenderSystem::BuildView(Camera& camera, const Scene& scene, bool onDe
                                        e.renderer->ReceiveShadows(), fogged, e.part.bones});
         }
     }
-    std::stable_sort(v.items.begin(), v.items.end(), [](const DrawItem& a, const DrawItem& b) {
+    // The same order as std::stable_sort, without its heap buffer on every view.
+    ReserveStableSort<DrawItem>(scene.drawSlots);
+    StableSort(v.items.begin(), v.items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) {
             return a.queue < b.queue;
         }
@@ -335,7 +363,6 @@ RenderView RenderSystem::BuildView(Camera& camera, const Scene& scene, bool onDe
             }
         }
     }
-    return v;
 }
 
 void RenderSystem::DrawCanvases(const FrameSetup& setup) {
@@ -366,27 +393,28 @@ void RenderSystem::RenderFrame() {
         }
         return;
     }
-    Scene scene;
+    Scene& scene = *scene_;
     GatherScene(scene);
     FrameSetup setup = CurrentFrameSetup();
 
-    std::vector<Camera*> cameras;
-    for (Camera* c : world_.FindAll<Camera>()) {
-        if (c->IsEnabledInTree() && c->HasLiveTarget()) {
-            cameras.push_back(c);
+    InlineVector<Camera*, 16> cameras;
+    world_.ForEachFound<Camera>([&](Camera& c) {
+        if (c.IsEnabledInTree() && c.HasLiveTarget()) {
+            cameras.push_back(&c);
         }
-    }
+    });
     // Cameras drawing into targets first (the screen may show what they drew), then the
     // screen's, each group in depth order.
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+    StableSort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         if (a->TargetsScreen() != b->TargetsScreen()) {
             return !a->TargetsScreen();
         }
         return a->Depth() < b->Depth();
     });
     backend_->BeginFrame(setup);
+    RenderView& view = *view_;
     for (Camera* c : cameras) {
-        RenderView view = BuildView(*c, scene, false);
+        BuildView(*c, scene, false, view);
         ++stats_.cameras;
         stats_.draws += static_cast<int>(view.items.size());
         stats_.shadowDraws += static_cast<int>(view.shadowCasters.size());
@@ -412,10 +440,10 @@ bool RenderSystem::RenderCamera(Camera& camera) {
         return false;
     }
     ReleaseGone();
-    Scene scene;
-    GatherScene(scene);
+    GatherScene(*scene_);
     FrameSetup setup = CurrentFrameSetup();
-    backend_->DrawView(setup, BuildView(camera, scene, true));
+    BuildView(camera, *scene_, true, *view_);
+    backend_->DrawView(setup, *view_);
     return true;
 }
 

@@ -7,6 +7,7 @@
 /// The most recently created render system that is still alive is `Active()`; cameras,
 /// render targets and text textures reach it there. It must not outlive its world.
 
+#include "engine/render/GpuResource.h"
 #include "engine/render/Image.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
@@ -105,7 +106,8 @@ public:
 private:
     void ReleaseGone();
     struct Scene;
-    RenderView BuildView(Camera& camera, const Scene& scene, bool onDemand) const;
+    /// Fills `view` for `camera` over `scene`; its name and lists keep their storage.
+    void BuildView(Camera& camera, const Scene& scene, bool onDemand, RenderView& view) const;
     void GatherScene(Scene& scene) const;
     /// The frame's settings every view of this frame is drawn with.
     FrameSetup CurrentFrameSetup() const;
@@ -121,6 +123,11 @@ private:
     QualitySettings quality_;
     RenderFrameStats stats_;
     std::vector<const UiDrawList*> canvasLists_;
+    // The last draw's scene and view: their lists' storage serves the next draw, so a capture
+    // made in play allocates nothing once one has been drawn.
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<RenderView> view_;
+    std::vector<GpuResourceId> gone_;
     int renderHook_ = -1;
     int lateHook_ = -1;
 };

@@ -14,6 +14,18 @@ Owned<RenderTexture> ScreenCapture::CaptureMainCamera(int width, int height, int
     if (!still.IsAlive()) {
         return {};
     }
+    if (!CaptureMainCameraInto(still)) {
+        still.Release();
+        return {};
+    }
+    return still;
+}
+
+bool ScreenCapture::CaptureMainCameraInto(const Owned<RenderTexture>& still) {
+    Camera* camera = Camera::Main();
+    if (camera == nullptr || RenderSystem::Active() == nullptr || !still.IsAlive()) {
+        return false;
+    }
     const bool toScreen = camera->TargetsScreen();
     const Owned<RenderTexture> previous = camera->Target();
     camera->SetTarget(still);
@@ -23,11 +35,7 @@ Owned<RenderTexture> ScreenCapture::CaptureMainCamera(int width, int height, int
     } else {
         camera->SetTarget(previous);
     }
-    if (!drawn) {
-        still.Release();
-        return {};
-    }
-    return still;
+    return drawn;
 }
 
 } // namespace Engine

@@ -17,6 +17,10 @@ public:
     /// normal output back. Empty (nothing left allocated) when there is no main camera, no
     /// render system or no valid size.
     static Owned<RenderTexture> CaptureMainCamera(int width, int height, int depthBits, Object* owner);
+    /// Renders the main camera into `still` once, now (over what it held), and gives the camera
+    /// its normal output back. False, with `still` untouched, when there is no main camera, no
+    /// render system or no live still.
+    static bool CaptureMainCameraInto(const Owned<RenderTexture>& still);
 };
 
 } // namespace Engine

@@ -5,6 +5,7 @@
 #include "engine/gui/CanvasGroup.h"
 #include "engine/gui/RawImage.h"
 #include "engine/render/Camera.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "tests/support/HeadlessWorld.h"
@@ -52,6 +53,7 @@ protected:
         return [this] { completedAt.push_back(World().GetClock().RealTime()); };
     }
     static int Stills() { return Engine::RenderTexture::LiveCount(); }
+    Engine::NullRenderBackend& Backend() { return static_cast<Engine::NullRenderBackend&>(render_->Backend()); }
 
     std::unique_ptr<Engine::RenderSystem> render_;
     std::vector<double> completedAt;
@@ -116,20 +118,53 @@ TEST_F(Transitions, CompletesAtOnceWhenItCannotRun) {
     }
 }
 
-TEST_F(Transitions, ASecondTransitionMidFadeReplacesTheStillAndBothComplete) {
+TEST_F(Transitions, ASecondTransitionMidFadeDrawsTheStillAgainAndBothComplete) {
     const int before = Stills();
     transition.StartTransition(Done());
     RunFor(0.25);
     Engine::RenderTexture* first = transition.CurrentStill().Get();
+    const std::size_t drawn = Backend().Views().size();
     transition.StartTransition(Done());
-    EXPECT_EQ(before + 1, Stills()) << "the first capture is released";
-    EXPECT_NE(first, rig.image->GetTexture().AsRenderTexture());
+    EXPECT_EQ(before + 1, Stills()) << "one still";
+    EXPECT_EQ(first, rig.image->GetTexture().AsRenderTexture()) << "drawn again in place";
+    ASSERT_EQ(drawn + 1, Backend().Views().size());
+    EXPECT_TRUE(Backend().Views().back().onDemand);
     Step();
     EXPECT_GT(group.Alpha(), 0.9f) << "the newer fade writes last";
     RunFor(1.0);
     ASSERT_EQ(2u, completedAt.size());
     EXPECT_LT(completedAt[0], completedAt[1]);
     EXPECT_EQ(0.0f, group.Alpha());
+}
+
+TEST_F(Transitions, AStillOfAnotherSizeReplacesTheOneKept) {
+    const int before = Stills();
+    transition.StartTransition(Done());
+    const Engine::Owned<Engine::RenderTexture> first = transition.CurrentStill();
+    render_->SetScreenSize(800, 600);
+    transition.StartTransition(Done());
+    EXPECT_EQ(before + 1, Stills()) << "the first still is released";
+    EXPECT_FALSE(first.IsAlive());
+    const Engine::RenderTexture* second = transition.CurrentStill().Get();
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(800, second->Width());
+    EXPECT_EQ(600, second->Height());
+    EXPECT_EQ(second, rig.image->GetTexture().AsRenderTexture());
+}
+
+TEST_F(Transitions, APreparedStillIsTakenUnseenAndServesTheNextTransition) {
+    transition.PrepareStill();
+    ASSERT_TRUE(transition.CurrentStill().IsAlive());
+    EXPECT_EQ(0.0f, group.Alpha()) << "nothing shows";
+    const Engine::RenderTexture* prepared = transition.CurrentStill().Get();
+    transition.StartTransition(Done());
+    EXPECT_EQ(prepared, transition.CurrentStill().Get());
+    EXPECT_GT(group.Alpha(), 0.95f);
+    // Mid-fade the still on show is left alone.
+    RunFor(0.25);
+    const std::size_t drawn = Backend().Views().size();
+    transition.PrepareStill();
+    EXPECT_EQ(drawn, Backend().Views().size());
 }
 
 TEST_F(Transitions, ReleasesItsStillWhenDestroyed) {

@@ -4,6 +4,7 @@
 #include "engine/gui/CanvasGroup.h"
 #include "engine/gui/RawImage.h"
 #include "engine/render/Camera.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "framework/CameraTransition.h"
 #include "framework/events/EventManager.h"
@@ -44,13 +45,16 @@ TEST_F(ScreenTransitionInMatch, AThrowInIsSetUpBehindAStillThatFadesOut) {
     ASSERT_TRUE(transition->canvasGroup);
     ASSERT_TRUE(transition->rawImage);
 
-    // A restart of play before this one may have left its still; this throw-in takes a new one.
-    const Engine::Owned<Engine::RenderTexture> earlier = transition->CurrentStill();
+    // The match set-up took the still before play; this throw-in draws the view into it again.
+    const Engine::Owned<Engine::RenderTexture> prepared = transition->CurrentStill();
+    ASSERT_TRUE(prepared.IsAlive()) << "the still is made before play";
+    const auto& backend = static_cast<const Engine::NullRenderBackend&>(render_->Backend());
+    const std::size_t drawn = backend.Views().size();
     manager->ball->LastTouchedPlayer = manager->GameTeam2->GamePlayers()[5];
     Halvex::Events::EventManager::Trigger(MatchEngine::Events::ThrowInEvent(Engine::Vector3(40.0f, 0.3f, 60.5f)));
-    ASSERT_TRUE(RunUntil(
-        [&] { return transition->CurrentStill().IsAlive() && !(transition->CurrentStill() == earlier); }, 300));
+    ASSERT_TRUE(RunUntil([&] { return backend.Views().size() > drawn; }, 300));
     const double coveredAt = Now();
+    EXPECT_TRUE(transition->CurrentStill() == prepared);
     EXPECT_EQ(transition->CurrentStill().Get(), transition->rawImage->GetTexture().AsRenderTexture());
     EXPECT_GT(transition->canvasGroup->Alpha(), 0.8f) << "the still covers the cut";
     EXPECT_FALSE(IsExactly(manager->MatchFlags, MatchStatus::WaitingForKickOff));
