@@ -10,9 +10,16 @@
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
+#include "framework/CameraTransition.h"
 #include "framework/data/FormationRules.h"
 #include "framework/database/PlayerEntry.h"
+#include "framework/database/PositionSkillRules.h"
 #include "framework/database/TeamEntry.h"
+#include "framework/engineoptions/EngineOptions_BallDropPredictionForCrosses.h"
+#include "framework/engineoptions/EngineOptions_BallHitAnimations.h"
+#include "framework/engineoptions/EngineOptions_CrossBallSettings.h"
+#include "framework/engineoptions/EngineOptions_ShootingSettings.h"
+#include "framework/engineoptions/GKSettings.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/MatchEvents.h"
 #include "framework/events/UIEvents.h"
@@ -114,6 +121,17 @@ Engine::Task<std::shared_ptr<Tactics::TeamTactics>> FindTeamTactics(Data::Format
                                                 Engine::EnumName(formation)));
     }
     co_return tactics;
+}
+
+/// The tuning tables that play first reads at a keeper's save, a cross or a shot: read with the
+/// set-up, so that no file is read (and nothing allocated for it) in play.
+void LoadPlayTuning() {
+    (void)Database::PositionSkillRules::Current();
+    (void)EngineOptions::EngineOptions_BallHitAnimations::Current();
+    (void)EngineOptions::GKSettings::Current();
+    (void)EngineOptions::EngineOptions_BallDropPredictionForCrosses::Current();
+    (void)EngineOptions::EngineOptions_CrossBallSettings::Current();
+    (void)EngineOptions::EngineOptions_ShootingSettings::Current();
 }
 
 /// What every side of a match gets from the match: the marking choice by reach time.
@@ -282,6 +300,11 @@ Engine::Task<void> MatchManager::CreateMatch(std::shared_ptr<MatchTeam> team1,
     PrePositionTeamsForKickOff();
     if (Hooks.focusCameraOnBall) {
         Hooks.focusCameraOnBall();
+    }
+    LoadPlayTuning();
+    // The restarts capture the view in play; the capture's still and lists are made now.
+    if (CameraTransition* transition = CameraTransition::Current()) {
+        transition->PrepareStill();
     }
 }
 

@@ -334,6 +334,10 @@ void ResourceStore::SetRoot(std::filesystem::path root) {
     ++generation_;
 }
 
+std::size_t ResourceStore::LoadedCount() {
+    return State().loaded.size();
+}
+
 void ResourceStore::ReportTypeMismatch(const DataAsset& asset, const std::string& expected) {
     const std::string found = ShortTypeName(typeid(asset));
     Log::ErrorOnce("resource-type:" + asset.Path() + ":" + expected,

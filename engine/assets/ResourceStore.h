@@ -86,6 +86,8 @@ public:
     /// Counts the SetRoot calls: a cache of assets read from the store is stale once this
     /// has changed since it was filled. Inline: every tuning read of a match compares it.
     static std::uint64_t Generation() { return generation_; }
+    /// The assets loaded and kept since the root was last set: it grows whenever a file is read.
+    static std::size_t LoadedCount();
 
 private:
     static inline std::uint64_t generation_ = 0;
