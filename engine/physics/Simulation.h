@@ -12,6 +12,7 @@
 /// from a snapshot of copied data and handles, so changes made inside them touch Bullet only
 /// between its calls.
 
+#include "engine/async/BlockPool.h"
 #include "engine/core/Handle.h"
 #include "engine/core/MathTypes.h"
 #include "engine/physics/Collider.h"
@@ -85,6 +86,11 @@ struct ColliderRecord : ProxyOwner {
     ShapeDesc desc;
     std::uint64_t stamp = 0;
     int layer = 0;
+
+    // A record comes and goes whenever a collider is switched on or off in play: its memory
+    // is a recycled block.
+    static void* operator new(std::size_t size) { return Engine::Detail::BlockPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { Engine::Detail::BlockPool::Free(block, size); }
 };
 
 struct BodyRecord : ProxyOwner {
@@ -304,7 +310,8 @@ private:
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders_; // entry order
     std::vector<std::unique_ptr<BodyRecord>> bodies_;        // entry order
-    std::set<PairKey> ignored_;
+    // Pairs are ignored and let go all through play (the ball and its last kicker): recycled nodes.
+    std::set<PairKey, std::less<PairKey>, Engine::Detail::PoolAllocator<PairKey>> ignored_;
     std::uint64_t layerMatrixVersion_ = 0;
     bool stepping_ = false;
 

@@ -1,6 +1,7 @@
 // Overlap and ray queries. Each first brings the simulation up to date with the transforms,
 // so a pose written by game code this frame is what the query sees.
 
+#include "engine/core/InlineVector.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Simulation.h"
 
@@ -34,7 +35,7 @@ bool MayAccept(const btCollisionObject* o, QueryTriggers triggers) {
 class OverlapCallback : public btCollisionWorld::ContactResultCallback {
 public:
     OverlapCallback(const btCollisionObject& probe, LayerMask mask, QueryTriggers triggers,
-                    std::vector<ColliderRecord*>& found)
+                    std::pmr::vector<ColliderRecord*>& found)
         : probe_(probe), mask_(mask), triggers_(triggers), found_(found) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -59,7 +60,7 @@ private:
     const btCollisionObject& probe_;
     LayerMask mask_;
     QueryTriggers triggers_;
-    std::vector<ColliderRecord*>& found_;
+    std::pmr::vector<ColliderRecord*>& found_;
 };
 
 class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
@@ -99,7 +100,7 @@ int Simulation::OverlapShape(btConvexShape& shape, const Vector3& center, const 
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(btTransform(ToBt(glm::normalize(rotation)), ToBt(center)));
-    std::vector<ColliderRecord*> found;
+    InlineVector<ColliderRecord*, 32> found;
     OverlapCallback callback(probe, mask, triggers, found);
     world_->contactTest(&probe, callback);
     std::sort(found.begin(), found.end(),
