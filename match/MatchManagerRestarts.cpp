@@ -150,7 +150,7 @@ void MatchManager::GoalKick(int goalKickIndex) {
 
 void MatchManager::Foul(FoulType foulType, Vector3 position, GameTeam* gameTeam,
                         Data::Positions excludeKickerPosition, std::function<void()> onCameraTransition) {
-    Engine::Log::Info("[Foul] {0}", Engine::EnumName(foulType));
+    Engine::Log::Info("[Foul] {0}", Engine::EnumNameOf{foulType});
     // The statistics count the restarts awarded here, not their own reading of the events.
     if (Statistics && gameTeam != nullptr) {
         if (foulType == FoulType::ThrowIn) {
@@ -239,7 +239,7 @@ void MatchManager::ReOrderTeam(GameTeam& side, bool hasTheBall, FoulType foulTyp
         foulType == FoulType::GoalKick
             ? (hasTheBall ? TeamBehaviour::WaitingForTeamGK : TeamBehaviour::WaitingForOpponentGK)
             : (hasTheBall ? TeamBehaviour::TeamThrowIn : TeamBehaviour::OpponentThrowIn);
-    Engine::Log::Info("Reorder team with behaviour: {0}", Engine::EnumName(behaviour));
+    Engine::Log::Info("Reorder team with behaviour: {0}", Engine::EnumNameOf{behaviour});
 
     const Balls::Ball* theBall = ball.Get();
     const GameTeam* holderSide = theBall != nullptr ? theBall->HolderTeam() : nullptr;

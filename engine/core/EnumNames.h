@@ -8,6 +8,8 @@
 ///
 /// and gets member names, lookup by name and flag texts from it.
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <concepts>
@@ -57,6 +59,13 @@ template <ReflectedEnum E> std::string EnumName(E value) {
     }
     return std::to_string(static_cast<std::underlying_type_t<E>>(value));
 }
+
+/// EnumName as a log argument, `Log::Info("[Foul] {0}", EnumNameOf{type})`: the name is made
+/// only when the line is written (the log skips lines nobody reads, and a name made for one
+/// such line would be allocated all the same).
+template <ReflectedEnum E> struct EnumNameOf {
+    E value;
+};
 
 /// The member named exactly `name` (ordinal, case-sensitive). Returns false and leaves `out`
 /// unchanged when there is none.
@@ -120,3 +129,10 @@ constexpr std::string_view EnumPrefix(std::string_view name) {
 }
 
 } // namespace Engine
+
+template <Engine::ReflectedEnum E>
+struct fmt::formatter<Engine::EnumNameOf<E>> : fmt::formatter<std::string_view> {
+    template <class Context> auto format(const Engine::EnumNameOf<E>& name, Context& context) const {
+        return fmt::formatter<std::string_view>::format(Engine::EnumName(name.value), context);
+    }
+};

@@ -20,8 +20,8 @@ void IKController::LerpTo(float target) {
         currentAnimation_->Stop();
         currentAnimation_.reset();
     }
-    auto action = std::make_shared<Animation::DynamicFloatAction>(*this, weight_, Engine::Clamp01(target),
-                                                                  curveSpeed, weightCurve);
+    auto action = Animation::MakeAction<Animation::DynamicFloatAction>(*this, weight_, Engine::Clamp01(target),
+                                                                       curveSpeed, weightCurve);
     Animation::AnimationQuery query = action->GetQuery();
     currentAnimation_ = query;
     Engine::Ref<IKController> self = Self<IKController>();

@@ -1,4 +1,5 @@
 #include "engine/core/EnumNames.h"
+#include "engine/core/Format.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -66,6 +67,13 @@ using Sample::Roles;
 
 constexpr Roles operator|(Roles a, Roles b) {
     return static_cast<Roles>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+
+TEST(EnumNames, ANameFormattedOnlyWhenWrittenReadsAsEnumName) {
+    for (auto value : {Sample::DayTimes::Night, static_cast<Sample::DayTimes>(7)}) {
+        EXPECT_EQ("[" + Engine::EnumName(value) + "]", Engine::Format("[{0}]", Engine::EnumNameOf{value}));
+    }
+    EXPECT_EQ("Goalkeeper", Engine::Format("{0}", Engine::EnumNameOf{Roles::Keeper}));
 }
 
 TEST(EnumNames, NamesInDeclarationOrderAndLookupBothWays) {
