@@ -46,6 +46,9 @@ public:
     /// target and the capture's working lists exist before play: the match set-up calls it
     /// once the match is built, and a restart's capture then allocates nothing.
     void PrepareStill();
+    /// Releases the still with its render target (the image shows nothing); clearing the match
+    /// calls it, and the next transition takes a new still.
+    void ReleaseCapture();
 
     /// The canvas group's alpha (0 without a group).
     float GetFloat() override;
@@ -59,8 +62,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    void ReleaseCapture();
-
     Engine::Owned<Engine::RenderTexture> capture_;
 };
 

@@ -478,6 +478,10 @@ void MatchManager::ClearMatch() {
     }
     Referees.clear();
     refereeStore_.clear();
+    // The still taken with the set-up goes with the match.
+    if (CameraTransition* transition = CameraTransition::Current()) {
+        transition->ReleaseCapture();
+    }
 
     ResetMatchState();
 }
