@@ -21,6 +21,7 @@
 #include "framework/engineoptions/EngineOptions_ShootingSettings.h"
 #include "framework/engineoptions/GKSettings.h"
 #include "framework/events/EventManager.h"
+#include "framework/fieldpositions/FieldPositionTables.h"
 #include "framework/events/MatchEvents.h"
 #include "framework/events/UIEvents.h"
 #include "framework/input/GameInput.h"
@@ -123,7 +124,7 @@ Engine::Task<std::shared_ptr<Tactics::TeamTactics>> FindTeamTactics(Data::Format
     co_return tactics;
 }
 
-/// The tuning tables that play first reads at a keeper's save, a cross or a shot: read with the
+/// The tuning tables that play first reads at a keeper's save, a cross, a shot or a corner: read with the
 /// set-up, so that no file is read (and nothing allocated for it) in play.
 void LoadPlayTuning() {
     (void)Database::PositionSkillRules::Current();
@@ -132,6 +133,8 @@ void LoadPlayTuning() {
     (void)EngineOptions::EngineOptions_BallDropPredictionForCrosses::Current();
     (void)EngineOptions::EngineOptions_CrossBallSettings::Current();
     (void)EngineOptions::EngineOptions_ShootingSettings::Current();
+    (void)FieldPositions::AttackerCornerPositioning::Current();
+    (void)FieldPositions::DefenderCornerPositioning::Current();
 }
 
 /// What every side of a match gets from the match: the marking choice by reach time.

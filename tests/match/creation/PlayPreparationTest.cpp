@@ -1,4 +1,4 @@
-// What play reads for the first time at a keeper's save, a cross or a shot is read with the
+// What play reads for the first time at a keeper's save, a cross, a shot or a corner is read with the
 // match set-up, so that no file is read in play.
 
 #include "engine/assets/ResourceStore.h"
@@ -8,6 +8,7 @@
 #include "framework/engineoptions/EngineOptions_CrossBallSettings.h"
 #include "framework/engineoptions/EngineOptions_ShootingSettings.h"
 #include "framework/engineoptions/GKSettings.h"
+#include "framework/fieldpositions/FieldPositionTables.h"
 #include "tests/match/creation/CreationFixture.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@ TEST_F(PlayPreparation, TheTuningTablesOfPlayAreReadWithTheSetUp) {
         Database::PositionSkillRules::Current(),  EngineOptions_BallHitAnimations::Current(),
         GKSettings::Current(),                    EngineOptions_BallDropPredictionForCrosses::Current(),
         EngineOptions_CrossBallSettings::Current(), EngineOptions_ShootingSettings::Current(),
+        MatchEngine::FieldPositions::AttackerCornerPositioning::Current(),
+        MatchEngine::FieldPositions::DefenderCornerPositioning::Current(),
     };
     for (const void* table : tables) {
         EXPECT_NE(nullptr, table) << "shipped with the content";
