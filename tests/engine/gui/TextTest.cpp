@@ -139,23 +139,8 @@ TEST_F(TextLayout, AlignmentPlacesTheBlockInTheRect) {
 
 /// Letters, digits and accented letters: more than a first glyph page holds.
 const char32_t* const MANY = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789ÀÉÎÕÜçñßøå";
-
-std::string Utf8(std::u32string_view text) {
-    std::string out;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+/// The same letters as the UTF-8 a text is given in.
+const char* const MANY_UTF8 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789ÀÉÎÕÜçñßøå";
 
 /// The pixels of `g` where its uvs say it is on the page.
 Engine::Image AtUv(const GlyphAtlas& atlas, const AtlasGlyph& g) {
@@ -225,7 +210,7 @@ TEST_F(TextLayout, TextsBuiltBeforeTheirGlyphPageGrewDrawWithItsNewUvs) {
         Text& more = Add<Text>(moreRect);
         more.SetFontStyle(Engine::FontStyle::Mono);
         more.SetFontSize(static_cast<float>(c.pixels));
-        more.SetText(Utf8(MANY));
+        more.SetText(MANY_UTF8);
         const std::uint64_t before = GlyphAtlas::Generation();
         Step();
         ASSERT_GT(GlyphAtlas::Generation(), before) << "the page did not grow";
