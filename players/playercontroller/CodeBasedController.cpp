@@ -425,8 +425,6 @@ void CodeBasedController::ProcessMovement(float /*time*/, float deltaTime) {
     moveSpeed_ += (wanted - moveSpeed_) * Engine::Clamp01(rate * deltaTime);
 
     const bool active = IsActiveInPlay();
-    SetAnimFloat(PlayerAnimatorVariable::MoveSpeed, std::max(moveSpeed_, RUNNING_SPEED));
-
     Vector3 blend(0.0f);
     if (active) {
         const float theta = Engine::SignedAngle(Flat(Forward()), direction_, UP) * Engine::DEG_TO_RAD;
@@ -441,18 +439,25 @@ void CodeBasedController::ProcessMovement(float /*time*/, float deltaTime) {
     }
     targetAnimatorDirection_ = blend;
     const float k = Engine::Clamp01(BLEND_RATE * deltaTime);
-    SetAnimFloat(PlayerAnimatorVariable::Horizontal,
-                 Engine::Lerp(AnimFloat(PlayerAnimatorVariable::Horizontal), blend.y, k));
-    SetAnimFloat(PlayerAnimatorVariable::Vertical,
-                 Engine::Lerp(AnimFloat(PlayerAnimatorVariable::Vertical), blend.x, k));
+    const float speedParameter = std::max(moveSpeed_, RUNNING_SPEED);
+    PlayerAnimator::MovementBlend kept;
     if (PlayerAnimator* companion = playerAnimator.Get()) {
-        companion->SetBool(PlayerAnimatorVariable::IsHoldingBall, holding);
-    } else if (Engine::Animator* a = Anim()) {
-        a->SetBool(ParameterName(PlayerAnimatorVariable::IsHoldingBall), holding);
+        // Every player every tick: the animator is found once for all four parameters.
+        kept = companion->StepMovement(speedParameter, blend.y, blend.x, k, holding);
+    } else {
+        SetAnimFloat(PlayerAnimatorVariable::MoveSpeed, speedParameter);
+        SetAnimFloat(PlayerAnimatorVariable::Horizontal,
+                     Engine::Lerp(AnimFloat(PlayerAnimatorVariable::Horizontal), blend.y, k));
+        SetAnimFloat(PlayerAnimatorVariable::Vertical,
+                     Engine::Lerp(AnimFloat(PlayerAnimatorVariable::Vertical), blend.x, k));
+        if (Engine::Animator* a = Anim()) {
+            a->SetBool(ParameterName(PlayerAnimatorVariable::IsHoldingBall), holding);
+        }
+        kept = {AnimFloat(PlayerAnimatorVariable::Horizontal), AnimFloat(PlayerAnimatorVariable::Vertical)};
     }
     if (basePlayer_ != nullptr) {
-        basePlayer_->animatorHorizontal = AnimFloat(PlayerAnimatorVariable::Horizontal);
-        basePlayer_->animatorVertical = AnimFloat(PlayerAnimatorVariable::Vertical);
+        basePlayer_->animatorHorizontal = kept.horizontal;
+        basePlayer_->animatorVertical = kept.vertical;
     }
 
     if (!active) {

@@ -159,6 +159,36 @@ float PlayerAnimator::GetFloat(PlayerAnimatorVariable variable) {
     return slot >= 0 ? a->FloatAt(slot) : a->GetFloat(HashOf(variable));
 }
 
+PlayerAnimator::MovementBlend PlayerAnimator::StepMovement(float moveSpeed, float towardHorizontal,
+                                                          float towardVertical, float ease, bool holding) {
+    if (!Active()) {
+        return {};
+    }
+    Engine::Animator* a = GetAnimator();
+    if (a == nullptr) {
+        return {};
+    }
+    using Type = Engine::AnimatorParameterType;
+    const int speed = SlotOf(*a, Var::MoveSpeed, Type::Float);
+    const int horizontal = SlotOf(*a, Var::Horizontal, Type::Float);
+    const int vertical = SlotOf(*a, Var::Vertical, Type::Float);
+    const int hold = SlotOf(*a, Var::IsHoldingBall, Type::Bool);
+    if (speed < 0 || horizontal < 0 || vertical < 0 || hold < 0) {
+        // A controller short of one of them takes the way that warns about it.
+        SetFloat(Var::MoveSpeed, moveSpeed);
+        SetFloat(Var::Horizontal, Engine::Lerp(GetFloat(Var::Horizontal), towardHorizontal, ease));
+        SetFloat(Var::Vertical, Engine::Lerp(GetFloat(Var::Vertical), towardVertical, ease));
+        SetBool(Var::IsHoldingBall, holding);
+        return {GetFloat(Var::Horizontal), GetFloat(Var::Vertical)};
+    }
+    a->SetFloatAt(speed, moveSpeed);
+    a->SetFloatAt(horizontal, Engine::Lerp(a->FloatAt(horizontal), towardHorizontal, ease));
+    a->SetFloatAt(vertical, Engine::Lerp(a->FloatAt(vertical), towardVertical, ease));
+    a->SetBoolAt(hold, holding);
+    // Read back: a refused value (not finite) leaves the one before.
+    return {a->FloatAt(horizontal), a->FloatAt(vertical)};
+}
+
 bool PlayerAnimator::GetBool(PlayerAnimatorVariable variable) {
     if (!Active()) {
         return false;

@@ -74,6 +74,17 @@ public:
     float GetFloat(PlayerAnimatorVariable variable);
     bool GetBool(PlayerAnimatorVariable variable);
 
+    /// The walk blend as the animator keeps it after a movement step.
+    struct MovementBlend {
+        float horizontal = 0.0f;
+        float vertical = 0.0f;
+    };
+    /// A tick of movement in one pass: sets MoveSpeed to `moveSpeed`, eases Horizontal and
+    /// Vertical by `ease` from their values toward the given ones, sets IsHoldingBall, and reads
+    /// the blend back; the same as those calls one by one, with the animator found once.
+    MovementBlend StepMovement(float moveSpeed, float towardHorizontal, float towardVertical, float ease,
+                               bool holding);
+
     /// Starts a kick clip aimed along `targetVelocity`: reads the match ball's height and the
     /// game time. `result` is the clip chosen before the foot (Header_R, Throw_R, ...).
     /// False when a blocking clip plays or the animator refused the trigger.

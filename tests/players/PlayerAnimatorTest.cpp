@@ -13,7 +13,10 @@
 #include "tests/engine/assets/AssetTestFiles.h"
 #include "tests/support/HeadlessWorld.h"
 
+#include <bit>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -36,7 +39,8 @@ Engine::AnimatorParameterType TypeOf(int index) {
 }
 
 /// A controller with the player's parameters (the first `parameterCount` of them), a layer-0
-/// locomotion state, the blocking states and a kick reached through "Shoot_RTransition".
+/// locomotion state, the blocking states and a kick reached through "Shoot_RTransition" (when
+/// it has the kick's trigger).
 std::shared_ptr<Engine::AnimatorController> PlayerController(int parameterCount = 31) {
     Engine::AnimatorControllerDef def;
     def.name = "TestPlayer";
@@ -59,7 +63,10 @@ std::shared_ptr<Engine::AnimatorController> PlayerController(int parameterCount 
     kick.destination = "Shoot_R";
     kick.duration = 0.5f;
     kick.conditions.push_back(Engine::AnimatorCondition{"Shoot_R", Engine::AnimatorConditionMode::If});
-    layer.anyStateTransitions.push_back(kick);
+    // A controller too short to have the kick's trigger has no kick.
+    if (parameterCount > static_cast<int>(Var::Shoot_R)) {
+        layer.anyStateTransitions.push_back(kick);
+    }
     def.layers.push_back(layer);
     return Engine::AnimatorController::Create(def);
 }
@@ -297,6 +304,73 @@ TEST_F(PlayerAnimatorTest, SetTriggerLogsTheParameter) {
     PlayerAnimator& player = MakePlayer();
     EXPECT_TRUE(player.SetTrigger(Var::Spin));
     EXPECT_EQ(LogLines().Count("[PlayerRenderer] SetTrigger () => Spin"), 1);
+}
+
+// A movement step in one pass leaves the animator as the parameters set and read one by one
+// do, and gives the blend they read back: a full controller, one short of the holding flag or
+// the speed, a value the animator refuses, and an inactive body.
+struct MovementStepCase {
+    const char* what;
+    int parameterCount;
+    bool active;
+    float moveSpeed;
+    float towardHorizontal;
+    float towardVertical;
+    float ease;
+    bool holding;
+};
+
+TEST_F(PlayerAnimatorTest, AMovementStepInOnePassMatchesTheParametersOneByOne) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const MovementStepCase cases[] = {
+        {"full controller", 31, true, 3.5f, -0.25f, 0.75f, 0.1f, true},
+        {"eased all the way", 31, true, 0.5f, 1.0f, -1.0f, 1.0f, false},
+        {"no holding flag", 4, true, 2.0f, 0.5f, 0.5f, 0.2f, true},
+        {"no speed either", 2, true, 2.0f, -0.5f, 0.5f, 0.3f, false},
+        {"a refused blend", 31, true, 1.0f, nan, 0.5f, 0.2f, true},
+        {"a refused speed", 31, true, nan, 0.5f, 0.5f, 0.2f, true},
+        {"inactive body", 31, false, 3.0f, 0.5f, 0.5f, 0.2f, true},
+    };
+    for (const MovementStepCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerAnimator& stepped = MakePlayer(c.parameterCount);
+        PlayerAnimator& oneByOne = MakePlayer(c.parameterCount);
+        for (PlayerAnimator* p : {&stepped, &oneByOne}) {
+            p->SetFloat(Var::Horizontal, 0.4f);
+            p->SetFloat(Var::Vertical, -0.2f);
+            p->SetFloat(Var::MoveSpeed, 1.5f);
+            p->SetBool(Var::IsHoldingBall, !c.holding);
+            p->GetObject().SetActive(c.active);
+        }
+        const auto complaints = [this] {
+            return LogLines().CountContaining("", Engine::LogLevel::Warning) +
+                   LogLines().CountContaining("", Engine::LogLevel::Error);
+        };
+        const auto warningsBefore = complaints();
+        const PlayerAnimator::MovementBlend blend =
+            stepped.StepMovement(c.moveSpeed, c.towardHorizontal, c.towardVertical, c.ease, c.holding);
+        const auto steppedWarnings = complaints() - warningsBefore;
+
+        oneByOne.SetFloat(Var::MoveSpeed, c.moveSpeed);
+        oneByOne.SetFloat(Var::Horizontal,
+                          Engine::Lerp(oneByOne.GetFloat(Var::Horizontal), c.towardHorizontal, c.ease));
+        oneByOne.SetFloat(Var::Vertical, Engine::Lerp(oneByOne.GetFloat(Var::Vertical), c.towardVertical, c.ease));
+        oneByOne.SetBool(Var::IsHoldingBall, c.holding);
+        const float horizontal = oneByOne.GetFloat(Var::Horizontal);
+        const float vertical = oneByOne.GetFloat(Var::Vertical);
+        const auto oneByOneWarnings = complaints() - warningsBefore - steppedWarnings;
+
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(blend.horizontal), std::bit_cast<std::uint32_t>(horizontal));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(blend.vertical), std::bit_cast<std::uint32_t>(vertical));
+        for (PlayerAnimator* p : {&stepped, &oneByOne}) {
+            p->GetObject().SetActive(true);
+        }
+        for (Var v : {Var::Horizontal, Var::Vertical, Var::MoveSpeed}) {
+            EXPECT_EQ(stepped.GetFloat(v), oneByOne.GetFloat(v)) << Engine::EnumName(v);
+        }
+        EXPECT_EQ(stepped.GetBool(Var::IsHoldingBall), oneByOne.GetBool(Var::IsHoldingBall));
+        EXPECT_EQ(steppedWarnings > 0, oneByOneWarnings > 0) << "a missing parameter or a refused value is told as before";
+    }
 }
 
 } // namespace
