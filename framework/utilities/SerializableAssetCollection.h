@@ -61,6 +61,19 @@ public:
         co_return co_await entry->Val.LoadAsync();
     }
 
+    /// Starts loading the asset of every key, through the first entry with it (the one
+    /// FindAsync loads through), each adding one reference to that entry. A later FindAsync
+    /// then only counts one more and reads no file; it still completes in the same frame, as
+    /// every load does. Failed loads are left for the FindAsync of their key to report.
+    /// ReleaseAll drops these references with the others.
+    void LoadAllAsync() requires(!MAKES_INSTANCES) {
+        for (AssetEntry<Key, Value>& entry : Entries) {
+            if (FirstEntryWith(Entries, entry.Id) == &entry) {
+                (void)entry.Val.LoadAsync();
+            }
+        }
+    }
+
     /// Drops one reference of the asset loaded for LastLoadedKey(), through the entry that
     /// loaded it. Nothing when no entry has that key; a warning when that entry holds no
     /// completed load.

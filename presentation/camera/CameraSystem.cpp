@@ -70,6 +70,9 @@ void CameraSystem::OnCreate() {
 
 void CameraSystem::OnStart() {
     Engine::Spawn(SwitchCamera(START_CAMERA));
+    // Every behaviour is read now, before play: a switch in play (a corner's) then reads no
+    // file in the frame it completes in. OnDestroy's ReleaseAll lets go of them.
+    matchCameras.LoadAllAsync();
 }
 
 void CameraSystem::OnUpdate() {

@@ -5,7 +5,9 @@
 /// is. The step uses the fixed physics step, not the scaled frame time, so the camera keeps
 /// moving while the game is paused.
 ///
-/// Switching is asynchronous (the behaviour is an asset loaded by name). Switches may overlap
+/// Switching is asynchronous (the behaviour is an asset loaded by name); every behaviour of the
+/// table is loaded when the system starts and kept until it is destroyed, so a switch in play
+/// reads no file, yet completes in the frame it always did. Switches may overlap
 /// (the start's, the pause menu's, a corner's and its way back): the latest request wins, and an
 /// earlier one that finishes later changes nothing.
 

@@ -11,6 +11,7 @@
 #include "content/scenes/StadiumScene.h"
 #include "content/templates/MatchTemplateBuilder.h"
 #include "content/ui/UITemplates.h"
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
@@ -494,6 +495,11 @@ TEST_F(WatchedMatch, TheMatchCameraStaysHighOnTheTouchlineInsideThePitchEndsAndF
     ASSERT_NE(nullptr, camera);
     auto* cameras = MatchEngine::Cameras::CameraSystem::Current();
     ASSERT_NE(nullptr, cameras) << "the stadium's camera is moved by the camera system";
+    Step(2);
+    for (const char* name : Content::MATCH_CAMERA_NAMES) {
+        EXPECT_TRUE(Engine::AssetCatalogue::IsLoaded(std::string(Content::MATCH_CAMERA_FOLDER) + name))
+            << name << ": read before play, not in the frame of its first switch";
+    }
     cameras->FocusToBall();
     MatchEngine::Balls::Ball* ball = manager_->ball.Get();
     ASSERT_NE(nullptr, ball);

@@ -250,5 +250,35 @@ TEST_F(CameraSystemFixture, TheCornerReadsTheLatestCameraAskedForEvenWhileItLoad
     EXPECT_EQ("Tele", cameras->CurrentCameraType());
 }
 
+TEST_F(CameraSystemFixture, EveryBehaviourIsReadAtTheStartSoASwitchInPlayReadsNothingAndLandsInItsUsualFrame) {
+    // A counting loader: how often the Tele behaviour is read, and the object it made.
+    struct Reads {
+        int count = 0;
+        const TeleCamera* made = nullptr;
+    };
+    auto reads = std::make_shared<Reads>();
+    Engine::AssetCatalogue::Register<TeleCamera>("Test/Cameras/Tele", [reads] {
+        ++reads->count;
+        auto tele = std::make_shared<TeleCamera>();
+        reads->made = tele.get();
+        return tele;
+    });
+    Settle();
+    EXPECT_EQ(1, reads->count) << "read when the system started, though only the stadium camera was asked for";
+    EXPECT_EQ(1, Engine::AssetCatalogue::ReferenceCount("Test/Cameras/Tele"));
+
+    Engine::Spawn(cameras->SwitchCamera("Tele"));
+    EXPECT_EQ("Stadium", cameras->CurrentCameraType()) << "a switch never completes inside the call";
+    Step(1);
+    EXPECT_EQ("Tele", cameras->CurrentCameraType()) << "completes in the next frame, as a load always did";
+    EXPECT_EQ(reads->made, cameras->CurrentCamera()) << "the behaviour read at the start";
+    EXPECT_EQ(1, reads->count);
+
+    Engine::Destroy(&cameras->GetObject());
+    for (const char* key : {"Test/Cameras/Tele", "Test/Cameras/Stadium"}) {
+        EXPECT_EQ(0, Engine::AssetCatalogue::ReferenceCount(key)) << key << " let go with the system";
+    }
+}
+
 } // namespace
 } // namespace Halvex::Tests
