@@ -63,6 +63,10 @@ Engine::Object& BuildInputMobile() {
     button.normalColor = SPRINT_COLOR;
     button.pressedColor = Engine::Color{SPRINT_COLOR.r * 0.8f, SPRINT_COLOR.g * 0.8f, SPRINT_COLOR.b * 0.8f, 1.0f};
     button.fade = Engine::Ref<Engine::Gui::CanvasGroup>(&sprint.AddComponent<Engine::Gui::CanvasGroup>());
+    // The first match's tutorial teaches the pass alone: sprint is locked with the others.
+    if (mobile != nullptr) {
+        mobile->noninteractbtn.push_back(Engine::Ref<Engine::OnScreenButton>(&button));
+    }
     return root;
 }
 

@@ -25,8 +25,10 @@ void OnScreenSprintButton::Tint(const Engine::Color& color) {
 }
 
 void OnScreenSprintButton::OnSprintPress() {
-    held_ = true;
-    SendValue(Engine::InputValue::Float(1.0f));
+    Engine::OnScreenButton::OnPointerDown();
+    if (!IsHeld()) {
+        return;
+    }
     Tint(pressedColor);
     if (SprintButtonUI* state = sprintState.Get()) {
         state->OnSprintButtonPressed();
@@ -34,8 +36,15 @@ void OnScreenSprintButton::OnSprintPress() {
     Engine::Log::Info("[OnScreenSprintButton] Sprint ON");
 }
 
+void OnScreenSprintButton::OnPointerUp() {
+    // A lock calls this whether held or not: only a held sprint has anything to let go.
+    if (IsHeld()) {
+        OnSprintRelease();
+    }
+}
+
 void OnScreenSprintButton::OnSprintRelease() {
-    held_ = false;
+    Engine::OnScreenButton::OnPointerUp();
     SendValue(Engine::InputValue::Float(0.0f));
     Tint(normalColor);
     if (SprintButtonUI* state = sprintState.Get()) {
@@ -45,16 +54,16 @@ void OnScreenSprintButton::OnSprintRelease() {
 }
 
 void OnScreenSprintButton::OnDisable() {
-    if (held_) {
+    if (IsHeld()) {
         OnSprintRelease();
     }
     // Shown again, it starts faded, as the other controls do.
     idleFor_ = OnScreenControlInput::IDLE_SECONDS;
-    OnScreenControl::OnDisable();
+    OnScreenButton::OnDisable();
 }
 
 void OnScreenSprintButton::OnUpdate() {
-    if (held_) {
+    if (IsHeld()) {
         idleFor_ = 0.0f;
     } else if (idleFor_ < OnScreenControlInput::IDLE_SECONDS) {
         idleFor_ += Engine::Time::UnscaledDeltaTime();

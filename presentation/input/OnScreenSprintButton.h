@@ -2,19 +2,21 @@
 /// The on-screen sprint button's widget: pointer down drives its control to 1 and darkens its
 /// image, pointer up (and hiding it) drives 0 and restores the image. The sprint itself is the
 /// flag of the SprintButtonUI it is bound to, which the team input listener reads. Like the
-/// other on-screen controls it fades while idle and shows fully while held.
+/// other on-screen controls it fades while idle and shows fully while held, and it is an
+/// on-screen button as they are: locked (not interactable) it takes no press, and a lock that
+/// comes while it is held lets go of the sprint.
 
 #include "engine/core/Handle.h"
 #include "engine/gui/CanvasGroup.h"
 #include "engine/gui/OnScreenControlInput.h"
 #include "engine/gui/EventHandlers.h"
 #include "engine/gui/Image.h"
-#include "engine/input/OnScreenControl.h"
+#include "engine/input/OnScreenButton.h"
 #include "presentation/input/SprintButtonUI.h"
 
 namespace Halvex::MatchEngine::UserInput {
 
-class OnScreenSprintButton : public Engine::OnScreenControl,
+class OnScreenSprintButton : public Engine::OnScreenButton,
                              public Engine::Gui::IPointerDownHandler,
                              public Engine::Gui::IPointerUpHandler {
 public:
@@ -33,11 +35,13 @@ public:
     /// The UI event system's pointer on the button's graphic.
     void OnPointerDown(Engine::Gui::PointerEvent& /*event*/) override { OnSprintPress(); }
     void OnPointerUp(Engine::Gui::PointerEvent& /*event*/) override { OnSprintRelease(); }
-    /// Logs "[OnScreenSprintButton] Sprint ON".
+    /// The button's own press and release (a lock releases through it).
+    void OnPointerDown() override { OnSprintPress(); }
+    void OnPointerUp() override;
+    /// Logs "[OnScreenSprintButton] Sprint ON"; nothing while locked.
     void OnSprintPress();
     /// Logs "[OnScreenSprintButton] Sprint OFF".
     void OnSprintRelease();
-    bool IsHeld() const { return held_; }
 
 protected:
     void OnCreate() override;
@@ -47,7 +51,6 @@ protected:
 private:
     void Tint(const Engine::Color& color);
 
-    bool held_ = false;
     float idleFor_ = Engine::Gui::OnScreenControlInput::IDLE_SECONDS;
 };
 

@@ -246,7 +246,9 @@ TEST_P(MatchScreensLook, TheTouchControlsOfAPlayedMatchKeepTheMarginFadeAlikeAnd
     EXPECT_FLOAT_EQ(Engine::Gui::OnScreenControlInput::IDLE_ALPHA, fade->Alpha());
 
     // Held, sprint shows fully (as a touched control does); let go, it fades again after the wait.
+    // The tutorial locks it with the others: the first pass unlocks them.
     auto* button = sprint->GetComponent<MatchEngine::UserInput::OnScreenSprintButton>();
+    Input::InputMobile::TurnbtnTutStateON();
     button->OnSprintPress();
     Step(2);
     EXPECT_FLOAT_EQ(1.0f, fade->Alpha());
