@@ -234,6 +234,67 @@ run_cycle("Sprint", 0.6, 1.15, 1.2, 16, 48, -90, 0.05)
 run_cycle("Dribble_Jog", 0.8, 0.65, 0.75, 12, 20, -70, 0.015, head=16)
 run_cycle("Dribble_Run", 0.66, 0.95, 1.0, 15, 34, -80, 0.03, head=12)
 
+# A walk: one foot always on the ground. Each foot is planted for WALK_STANCE of the cycle and
+# goes back under the body in a straight line at WALK_STRIDE a cycle; the legs reach their
+# foot's path by two-bone IK, the hips at the height the planted legs allow. A walker carried
+# forward at WALK_STRIDE / WALK_LENGTH metres a second (the entrance's pace, EntranceBuilder.h)
+# keeps each planted foot still on the grass.
+WALK_STRIDE = 1.0
+WALK_LENGTH = 1.3333
+WALK_STANCE = 0.6
+THIGH, SHIN = 0.43, 0.37
+ANKLE = 0.0725  # the ankle's height over a flat sole
+HIP_JOINT = 0.08  # the hip joints under the hips bone
+
+def leg_ik(z, above, hip_height):
+    """Thigh, knee and foot angles (degrees) that put the ankle `z` ahead of the hip joint and
+    `above` over the ground, the foot flat."""
+    dy = ANKLE + above - (hip_height - HIP_JOINT)
+    d = min(math.hypot(z, dy), THIGH + SHIN - 1e-4)
+    knee = math.acos(max(-1.0, min(1.0, (d * d - THIGH * THIGH - SHIN * SHIN) / (2 * THIGH * SHIN))))
+    toward = math.atan2(-z, -dy)
+    thigh = toward - math.atan2(SHIN * math.sin(knee), THIGH + SHIN * math.cos(knee))
+    return math.degrees(thigh), math.degrees(knee), -math.degrees(thigh + knee)
+
+def walk_foot(q):
+    """Where a foot is at phase q of its own cycle (it lands at 0): (z ahead of the hip, height
+    over the ground, planted)."""
+    reach = WALK_STANCE * WALK_STRIDE / 2
+    q %= 1.0
+    if q < WALK_STANCE:
+        return reach - WALK_STRIDE * q, 0.0, True
+    # Over the ground the swing eases from rest to rest a stride forward, so the foot leaves
+    # and meets the grass without a skid; under the body that is the walk's pace less the body's.
+    s = (q - WALK_STANCE) / (1.0 - WALK_STANCE)
+    ahead = WALK_STRIDE * (1 - math.cos(math.pi * s)) / 2 - (1.0 - WALK_STANCE) * WALK_STRIDE * s
+    return -reach + ahead, 0.07 * math.sin(math.pi * s), False
+
+def walk_cycle(name, keys_per_cycle=32):
+    # The hips ride highest over a foot in mid-stance and lowest while both feet are down, on one
+    # smooth curve (a kink in it would jolt the planted foot between keys): the planted legs
+    # keep at least a slight bend all the way.
+    bent = math.sqrt(THIGH * THIGH + SHIN * SHIN + 2 * THIGH * SHIN * math.cos(math.radians(12)))
+    feet_at = lambda ph: {"R": walk_foot(ph), "L": walk_foot(ph + 0.5)}
+    allowed = lambda ph: min(math.sqrt(bent * bent - z * z) for z, _, planted in feet_at(ph).values() if planted)
+    low = (WALK_STANCE - 0.5) / 2  # the middle of the double support
+    dip = lambda ph: (1 + math.cos(4 * math.pi * (ph - low))) / 2
+    top = bent
+    drop = max((top - allowed(i / 400)) / dip(i / 400) for i in range(400) if dip(i / 400) > 0.05)
+    keys = []
+    for i in range(keys_per_cycle):
+        ph = i / keys_per_cycle
+        hip = top - drop * dip(ph) + HIP_JOINT + ANKLE
+        legs = {}
+        for side, (z, above, planted) in feet_at(ph).items():
+            th, kn, ft = leg_ik(z, above, hip)
+            legs.update(leg(side, th, kn, ft))
+        sw = math.cos(ph * 2 * math.pi)  # +1 when the right foot is forward
+        arms = combine(arm("R", 16 * sw, -22, out=7), arm("L", -16 * sw, -22, out=7))
+        body = P(Spine=(3, -3 * sw, 0), Chest=(1, 5 * sw, 0), Head=(-3, -2 * sw, 0))
+        keys.append(key(ph * WALK_LENGTH, P(body, **combine(legs, arms))))
+    clip(name, WALK_LENGTH, True, keys)
+walk_cycle("Walk")
+
 # Idle: the ready stance, breathing.
 clip("Idle", 2.4, True, [
     key(0.0, READY),
@@ -694,6 +755,16 @@ player = {"$type": "AnimatorController", "parameters": params, "layers": [
         {"name": "Happy", "clip": ref(CLIPS + "Happy"),
          "transitions": [{"destination": "Dejected", "duration": 0.15, "conditions": [cond("IsHappy", "IfNot")]}]}]}]}
 write_controller("PlayerController", player)
+
+# ---- Walk-in ---------------------------------------------------------------------------------------
+# The entrance's walkers: play's relaxed-walk share of "Vertical" (0.25) is a real walk, eased
+# into from standing.
+walk_in = {"$type": "AnimatorController", "parameters": [{"name": "Vertical", "type": "Float"}],
+           "layers": [{"name": "Base Layer", "defaultState": "Walk", "states": [
+               {"name": "Walk", "blendTree": {"type": "Simple1D", "parameter": "Vertical", "children": [
+                   {"clip": ref(CLIPS + "Idle"), "threshold": 0},
+                   {"clip": ref(CLIPS + "Walk"), "threshold": 0.25}]}}]}]}
+write_controller("WalkInController", walk_in)
 
 # ---- Intro line-up --------------------------------------------------------------------------------
 POSES = ["Intro_HandsBehind", "Intro_ArmsCrossed", "Intro_HandsOnHips", "Intro_Clap", "Intro_Wave"]

@@ -34,7 +34,7 @@ namespace {
 using Engine::Object;
 using Engine::Vector3;
 
-constexpr const char* WALK_CONTROLLER = "Animation/PlayerController";
+constexpr const char* WALK_CONTROLLER = "Animation/WalkInController";
 constexpr const char* LINE_UP_CONTROLLER = "Animation/IntroController";
 constexpr float X = static_cast<float>(MATCH_PITCH_LENGTH);
 /// Where the files come out (the near touchline, at the halfway line) and how far apart.
@@ -61,11 +61,11 @@ int ParameterHash(PlayerAnimatorVariable v) {
     return Engine::Animator::Hash(Engine::EnumName(v));
 }
 
-/// Walks its file forward (+z) at the walk-in's pace while it is shown, from where it stands
-/// each time it is shown again, and drives each walker's locomotion as play drives a
-/// footballer's: the blend eased from standing towards a relaxed walk straight ahead, the move
-/// speed at the pace. Both go by game time, as the walkers' animators do, so the feet keep to
-/// the ground whatever the time scale.
+/// Walks its file forward (+z) while it is shown, from where it stands each time it is shown
+/// again. The walkers' "Vertical" eases from standing to play's relaxed-walk share, where their
+/// controller plays the walk clip, and the file's pace follows the same share: setting off, the
+/// body is only as fast as the legs. Both go by game time, as the walkers' animators do, so the
+/// feet keep to the ground whatever the time scale.
 class EntranceWalk : public Engine::Component {
 public:
     std::vector<Engine::Ref<Engine::Animator>> walkers;
@@ -74,36 +74,31 @@ protected:
     void OnCreate() override { start_ = GetObject().GetTransform().LocalPosition(); }
     void OnEnable() override {
         GetObject().GetTransform().SetLocalPosition(start_);
+        share_ = 0.0f;
         for (const auto& walker : walkers) {
             if (Engine::Animator* a = walker.Get()) {
-                a->SetFloat(horizontal_, 0.0f);
                 a->SetFloat(vertical_, 0.0f);
             }
         }
     }
     void OnUpdate() override {
         const float dt = Engine::Time::DeltaTime();
-        Engine::Transform& t = GetObject().GetTransform();
-        t.SetLocalPosition(t.LocalPosition() + Vector3(0.0f, 0.0f, ENTRANCE_WALK_SPEED * dt));
-        const float k = Engine::Clamp01(LOCOMOTION_BLEND_RATE * dt);
-        const float share =
+        const float walk =
             MatchEngine::Players::PlayerController::CodeBasedController::MovementShare(MovementType::Relax);
+        share_ = Engine::Lerp(share_, walk, Engine::Clamp01(LOCOMOTION_BLEND_RATE * dt));
+        Engine::Transform& t = GetObject().GetTransform();
+        t.SetLocalPosition(t.LocalPosition() + Vector3(0.0f, 0.0f, ENTRANCE_WALK_SPEED * (share_ / walk) * dt));
         for (const auto& walker : walkers) {
-            Engine::Animator* a = walker.Get();
-            if (a == nullptr) {
-                continue;
+            if (Engine::Animator* a = walker.Get()) {
+                a->SetFloat(vertical_, share_);
             }
-            a->SetFloat(vertical_, Engine::Lerp(a->GetFloat(vertical_), share, k));
-            a->SetFloat(horizontal_, Engine::Lerp(a->GetFloat(horizontal_), 0.0f, k));
-            a->SetFloat(moveSpeed_, ENTRANCE_WALK_SPEED);
         }
     }
 
 private:
     Vector3 start_{};
-    int horizontal_ = ParameterHash(PlayerAnimatorVariable::Horizontal);
+    float share_ = 0.0f;
     int vertical_ = ParameterHash(PlayerAnimatorVariable::Vertical);
-    int moveSpeed_ = ParameterHash(PlayerAnimatorVariable::MoveSpeed);
 };
 
 /// One showcase player: the drawn player with its graphic (dressed by the kit applier) and an

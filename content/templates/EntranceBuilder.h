@@ -15,8 +15,9 @@ namespace Halvex::Content {
 
 /// Players per side in the walk-in and in the line-up.
 inline constexpr int ENTRANCE_PLAYERS_PER_SIDE = 5;
-/// The walk-in's pace (m per second of game time): with the walkers' relaxed walk at the game's
-/// time scale (1.5) their feet keep to the ground, 1.1 m a real second.
+/// The walk-in's pace (m per second of game time), 1.1 m a real second at the game's time scale
+/// (1.5): the stride of the walk clip over its cycle (tools/make_animation_assets.py), so the
+/// planted feet stay where they are set down.
 inline constexpr float ENTRANCE_WALK_SPEED = 0.75f;
 
 /// Builds the entrance under `root` and makes it `manager`'s `Entrance`.

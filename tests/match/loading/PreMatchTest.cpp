@@ -461,17 +461,18 @@ TEST_F(Entrance, TheWalkInPlayersWalkOutWithTheirFeetOnTheGround) {
         EXPECT_LT(walkers[0]->GetFloat("Vertical"), 0.1f) << "they set off from standing";
         Step(60);
         for (Engine::Animator* walker : walkers) {
-            EXPECT_EQ("Locomotion", walker->CurrentStateName(0));
+            EXPECT_EQ("Walk", walker->CurrentStateName(0));
             EXPECT_NEAR(0.25f, walker->GetFloat("Vertical"), 0.03f) << "a relaxed walk, as play's";
-            EXPECT_NEAR(0.0f, walker->GetFloat("Horizontal"), 1e-4f) << "straight ahead";
         }
-        // A walk blends the idle into the jog, so the planted foot creeps a little (about 0.47 m
-        // a metre walked); a run played at the walk's pace slides about 3.9.
-        EXPECT_LT(FootSlip(*walkers[0], 240), 0.6) << "the planted foot slides along the grass";
-        EXPECT_LT(FootSlip(*walkers.back(), 120), 0.6);
-        // 1.1 m a real second, as far as the walk-in's 7 s took them before.
+        // Idle blended into a jog at the walk's pace crept about 0.47 m a metre walked, a run
+        // played at that pace slid about 3.9: the walk's planted foot stays where it was set down.
+        EXPECT_LT(FootSlip(*walkers[0], 240), 0.2) << "the planted foot slides along the grass";
+        EXPECT_LT(FootSlip(*walkers.back(), 120), 0.2);
+        // 1.1 m a real second, as far as the walk-in's 7 s took them before, less the quarter of
+        // a second (game time) the set-off takes.
         const float walked = walkers[0]->GetTransform().Position().z - startZ;
-        EXPECT_NEAR(Content::ENTRANCE_WALK_SPEED * MatchEngine::MatchPause::NORMAL_TIME_SCALE * (421.0f / 60.0f),
+        EXPECT_NEAR(Content::ENTRANCE_WALK_SPEED *
+                        (MatchEngine::MatchPause::NORMAL_TIME_SCALE * (421.0f / 60.0f) - 0.25f),
                     walked, 0.1f);
         manager.Entrance->HideAll();
         Step();
