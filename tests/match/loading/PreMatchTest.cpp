@@ -182,6 +182,13 @@ TEST_P(PreMatchRoad, ARequestShowsBothSquadsAndKitsAndTheStartPlaysTheEntranceTo
     EXPECT_EQ("Big", recorder->LastBig());
     ASSERT_TRUE(RunUntil([&] { return LogLines().Count("Playing Entrance...") > entrances; }, 600));
     const double from = World().GetClock().RealTime();
+    if (const char* dir = std::getenv("HALVEX_SCREENSHOT_DIR"); dir != nullptr && GetParam()) {
+        // The walk-in under way, and the line-up with its flags.
+        for (const auto& [at, name] : {std::pair{3.0, "walk_in"}, std::pair{10.0, "line_up"}}) {
+            ASSERT_TRUE(RunUntil([&, at = at] { return World().GetClock().RealTime() - from >= at; }, 1200));
+            Render().CaptureScreen().SavePng(std::string(dir) + "/entrance_" + name + ".png");
+        }
+    }
     ASSERT_TRUE(RunUntil([&] { return Loader().IsLoaded(); }, 3000)) << JoinLines(LogLines());
     EXPECT_GE(World().GetClock().RealTime() - from, 17.0);
     EXPECT_EQ("BigHidden", recorder->LastBig());
