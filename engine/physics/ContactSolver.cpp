@@ -2,6 +2,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <initializer_list>
 
 namespace Engine::Physics::Detail {
 
@@ -50,15 +51,104 @@ bool ManifoldIsPowerless(const btPersistentManifold& manifold) {
     return true;
 }
 
+namespace {
+
+bool HasGyroscopicForce(const btRigidBody& body) {
+    return (body.getFlags() & (BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD |
+                               BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)) != 0;
+}
+
+/// What the solver's write-back leaves a body it set up but no row changed: its velocities
+/// plus a zero change, plus the step's external impulses, summed as the solver sums them (the
+/// sum turns a -0 into +0, so it is done, not skipped). A dynamic body's torque impulse also
+/// gets the solver's (zero) gyroscopic term added.
+void WriteBackUnchanged(btRigidBody& body, btScalar dt) {
+    const btVector3 zero(0, 0, 0);
+    const btVector3 forceImpulse = body.getTotalForce() * body.getInvMass() * dt;
+    btVector3 torqueImpulse = body.getTotalTorque() * body.getInvInertiaTensorWorld() * dt;
+    if (body.getInvMass() != 0) {
+        torqueImpulse += zero;
+    }
+    body.setLinearVelocity((body.getLinearVelocity() + zero) + forceImpulse);
+    body.setAngularVelocity((body.getAngularVelocity() + zero) + torqueImpulse);
+    body.setCompanionId(-1);
+}
+
+} // namespace
+
 void ContactSolver::convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) {
-    // The kept manifolds keep their order, so the solver meets the same rows in the same order.
-    kept_.resizeNoInitialize(0);
-    for (int i = 0; i < count; ++i) {
-        if (!ManifoldIsPowerless(*manifolds[i])) {
-            kept_.push_back(manifolds[i]);
+    if (!sorted_) {
+        // The kept manifolds keep their order, so the solver meets the same rows in the same order.
+        pushing_.resizeNoInitialize(0);
+        for (int i = 0; i < count; ++i) {
+            if (!ManifoldIsPowerless(*manifolds[i])) {
+                pushing_.push_back(manifolds[i]);
+            }
+        }
+        manifolds = pushing_.size() > 0 ? &pushing_[0] : nullptr;
+        count = pushing_.size();
+    }
+    btSequentialImpulseConstraintSolver::convertContacts(manifolds, count, info);
+}
+
+bool ContactSolver::Pushed(const btCollisionObject* object) const {
+    for (int k = 0; k < pushing_.size(); ++k) {
+        if (pushing_[k]->getBody0() == object || pushing_[k]->getBody1() == object) {
+            return true;
         }
     }
-    btSequentialImpulseConstraintSolver::convertContacts(kept_.size() > 0 ? &kept_[0] : nullptr, kept_.size(), info);
+    return false;
+}
+
+btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                   int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                   const btContactSolverInfo& info, btIDebugDraw* debugDrawer, btDispatcher* dispatcher) {
+    // Joints tie bodies no manifold names: such a group goes to the solver as it is.
+    if (numConstraints != 0) {
+        return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds, constraints,
+                                                               numConstraints, info, debugDrawer, dispatcher);
+    }
+    // The rows to solve, in the manifolds' order, and the bodies they touch, in the bodies'.
+    pushing_.resizeNoInitialize(0);
+    for (int i = 0; i < numManifolds; ++i) {
+        if (ManifoldPushes(*manifolds[i])) {
+            pushing_.push_back(manifolds[i]);
+        }
+    }
+    solved_.resizeNoInitialize(0);
+    for (int i = 0; i < numBodies; ++i) {
+        btRigidBody* body = btRigidBody::upcast(bodies[i]);
+        if (body == nullptr || body->isStaticOrKinematicObject() || HasGyroscopicForce(*body) || Pushed(body)) {
+            solved_.push_back(bodies[i]);
+        } else {
+            WriteBackUnchanged(*body, info.m_timeStep);
+        }
+    }
+    // A manifold without points makes no row, but the solver still sets up its bodies: a
+    // kinematic one among them gets the same write-back.
+    for (int i = 0; i < numManifolds; ++i) {
+        if (manifolds[i]->getNumContacts() != 0) {
+            continue;
+        }
+        for (const btCollisionObject* o : {manifolds[i]->getBody0(), manifolds[i]->getBody1()}) {
+            btRigidBody* body = btRigidBody::upcast(const_cast<btCollisionObject*>(o));
+            if (body != nullptr && body->isKinematicObject() && !Pushed(body)) {
+                WriteBackUnchanged(*body, info.m_timeStep);
+            }
+        }
+    }
+    if (solved_.size() == 0 && pushing_.size() == 0) {
+        return 0;
+    }
+    sorted_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{sorted_};
+    return btSequentialImpulseConstraintSolver::solveGroup(solved_.size() > 0 ? &solved_[0] : nullptr, solved_.size(),
+                                                           pushing_.size() > 0 ? &pushing_[0] : nullptr,
+                                                           pushing_.size(), constraints, numConstraints, info,
+                                                           debugDrawer, dispatcher);
 }
 
 } // namespace Engine::Physics::Detail

@@ -1,6 +1,7 @@
 // The parts of Bullet's step that DynamicsWorld takes over, each doing what Bullet's own does
 // (same calls on the same values, so the same bits) without working out a result it has.
 
+#include "engine/physics/ContactSolver.h"
 #include "engine/physics/Simulation.h"
 
 #include <bit>
@@ -101,6 +102,52 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
         }
         body->proceedToTransform(predicted);
     }
+}
+
+void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+    // Bullet sorts the manifolds into islands and hands the solver one group of them all,
+    // island by island. Only the order of the manifolds that make rows can tell in the result,
+    // and with one such manifold at most (most steps: the ball on the ground, or none) there is
+    // no order to keep: the group is handed over as it stands, without the islands.
+    if (getNumConstraints() != 0) {
+        btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+        return;
+    }
+    solverBodies_.resizeNoInitialize(0);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject()) {
+            continue;
+        }
+        // A sleeping island is left out of the group: Bullet's own path knows which.
+        if (!body->isActive()) {
+            btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+            return;
+        }
+        solverBodies_.push_back(body);
+    }
+    solverManifolds_.resizeNoInitialize(0);
+    int pushing = 0;
+    btDispatcher* dispatcher = getDispatcher();
+    for (int i = 0, n = dispatcher->getNumManifolds(); i < n; ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if ((a->getActivationState() == ISLAND_SLEEPING && b->getActivationState() == ISLAND_SLEEPING) ||
+            !dispatcher->needsResponse(a, b)) {
+            continue;
+        }
+        if (ManifoldPushes(*m) && ++pushing > 1) {
+            btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+            return;
+        }
+        solverManifolds_.push_back(m);
+    }
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), dispatcher->getNumManifolds());
+    m_constraintSolver->solveGroup(solverBodies_.size() > 0 ? &solverBodies_[0] : nullptr, solverBodies_.size(),
+                                   solverManifolds_.size() > 0 ? &solverManifolds_[0] : nullptr,
+                                   solverManifolds_.size(), nullptr, 0, solverInfo, m_debugDrawer, dispatcher);
+    m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
 }
 
 } // namespace Engine::Physics::Detail

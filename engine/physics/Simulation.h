@@ -200,8 +200,11 @@ protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
     void createPredictiveContacts(btScalar timeStep) override;
     void integrateTransforms(btScalar timeStep) override;
+    void solveConstraints(btContactSolverInfo& solverInfo) override;
 
 private:
+    btAlignedObjectArray<btCollisionObject*> solverBodies_;
+    btAlignedObjectArray<btPersistentManifold*> solverManifolds_;
     /// What a body's prediction was made from, by its place in m_nonStaticRigidBodies.
     struct Predicted {
         btTransform pose;
