@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 namespace Engine::Detail {
 
@@ -56,8 +57,27 @@ void AnimatorParameterValues::Reset(const AnimatorController& controller) {
 
 // Blend trees -----------------------------------------------------------------------------------
 
+namespace {
+
+/// The values of the parameters a blend tree reads (a tree of fewer than two children reads
+/// none, and may have no valid index): 0 for those it does not read.
+std::pair<float, float> TreeInputs(const BlendTreeDef& tree, const AnimatorParameterValues& parameters) {
+    const std::size_t n = tree.children.size();
+    const float x = n >= 2 ? parameters.Float(tree.parameterIndex) : 0.0f;
+    const float y =
+        n >= 2 && tree.type != BlendTreeType::Simple1D ? parameters.Float(tree.parameterYIndex) : 0.0f;
+    return {x, y};
+}
+
+} // namespace
+
 void BlendTreeWeights(const BlendTreeDef& tree, const AnimatorParameterValues& parameters,
                       std::vector<float>& out) {
+    const auto [x, y] = TreeInputs(tree, parameters);
+    BlendTreeWeights(tree, x, y, out);
+}
+
+void BlendTreeWeights(const BlendTreeDef& tree, float x, float y, std::vector<float>& out) {
     const std::size_t n = tree.children.size();
     out.assign(n, 0.0f);
     if (n == 0) {
@@ -68,7 +88,6 @@ void BlendTreeWeights(const BlendTreeDef& tree, const AnimatorParameterValues& p
         return;
     }
     if (tree.type == BlendTreeType::Simple1D) {
-        const float x = parameters.Float(tree.parameterIndex);
         if (x <= tree.children.front().threshold) {
             out.front() = 1.0f;
             return;
@@ -93,7 +112,7 @@ void BlendTreeWeights(const BlendTreeDef& tree, const AnimatorParameterValues& p
 
     // Gradient bands: each child's weight is its least share against every other child along
     // the line between them, so a child has all of it at its own position.
-    const Vector2 p(parameters.Float(tree.parameterIndex), parameters.Float(tree.parameterYIndex));
+    const Vector2 p(x, y);
     float total = 0.0f;
     // Clamp01, inline: a tree of n children takes n (n - 1) of them whenever its parameters move.
     const auto clamp01 = [](float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); };
@@ -140,11 +159,12 @@ void BlendTreeWeights(const BlendTreeDef& tree, const AnimatorParameterValues& p
 
 const std::vector<float>& AnimatorLayerPlayer::WeightsOf(const BlendTreeDef& tree,
                                                          const AnimatorParameterValues& parameters) const {
-    // Only the parameters BlendTreeWeights reads make the key (a one-child tree has no valid index).
-    const std::size_t n = tree.children.size();
-    const float x = n >= 2 ? parameters.Float(tree.parameterIndex) : 0.0f;
-    const float y =
-        n >= 2 && tree.type != BlendTreeType::Simple1D ? parameters.Float(tree.parameterYIndex) : 0.0f;
+    const auto [x, y] = TreeInputs(tree, parameters);
+    return WeightsOf(tree, x, y);
+}
+
+const std::vector<float>& AnimatorLayerPlayer::WeightsOf(const BlendTreeDef& tree, float x, float y) const {
+    // Only the parameters BlendTreeWeights reads make the key.
     const std::uint32_t xBits = std::bit_cast<std::uint32_t>(x);
     const std::uint32_t yBits = std::bit_cast<std::uint32_t>(y);
     for (WeightMemo& m : weightMemo_) {
@@ -157,7 +177,7 @@ const std::vector<float>& AnimatorLayerPlayer::WeightsOf(const BlendTreeDef& tre
     m.tree = &tree;
     m.xBits = xBits;
     m.yBits = yBits;
-    BlendTreeWeights(tree, parameters, m.weights);
+    BlendTreeWeights(tree, x, y, m.weights);
     return m.weights;
 }
 
@@ -166,6 +186,15 @@ void AnimatorLayerPlayer::Reset(const AnimatorController& controller, int layerI
     index_ = layerIndex;
     weightMemo_ = {};
     nextMemo_ = 0;
+    // The weights are worked out into storage of the largest tree's size, so that a step
+    // allocates nothing.
+    std::size_t widest = 0;
+    for (const AnimatorStateDef& state : def_->states) {
+        widest = std::max(widest, state.blendTree.children.size());
+    }
+    for (WeightMemo& m : weightMemo_) {
+        m.weights.reserve(widest);
+    }
     weight = layerIndex == 0 ? 1.0f : def_->defaultWeight;
     noChoice_ = NoChoice();
     const auto waits = [](const std::vector<AnimatorTransitionDef>& ts) {
@@ -173,15 +202,26 @@ void AnimatorLayerPlayer::Reset(const AnimatorController& controller, int layerI
     };
     anyStateExitTime_ = waits(def_->anyStateTransitions);
     stateExitTime_.clear();
+    deferrable_.clear();
     for (const AnimatorStateDef& state : def_->states) {
         stateExitTime_.push_back(waits(state.transitions));
+        bool quiet = !anyStateExitTime_ && !stateExitTime_.back() && !state.clip && !state.blendTree.Empty();
+        for (const BlendTreeChild& child : state.blendTree.children) {
+            quiet = quiet && child.clip && child.clip->Events().empty() && child.clip->PropertyTracks().empty();
+        }
+        deferrable_.push_back(quiet);
     }
+    deferred_.clear();
+    const bool defers = std::find(deferrable_.begin(), deferrable_.end(), true) != deferrable_.end();
+    deferred_.shrink_to_fit();
+    deferred_.reserve(defers ? DEFERRED_STEPS : 0);
     Play(def_->defaultStateIndex, 0.0f);
     output_ = Output();
     stillState_ = -1;
 }
 
 void AnimatorLayerPlayer::Play(int state, float normalizedTime) {
+    Leave();
     current_ = Playhead{state, normalizedTime, normalizedTime, true, false};
     next_ = Playhead();
     transition_ = nullptr;
@@ -198,17 +238,53 @@ float AnimatorLayerPlayer::TransitionProgress() const {
 
 float AnimatorLayerPlayer::MotionLength(int state, const AnimatorParameterValues& parameters) const {
     const AnimatorStateDef& s = State(state);
-    float length = 1.0f;
     if (s.clip) {
-        length = s.clip->Length();
-    } else if (!s.blendTree.Empty()) {
-        const std::vector<float>& weights = WeightsOf(s.blendTree, parameters);
-        length = 0.0f;
-        for (std::size_t i = 0; i < weights.size(); ++i) {
-            length += weights[i] * s.blendTree.children[i].clip->Length();
-        }
+        const float length = s.clip->Length();
+        return length > 0.0f ? length : 1.0f;
+    }
+    if (s.blendTree.Empty()) {
+        return 1.0f;
+    }
+    const auto [x, y] = TreeInputs(s.blendTree, parameters);
+    return TreeLength(s, x, y);
+}
+
+float AnimatorLayerPlayer::TreeLength(const AnimatorStateDef& state, float x, float y) const {
+    const std::vector<float>& weights = WeightsOf(state.blendTree, x, y);
+    float length = 0.0f;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        length += weights[i] * state.blendTree.children[i].clip->Length();
     }
     return length > 0.0f ? length : 1.0f;
+}
+
+void AnimatorLayerPlayer::Defer(float seconds, const AnimatorParameterValues& parameters) {
+    if (deferred_.size() == deferred_.capacity()) {
+        Settle();
+    }
+    const auto [x, y] = TreeInputs(State(current_.state).blendTree, parameters);
+    deferred_.push_back(DeferredStep{seconds, StateSpeed(current_.state, parameters), x, y});
+}
+
+void AnimatorLayerPlayer::Settle() const {
+    if (deferred_.empty()) {
+        return;
+    }
+    const AnimatorStateDef& s = State(current_.state);
+    Playhead& head = current_;
+    for (const DeferredStep& step : deferred_) {
+        // AdvanceHead's arithmetic, to the bit.
+        head.advanced = false;
+        const double delta = static_cast<double>(step.seconds) * step.speed / TreeLength(s, step.x, step.y);
+        if (!(delta > 0.0)) {
+            continue;
+        }
+        head.fresh = false;
+        head.previous = head.time;
+        head.time += delta;
+        head.advanced = true;
+    }
+    deferred_.clear();
 }
 
 float AnimatorLayerPlayer::StateSpeed(int state, const AnimatorParameterValues& parameters) const {
@@ -240,7 +316,11 @@ bool AnimatorLayerPlayer::Holds(const AnimatorTransitionDef& t,
             return false;
         }
     }
-    return !t.hasExitTime || ExitReached(t, current_);
+    if (!t.hasExitTime) {
+        return true;
+    }
+    Settle();
+    return ExitReached(t, current_);
 }
 
 void AnimatorLayerPlayer::Start(const AnimatorTransitionDef& t, AnimatorParameterValues& parameters) {
@@ -253,10 +333,12 @@ void AnimatorLayerPlayer::Start(const AnimatorTransitionDef& t, AnimatorParamete
         // Interrupted: the pose of the moment fades out, whatever it was made of.
         frozen_ = output_;
         frozenSource_ = true;
+        Leave();
         current_ = next_;
     }
     const Playhead destination{t.destinationIndex, t.offset, t.offset, true, false};
     if (t.duration <= 0.0f) {
+        Leave();
         current_ = destination;
         transition_ = nullptr;
         frozenSource_ = false;
@@ -340,7 +422,11 @@ void AnimatorLayerPlayer::AdvanceHead(Playhead& head, float seconds,
 void AnimatorLayerPlayer::Advance(float seconds, const AnimatorParameterValues& parameters,
                                   std::vector<EventWindow>& windows) {
     if (!frozenSource_) {
-        AdvanceHead(current_, seconds, parameters, windows);
+        if (current_.state >= 0 && deferrable_[static_cast<std::size_t>(current_.state)]) {
+            Defer(seconds, parameters);
+        } else {
+            AdvanceHead(current_, seconds, parameters, windows);
+        }
     }
     if (transition_ == nullptr) {
         return;
@@ -348,6 +434,7 @@ void AnimatorLayerPlayer::Advance(float seconds, const AnimatorParameterValues& 
     AdvanceHead(next_, seconds, parameters, windows);
     elapsed_ += seconds;
     if (elapsed_ >= transition_->duration) {
+        Leave();
         current_ = next_;
         transition_ = nullptr;
         frozenSource_ = false;
@@ -439,6 +526,8 @@ const AnimatorLayerPlayer::Output& AnimatorLayerPlayer::SampleProperties(const A
         output_.properties.Reset(0);
         return output_;
     }
+    // A deferred state animates no property, but another layer's may.
+    Settle();
     PropertyValues& sums = sums_;
     sums.Reset(channelCount);
     const float f = TransitionProgress();
@@ -470,6 +559,7 @@ const AnimatorLayerPlayer::Output& AnimatorLayerPlayer::SampleProperties(const A
 
 const AnimatorLayerPlayer::Output& AnimatorLayerPlayer::SampleBones(const AnimatorParameterValues& parameters,
                                                                     const BoneMask& wanted) {
+    Settle();
     const float f = TransitionProgress();
     BonePose source;
     bool sourceBones = false;

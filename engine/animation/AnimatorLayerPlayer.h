@@ -139,7 +139,10 @@ public:
 
     // Queries.
     int CurrentState() const { return current_.state; }
-    double CurrentTime() const { return current_.time; }
+    double CurrentTime() const {
+        Settle();
+        return current_.time;
+    }
     bool InTransition() const { return transition_ != nullptr; }
     int NextState() const { return transition_ != nullptr ? next_.state : -1; }
     double NextTime() const { return next_.time; }
@@ -159,6 +162,14 @@ private:
     };
 
     const AnimatorStateDef& State(int index) const { return def_->states[static_cast<std::size_t>(index)]; }
+    /// Seconds of a blend tree state's motion with its tree's parameters at `x` and `y`.
+    float TreeLength(const AnimatorStateDef& state, float x, float y) const;
+    /// Keeps the current playhead's advance by `seconds` for its first reader (a deferred state).
+    void Defer(float seconds, const AnimatorParameterValues& parameters);
+    /// Works out the advances kept by Defer, in their order, as AdvanceHead would have.
+    void Settle() const;
+    /// The current playhead moves to another state: its kept advances are of the one it leaves.
+    void Leave() { deferred_.clear(); }
     bool ExitReached(const AnimatorTransitionDef& t, const Playhead& head) const;
     bool Holds(const AnimatorTransitionDef& t, const AnimatorParameterValues& parameters) const;
     /// ChooseTransition's search.
@@ -177,6 +188,7 @@ private:
     /// call.
     const std::vector<float>& WeightsOf(const BlendTreeDef& tree,
                                         const AnimatorParameterValues& parameters) const;
+    const std::vector<float>& WeightsOf(const BlendTreeDef& tree, float x, float y) const;
 
     struct WeightMemo {
         const BlendTreeDef* tree = nullptr;
@@ -203,8 +215,25 @@ private:
     std::vector<bool> stateExitTime_;
     mutable std::array<WeightMemo, 4> weightMemo_; // trees of the controller of Reset only
     mutable std::size_t nextMemo_ = 0;
-    Playhead current_;
+    /// Settle writes it from a const query.
+    mutable Playhead current_;
     Playhead next_;
+    /// A state whose time nothing in a step reads: a blend tree without events or animated
+    /// properties, left by no transition that waits for an exit time. Its playhead's time is
+    /// only read by the pose, which a headless match hardly ever reads, and by queries; working
+    /// out the tree's length every step for it is most of a player's animation step. So its
+    /// advances are kept (the step's seconds, rate and tree parameters) and worked out when the
+    /// time is first read; a state left unread drops them.
+    std::vector<bool> deferrable_;
+    struct DeferredStep {
+        float seconds = 0.0f;
+        float speed = 0.0f;
+        float x = 0.0f;
+        float y = 0.0f;
+    };
+    /// Reserved at Reset: when full, the kept advances are worked out to make room.
+    static constexpr std::size_t DEFERRED_STEPS = 1024;
+    mutable std::vector<DeferredStep> deferred_;
     const AnimatorTransitionDef* transition_ = nullptr;
     float elapsed_ = 0.0f;
     bool frozenSource_ = false;
@@ -219,5 +248,8 @@ private:
 /// The weights of a blend tree's children for the parameters of now, summing to 1.
 void BlendTreeWeights(const BlendTreeDef& tree, const AnimatorParameterValues& parameters,
                       std::vector<float>& out);
+/// The same with the tree's parameter at `x` and, for a two-dimensional tree, its second one
+/// at `y`.
+void BlendTreeWeights(const BlendTreeDef& tree, float x, float y, std::vector<float>& out);
 
 } // namespace Engine::Detail

@@ -1,7 +1,11 @@
 #include "engine/animation/AnimatorLayerPlayer.h"
 #include "tests/engine/animation/AnimationFixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace Halvex::Tests {
 namespace {
@@ -90,6 +94,63 @@ TEST_F(BlendTreeTest, ChildrenPlayInStepAndTheStateLastsTheirMeanLength) {
     EXPECT_NEAR(0.75f, a.CurrentState(0).length, 1e-5f);
     EXPECT_NEAR(45.0f, PitchOf(Bone(a, HumanBone::Spine)->GetTransform().LocalRotation()), 0.05f);
     EXPECT_NEAR((1.0f / 60.0f) / 0.75f, a.CurrentState(0).normalizedTime, 1e-4f);
+}
+
+
+/// A tree state whose clips fire no event keeps its advances until its time is read; the same
+/// tree with an event on one clip advances in every step. Both must show the very same time and
+/// pose whenever the first is read, through blends that move every frame, a speed parameter, and
+/// kicks that leave the tree and come back to it.
+TEST_F(BlendTreeTest, ATreeReadNowAndThenShowsTheTimeOfOneAdvancedEveryStep) {
+    WriteAsset("Clips/SprintLoud", R"({"$type": "AnimationClip", "length": 0.5, "loop": true,
+                                       "poses": [{"time": 0, "Spine": [60, 0, 0]}],
+                                       "events": [{"time": 0.5, "function": "Other"}]})");
+    WriteSpineClip("Kick", 0.4f, false, 0, 80);
+    const auto controller = [this](const std::string& name, const std::string& sprint) {
+        return Load<AnimatorController>(name, R"({"$type": "AnimatorController",
+            "parameters": [{"name": "X", "type": "Float"}, {"name": "Y", "type": "Float"},
+                           {"name": "Rate", "type": "Float", "defaultFloat": 1}, {"name": "Kick", "type": "Trigger"}],
+            "layers": [{"name": "Base", "states": [
+                {"name": "Plane", "speedParameter": "Rate", "blendTree": {"type": "Freeform2D", "parameter": "X",
+                 "parameterY": "Y", "children": [{"clip": {"$ref": "Clips/Idle"}, "position": [0, 0]},
+                                                 {"clip": {"$ref": "Clips/Jog"}, "position": [0, 1]},
+                                                 {"clip": {"$ref": ")" + sprint + R"("}, "position": [1, 0]}]},
+                 "transitions": [{"destination": "Kick", "duration": 0.1,
+                                  "conditions": [{"parameter": "Kick", "mode": "If"}]}]},
+                {"name": "Kick", "clip": {"$ref": "Clips/Kick"},
+                 "transitions": [{"destination": "Plane", "hasExitTime": true, "exitTime": 0.8, "duration": 0.1}]}]}]})");
+    };
+    const auto quietController = controller("Quiet", "Clips/Sprint");
+    const auto loudController = controller("Loud", "Clips/SprintLoud");
+    ASSERT_TRUE(quietController && loudController) << JoinLines(LogLines());
+    Animator& quiet = MakeRig("Quiet", quietController);
+    Animator& loud = MakeRig("Loud", loudController);
+    const std::vector<int> reads = {3, 4, 17, 31, 33, 52, 53, 90, 91, 140, 199};
+    int compared = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        for (Animator* a : {&quiet, &loud}) {
+            a->SetFloat("X", 0.5f + 0.5f * std::sin(0.13f * static_cast<float>(frame)));
+            a->SetFloat("Y", 0.5f + 0.5f * std::cos(0.07f * static_cast<float>(frame)));
+            a->SetFloat("Rate", 0.6f + 0.01f * static_cast<float>(frame % 70));
+            if (frame == 30 || frame == 120) {
+                a->SetTrigger("Kick");
+            }
+        }
+        Step();
+        const Engine::AnimatorStateInfo want = loud.CurrentState(0);
+        const Engine::Quaternion wantSpine = Bone(loud, HumanBone::Spine)->GetTransform().LocalRotation();
+        if (std::find(reads.begin(), reads.end(), frame) == reads.end()) {
+            continue;
+        }
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const Engine::AnimatorStateInfo got = quiet.CurrentState(0);
+        EXPECT_EQ(want.fullPathHash, got.fullPathHash);
+        EXPECT_EQ(want.normalizedTime, got.normalizedTime);
+        EXPECT_EQ(wantSpine, Bone(quiet, HumanBone::Spine)->GetTransform().LocalRotation());
+        ++compared;
+    }
+    EXPECT_EQ(static_cast<int>(reads.size()), compared);
+    EXPECT_GT(Recorder().Count("Other"), 0) << "the loud tree fires its event";
 }
 
 } // namespace
