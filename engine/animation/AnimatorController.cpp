@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimatorHash.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,23 @@ bool ModeFits(AnimatorParameterType type, AnimatorConditionMode mode) {
 }
 
 } // namespace
+
+void BlendTreeDef::FindEdges() {
+    edges.clear();
+    edgeStart.clear();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        edgeStart.push_back(edges.size());
+        const Vector2 from = children[i].position;
+        for (std::size_t j = 0; j < children.size(); ++j) {
+            const Vector2 edge = children[j].position - from;
+            const float lengthSq = Dot(edge, edge);
+            if (j != i && lengthSq > 0.0f) {
+                edges.push_back(Edge{edge, lengthSq});
+            }
+        }
+    }
+    edgeStart.push_back(edges.size());
+}
 
 std::shared_ptr<AnimatorController> AnimatorController::Create(AnimatorControllerDef def) {
     auto controller = std::make_shared<AnimatorController>();
@@ -227,6 +245,7 @@ std::string AnimatorController::Check(std::string& where) {
                         where = stateAt + ".blendTree.parameterY";
                         return "no float parameter is named \"" + tree.parameterY + "\"";
                     }
+                    tree.FindEdges();
                 } else {
                     std::stable_sort(tree.children.begin(), tree.children.end(),
                                      [](const BlendTreeChild& a, const BlendTreeChild& b) {

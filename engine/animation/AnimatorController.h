@@ -126,8 +126,20 @@ struct BlendTreeDef {
 
     int parameterIndex = -1; // set when the controller is checked
     int parameterYIndex = -1;
+    /// Freeform2D, set when the controller is checked: each child's edges to the other children
+    /// that stand apart from it, in child order, as its weight is measured against them (every
+    /// step of a moving player weighs the tree, so they are not worked out each time). Child
+    /// i's edges are edges[edgeStart[i]] up to edges[edgeStart[i + 1]].
+    struct Edge {
+        Vector2 toOther{0.0f};
+        float lengthSq = 0.0f;
+    };
+    std::vector<Edge> edges;
+    std::vector<std::size_t> edgeStart;
 
     bool Empty() const { return children.empty(); }
+    /// Fills `edges` and `edgeStart` from the children's positions.
+    void FindEdges();
 
     void Describe(AssetFields& f) {
         f.Field("type", type);

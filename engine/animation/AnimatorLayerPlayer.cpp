@@ -117,19 +117,11 @@ void BlendTreeWeights(const BlendTreeDef& tree, float x, float y, std::vector<fl
     // Clamp01, inline: a tree of n children takes n (n - 1) of them whenever its parameters move.
     const auto clamp01 = [](float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); };
     for (std::size_t i = 0; i < n; ++i) {
-        const Vector2 pi = tree.children[i].position;
-        const Vector2 fromI = p - pi;
+        const Vector2 fromI = p - tree.children[i].position;
         float w = 1.0f;
-        for (std::size_t j = 0; j < n && w > 0.0f; ++j) {
-            if (j == i) {
-                continue;
-            }
-            const Vector2 edge = tree.children[j].position - pi;
-            const float lengthSq = Dot(edge, edge);
-            if (lengthSq <= 0.0f) {
-                continue;
-            }
-            w = std::min(w, clamp01(1.0f - Dot(fromI, edge) / lengthSq));
+        for (std::size_t e = tree.edgeStart[i]; e < tree.edgeStart[i + 1] && w > 0.0f; ++e) {
+            const BlendTreeDef::Edge& edge = tree.edges[e];
+            w = std::min(w, clamp01(1.0f - Dot(fromI, edge.toOther) / edge.lengthSq));
         }
         out[i] = w;
         total += w;
@@ -253,7 +245,10 @@ float AnimatorLayerPlayer::TreeLength(const AnimatorStateDef& state, float x, fl
     const std::vector<float>& weights = WeightsOf(state.blendTree, x, y);
     float length = 0.0f;
     for (std::size_t i = 0; i < weights.size(); ++i) {
-        length += weights[i] * state.blendTree.children[i].clip->Length();
+        // A child without weight adds nothing (the sum is never -0).
+        if (weights[i] > 0.0f) {
+            length += weights[i] * state.blendTree.children[i].clip->Length();
+        }
     }
     return length > 0.0f ? length : 1.0f;
 }

@@ -5,6 +5,7 @@
 #include "engine/animation/AnimationEventHandlers.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorLayerPlayer.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/EnumNames.h"
 #include "players/PlayerAnimatorVariable.h"
@@ -117,6 +118,40 @@ TEST_F(ShippedControllersTest, EveryTriggerLeadsToALayerZeroStateOfItsNameThroug
             EXPECT_LT(e.normalizedTime, 1.0f);
         }
         EXPECT_EQ(KICKS.count(p.name) != 0 ? 1 : 0, hits) << p.name;
+    }
+}
+
+TEST_F(ShippedControllersTest, TheLocomotionTreeBlendsTheTwoMotionsEitherSideOfThePlayersPace) {
+    // Children: Idle (0, 0), Jog (0, 0.5), Sprint (0, 1), Backpedal (0, -0.6), SideStep_R (0.6, 0),
+    // SideStep_L (-0.6, 0), over (Horizontal, Vertical).
+    const auto controller = Controller("PlayerController");
+    ASSERT_TRUE(controller);
+    const int locomotion = controller->FindState(0, Animator::Hash("Locomotion"));
+    ASSERT_GE(locomotion, 0);
+    const Engine::BlendTreeDef& tree = controller->Layers()[0].states[static_cast<std::size_t>(locomotion)].blendTree;
+    ASSERT_EQ(6u, tree.children.size());
+    struct Case {
+        float horizontal, vertical;
+        std::vector<float> weights;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, {1, 0, 0, 0, 0, 0}},      {0.0f, 0.5f, {0, 1, 0, 0, 0, 0}},
+        {0.0f, 1.0f, {0, 0, 1, 0, 0, 0}},      {0.0f, 0.75f, {0, 0.5f, 0.5f, 0, 0, 0}},
+        {0.0f, 0.1f, {0.8f, 0.2f, 0, 0, 0, 0}}, {0.0f, -0.3f, {0.5f, 0, 0, 0.5f, 0, 0}},
+        {0.3f, 0.0f, {0.5f, 0, 0, 0, 0.5f, 0}}, {-0.6f, 0.0f, {0, 0, 0, 0, 0, 1}},
+        {0.0f, 3.0f, {0, 0, 1, 0, 0, 0}},
+    };
+    Engine::Detail::AnimatorParameterValues values;
+    values.Reset(*controller);
+    std::vector<float> w;
+    for (const Case& c : cases) {
+        values.SetFloat(tree.parameterIndex, c.horizontal);
+        values.SetFloat(tree.parameterYIndex, c.vertical);
+        Engine::Detail::BlendTreeWeights(tree, values, w);
+        ASSERT_EQ(6u, w.size());
+        for (std::size_t i = 0; i < w.size(); ++i) {
+            EXPECT_NEAR(c.weights[i], w[i], 1e-5f) << "(" << c.horizontal << ", " << c.vertical << ") child " << i;
+        }
     }
 }
 
