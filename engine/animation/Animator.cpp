@@ -29,7 +29,11 @@ std::string Key(const Component& c, std::string_view what) {
 
 } // namespace
 
-Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
+Animator::Animator() : channelLookup_([this](const AnimationClip& clip) -> const std::vector<int>& {
+                           return ChannelsOf(clip);
+                       }) {}
+
+Animator::Animator(std::shared_ptr<const AnimatorController> controller) : Animator() {
     SetController(std::move(controller));
 }
 
@@ -101,6 +105,7 @@ void Animator::Rebind() {
 void Animator::BindSkeleton() {
     ReleaseBones();
     skeleton_.Bind(GetObject());
+    bonesBound_ = skeleton_.AnyBound();
     toPoseKnown_ = false;
     for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
         if (Transform* bone = skeleton_.BoneTransform(static_cast<HumanBone>(b))) {
@@ -505,7 +510,7 @@ void Animator::SetLookAt(float weight, const Vector3& worldPosition) {
     if (!std::isfinite(weight) || !IsFinite(worldPosition)) {
         return;
     }
-    ik_.lookAtWeight = Clamp01(weight);
+    ik_.lookAtWeight = weight < 0.0f ? 0.0f : (weight > 1.0f ? 1.0f : weight);
     ik_.lookAtPosition = worldPosition;
 }
 
@@ -561,7 +566,9 @@ void Animator::Advance(float seconds) {
     }
     // A pose nobody read is not written: the one of this step replaces it, with its own IK.
     SetPosePending(false);
-    poseIK_ = Detail::IKRequest();
+    if (poseIK_.Any()) {
+        poseIK_ = Detail::IKRequest();
+    }
     // Scratch kept between frames, so that a frame allocates nothing. A handler may step this
     // animator again by hand, so a nested call has its own.
     std::unique_ptr<AdvanceScratch> nested;
@@ -577,35 +584,56 @@ void Animator::Advance(float seconds) {
             }
         }
     } leave{advancing_, outermost};
-    std::vector<std::vector<Detail::EventWindow>>& windows = scratch.windows;
-    windows.resize(layers_.size());
-    for (auto& w : windows) {
-        w.clear();
-    }
+    // The crossings of every layer, in layer order; a layer without weight fires nothing (layer 0
+    // always counts).
+    std::vector<Detail::EventWindow>& windows = scratch.windows;
+    windows.clear();
     for (std::size_t l = 0; l < layers_.size(); ++l) {
-        layers_[l].Advance(step, parameters_, windows[l]);
+        const std::size_t before = windows.size();
+        layers_[l].Advance(step, parameters_, windows);
+        if (l > 0 && layers_[l].weight <= 0.0f) {
+            windows.resize(before);
+        }
     }
 
     // The pose waits for its first reader; the properties are written now.
+    if (ikPass_) {
+        RefreshIKReceivers();
+    }
     poseBones_ = BonesToPose();
     // Of the parameters only the blend trees' reach the pose.
     for (const int p : blendParameters_) {
         poseParameters_.CopyValue(p, parameters_);
     }
     poseLayerWeights_.resize(layers_.size());
-    PropertyValues& values = scratch.values;
-    values.Reset(rest_.size());
-    const Detail::ChannelLookup lookup = [this](const AnimationClip& clip) -> const std::vector<int>& {
-        return ChannelsOf(clip);
-    };
     for (std::size_t l = 0; l < layers_.size(); ++l) {
-        const float w = l == 0 ? 1.0f : layers_[l].weight;
-        poseLayerWeights_[l] = w;
+        poseLayerWeights_[l] = l == 0 ? 1.0f : layers_[l].weight;
+    }
+    // A model's skeleton animates no property: then there is nothing to weigh or write.
+    const bool properties = !rest_.empty();
+    if (properties) {
+        WriteProperties(scratch.values);
+    }
+    SetPosePending(skeleton_.PoseOutOfDate());
+
+    if (!windows.empty()) {
+        FireEvents(windows, scratch.crossings);
+    }
+    if (IsDestroyed() || !IsEnabledInTree()) {
+        return;
+    }
+    // Event handlers and property setters run game code, which may add or remove receivers.
+    RunIK(!windows.empty() || properties);
+}
+
+void Animator::WriteProperties(PropertyValues& values) {
+    values.Reset(rest_.size());
+    for (std::size_t l = 0; l < layers_.size(); ++l) {
+        const float w = poseLayerWeights_[l];
         if (w <= 0.0f) {
-            windows[l].clear();
             continue;
         }
-        const Detail::AnimatorLayerPlayer::Output& out = layers_[l].SampleProperties(parameters_, lookup, rest_);
+        const Detail::AnimatorLayerPlayer::Output& out = layers_[l].SampleProperties(parameters_, channelLookup_, rest_);
         for (std::size_t c = 0; c < values.values.size() && c < out.properties.weights.size(); ++c) {
             if (out.properties.weights[c] > 0.0f) {
                 const float lower = values.weights[c] > 0.0f ? values.values[c] : rest_[c];
@@ -615,18 +643,6 @@ void Animator::Advance(float seconds) {
         }
     }
     properties_.Apply(values);
-    SetPosePending(skeleton_.PoseOutOfDate());
-
-    std::vector<Detail::EventWindow>& all = scratch.all;
-    all.clear();
-    for (const auto& layerWindows : windows) {
-        all.insert(all.end(), layerWindows.begin(), layerWindows.end());
-    }
-    FireEvents(all, scratch.crossings);
-    if (IsDestroyed() || !IsEnabledInTree()) {
-        return;
-    }
-    RunIK();
 }
 
 void Animator::WritePose() {
@@ -731,10 +747,12 @@ BoneMask Animator::BonesToPose() {
     }
     // Nothing draws: the bones something reads, and those above them. A pose does not depend
     // on the bones' earlier values, so a bone that becomes read later is posed right from then.
+    if (!bonesBound_) {
+        return {}; // no bone to pose
+    }
     BoneMask read = skeleton_.BonesReadBelow();
     JoinBones(read, asked_);
     if (ikPass_) {
-        RefreshIKReceivers();
         for (const IKReceiverSlot& slot : ikReceivers_) {
             const Component* c = slot.component.Get();
             if (c == nullptr || !c->IsEnabledInTree()) {
@@ -751,12 +769,14 @@ BoneMask Animator::BonesToPose() {
     return lastToPose_;
 }
 
-void Animator::RunIK() {
+void Animator::RunIK(bool refresh) {
     if (!ikPass_) {
         return;
     }
     ik_ = Detail::IKRequest();
-    RefreshIKReceivers();
+    if (refresh) {
+        RefreshIKReceivers();
+    }
     inIKPass_ = true;
     for (std::size_t l = 0; l < layers_.size(); ++l) {
         if (!layers_[l].Def().ikPass || (l > 0 && layers_[l].weight <= 0.0f)) {

@@ -96,8 +96,10 @@ struct AnimatorTransitionInfo {
 
 class Animator : public Component, public PoseSource {
 public:
-    Animator() = default;
+    Animator();
     explicit Animator(std::shared_ptr<const AnimatorController> controller);
+    Animator(const Animator&) = delete;
+    Animator& operator=(const Animator&) = delete;
     ~Animator() override;
 
     /// The hash that addresses parameters, states and transitions (AnimatorHash).
@@ -226,7 +228,10 @@ private:
         const AnimationEvent* event;
     };
     void FireEvents(const std::vector<Detail::EventWindow>& windows, std::vector<EventCrossing>& crossings);
-    void RunIK();
+    /// The IK pass; `refresh`: find the receivers again (game code ran since BonesToPose did).
+    void RunIK(bool refresh);
+    /// Weighs the layers' property values into `values` and writes them.
+    void WriteProperties(PropertyValues& values);
     void RefreshIKReceivers();
     /// Every bone while something draws the frame; otherwise those read (see the class comment).
     BoneMask BonesToPose();
@@ -243,13 +248,17 @@ private:
 
     bool bound_ = false;
     Skeleton skeleton_;
+    /// The skeleton found some bone when it was bound.
+    bool bonesBound_ = false;
     Detail::PropertyBinding properties_;
     std::vector<float> rest_;
     std::unordered_map<const AnimationClip*, std::vector<int>> channels_;
 
+    /// The channels of each clip, for the layers (made once: it points at this animator).
+    Detail::ChannelLookup channelLookup_;
+
     struct AdvanceScratch {
-        std::vector<std::vector<Detail::EventWindow>> windows;
-        std::vector<Detail::EventWindow> all;
+        std::vector<Detail::EventWindow> windows;
         std::vector<EventCrossing> crossings;
         PropertyValues values;
     };
