@@ -435,6 +435,7 @@ void Simulation::Detach(ColliderRecord& record, bool rebuildBody) {
     if (record.object) {
         RemoveObjectFromBullet(record.object.get());
         record.object.reset();
+        ++ownObjectsVersion_;
     }
     BodyRecord* body = record.body;
     record.body = nullptr;
@@ -523,6 +524,10 @@ void Simulation::BuildOwnObject(ColliderRecord& record) {
 }
 
 void Simulation::PlaceOwnObject(ColliderRecord& record) {
+    // A body's triggers move with it every step; the trigger grid holds only the others.
+    if (record.body == nullptr) {
+        ++ownObjectsVersion_;
+    }
     const Transform& t = record.collider->GetTransform();
     btTransform x(ToBt(t.Rotation()), ToBt(t.TransformPoint(record.collider->Center())));
     record.object->setWorldTransform(x);

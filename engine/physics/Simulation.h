@@ -169,6 +169,33 @@ struct TriggerCandidate {
     btCollisionObject* object;
 };
 
+/// Where the triggers that belong to no body stand, so the trigger pass meets each body only
+/// with the triggers near it. Such triggers seldom move: the grid is built again only after an
+/// own object was built, placed or removed. Its cells are slices across the triggers' joint
+/// bounds along the longer of x and z (a pitch's length); each holds a bit per trigger whose
+/// bounds reach into it.
+struct StaticTriggerGrid {
+    static constexpr int CELLS = 64;
+    /// More triggers than bits: every body meets every trigger.
+    static constexpr size_t MAX_TRIGGERS = 64;
+    struct Entry {
+        ColliderRecord* record;
+        btDbvtVolume bounds; // the shape's bounds at its pose, as the trigger pass tests them
+    };
+    std::vector<Entry> triggers; // colliders' entry order
+    std::uint64_t version = ~std::uint64_t{0};
+    bool all = false;
+    int axis = 0;
+    btScalar min = 0;
+    btScalar perCell = 1; // cells a metre
+    std::uint64_t masks[CELLS] = {};
+
+    /// The triggers whose cells `volume` reaches into (a bit per index of `triggers`).
+    std::uint64_t Near(const btDbvtVolume& volume) const;
+    /// The cell of coordinate `v` along the axis, clamped to the grid.
+    int CellOf(btScalar v) const;
+};
+
 /// What a receiver's type does with reports; one per type, kept for the process.
 struct ListenerType {
     bool listener = false;
@@ -351,6 +378,13 @@ private:
     };
     std::vector<TriggerScratch> triggerScratch_;
     std::vector<TriggerCandidate> candidateScratch_;
+    /// Counts builds, placements and removals of own objects: the grid's key.
+    std::uint64_t ownObjectsVersion_ = 0;
+    StaticTriggerGrid triggerGrid_;
+    void BuildTriggerGrid();
+    /// The triggers `mover`'s shape crosses from `from` to `to`, into `callback`.
+    void SweepTriggers(const ColliderRecord& mover, const btConvexShape& shape, const btTransform& from,
+                       const btTransform& to, btCollisionWorld::ConvexResultCallback& callback);
     /// What one trigger's test or one sweep found; kept so the step does not allocate.
     std::vector<ColliderRecord*> foundScratch_;
 };

@@ -15,8 +15,11 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <LinearMath/btTransformUtil.h>
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <array>
 #include <exception>
 #include <typeinfo>
@@ -245,26 +248,6 @@ private:
     std::vector<ColliderRecord*>& found_;
 };
 
-/// Bullet's contactTest for a trigger that belongs to no body, without its walk of the whole
-/// broad phase. Such a trigger pairs only with bodies and with triggers carried by bodies
-/// (needsCollision refuses every other object), so only their proxies, gathered once a step
-/// into `candidates`, are looked at: each is a candidate exactly when the broad phase walk
-/// would reach it (its leaf's bounds meet the trigger's; a node's bounds always hold its
-/// leaves'), and each candidate gets the same pair test contactTest runs. The order of the
-/// candidates differs, which nothing sees: the overlaps are sorted by pair before use.
-void TestStaticTrigger(btCollisionWorld& world, std::span<const TriggerCandidate> candidates,
-                       btCollisionObject& trigger, btCollisionWorld::ContactResultCallback& callback) {
-    btVector3 min;
-    btVector3 max;
-    trigger.getCollisionShape()->getAabb(trigger.getWorldTransform(), min, max);
-    const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
-    for (const TriggerCandidate& c : candidates) {
-        if (Intersect(c.proxy->leaf->volume, bounds) && callback.needsCollision(c.proxy)) {
-            world.contactPairTest(&trigger, c.object, callback);
-        }
-    }
-}
-
 /// The proxies of the bodies and of the triggers they carry.
 void GatherTriggerCandidates(const std::vector<std::unique_ptr<BodyRecord>>& bodies,
                              std::vector<TriggerCandidate>& candidates) {
@@ -281,6 +264,30 @@ void GatherTriggerCandidates(const std::vector<std::unique_ptr<BodyRecord>>& bod
                 add(carried->object.get());
             }
         }
+    }
+}
+
+/// Bullet's convexSweepTest against the triggers alone, without its walk of the whole broad
+/// phase: the sweep reports only triggers (its callback refuses every other object), so each
+/// trigger object whose bounds, grown by the swept shape's, meet the sweep's path gets the
+/// same test convexSweepTest would run on it; Bullet's own brute-force sweep prefilters the
+/// same way. The order differs, which nothing sees: the overlaps are sorted by pair before use.
+void SweepTrigger(btCollisionObject& o, const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                  const btVector3& castMin, const btVector3& castMax,
+                  btCollisionWorld::ConvexResultCallback& callback) {
+    btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    if (proxy == nullptr || !callback.needsCollision(proxy)) {
+        return;
+    }
+    // The proxy's bounds hold the shape's: a looser prefilter, the same test after it.
+    btVector3 min = proxy->m_aabbMin;
+    btVector3 max = proxy->m_aabbMax;
+    AabbExpand(min, max, castMin, castMax);
+    btScalar lambda = 1;
+    btVector3 normal;
+    if (btRayAabb(from.getOrigin(), to.getOrigin(), min, max, lambda, normal)) {
+        btCollisionWorld::objectQuerySingle(&shape, from, to, &o, o.getCollisionShape(), o.getWorldTransform(), callback,
+                                            0);
     }
 }
 
@@ -595,26 +602,157 @@ void Simulation::GatherContacts() {
     }
 }
 
-void Simulation::GatherTriggers() {
-    triggerScratch_.clear();
-    GatherTriggerCandidates(bodies_, candidateScratch_);
-    std::vector<ColliderRecord*>& found = foundScratch_;
+int StaticTriggerGrid::CellOf(btScalar v) const {
+    const btScalar c = (v - min) * perCell;
+    return c <= 0 ? 0 : c >= CELLS - 1 ? CELLS - 1 : static_cast<int>(c);
+}
+
+std::uint64_t StaticTriggerGrid::Near(const btDbvtVolume& volume) const {
+    if (all) {
+        return triggers.size() == MAX_TRIGGERS ? ~std::uint64_t{0} : (std::uint64_t{1} << triggers.size()) - 1;
+    }
+    // CellOf keeps the order of coordinates, so bounds that meet share a cell.
+    std::uint64_t mask = 0;
+    for (int c = CellOf(volume.Mins()[axis]), last = CellOf(volume.Maxs()[axis]); c <= last; ++c) {
+        mask |= masks[c];
+    }
+    return mask;
+}
+
+void Simulation::BuildTriggerGrid() {
+    StaticTriggerGrid& g = triggerGrid_;
+    g.version = ownObjectsVersion_;
+    g.triggers.clear();
     for (auto& rp : colliders_) {
         ColliderRecord& t = *rp;
-        if (!t.trigger || !t.object) {
+        if (!t.trigger || !t.object || t.body != nullptr) {
+            continue;
+        }
+        btVector3 min;
+        btVector3 max;
+        t.object->getCollisionShape()->getAabb(t.object->getWorldTransform(), min, max);
+        g.triggers.push_back(StaticTriggerGrid::Entry{&t, btDbvtVolume::FromMM(min, max)});
+    }
+    std::fill(std::begin(g.masks), std::end(g.masks), 0);
+    g.all = g.triggers.size() > StaticTriggerGrid::MAX_TRIGGERS;
+    if (g.all || g.triggers.empty()) {
+        return;
+    }
+    btVector3 lo = g.triggers.front().bounds.Mins();
+    btVector3 hi = g.triggers.front().bounds.Maxs();
+    for (const auto& e : g.triggers) {
+        lo.setMin(e.bounds.Mins());
+        hi.setMax(e.bounds.Maxs());
+    }
+    g.axis = hi.z() - lo.z() > hi.x() - lo.x() ? 2 : 0;
+    g.min = lo[g.axis];
+    g.perCell = btScalar(StaticTriggerGrid::CELLS) / (hi[g.axis] - lo[g.axis]);
+    if (!(g.perCell > 0 && std::isfinite(g.perCell))) {
+        g.all = true;
+        return;
+    }
+    // A trigger's cells reach a little past its bounds: a sweep's narrow phase may call a
+    // shape met within its tolerance, and the sweep prefilters by the proxy's looser bounds.
+    constexpr btScalar REACH = btScalar(0.1);
+    for (size_t i = 0; i < g.triggers.size(); ++i) {
+        const btDbvtVolume& b = g.triggers[i].bounds;
+        for (int c = g.CellOf(b.Mins()[g.axis] - REACH), last = g.CellOf(b.Maxs()[g.axis] + REACH); c <= last; ++c) {
+            g.masks[c] |= std::uint64_t{1} << i;
+        }
+    }
+}
+
+void Simulation::SweepTriggers(const ColliderRecord& mover, const btConvexShape& shape, const btTransform& from,
+                               const btTransform& to, btCollisionWorld::ConvexResultCallback& callback) {
+    // Bullet's convexSweepTest against the triggers alone, without its walk of the whole broad
+    // phase: the sweep reports only triggers (its callback refuses every other object), so each
+    // trigger whose bounds, grown by the swept shape's, meet the sweep's path gets the same test
+    // convexSweepTest would run on it (Bullet's own brute-force sweep prefilters the same way).
+    // A trigger the overlap pass already paired with the mover needs no sweep: the pair is
+    // reported once either way. The order differs, which nothing sees: the overlaps are sorted
+    // by pair before use.
+    btVector3 castMin;
+    btVector3 castMax;
+    {
+        btVector3 linear;
+        btVector3 angular;
+        btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
+        btTransform r;
+        r.setIdentity();
+        r.setRotation(from.getRotation());
+        shape.calculateTemporalAabb(r, btVector3(0, 0, 0), angular, 1.0f, castMin, castMax);
+    }
+    auto paired = [this, &mover](const ColliderRecord& t) {
+        const PairKey key = KeyOf(mover, t);
+        return std::any_of(triggerScratch_.begin(), triggerScratch_.end(),
+                           [&key](const TriggerScratch& s) { return s.key == key; });
+    };
+    if (!triggerGrid_.triggers.empty()) {
+        btVector3 lo = from.getOrigin();
+        btVector3 hi = from.getOrigin();
+        lo.setMin(to.getOrigin());
+        hi.setMax(to.getOrigin());
+        const btDbvtVolume path = btDbvtVolume::FromMM(lo + castMin, hi + castMax);
+        for (std::uint64_t near = triggerGrid_.Near(path); near != 0; near &= near - 1) {
+            ColliderRecord& t = *triggerGrid_.triggers[static_cast<size_t>(std::countr_zero(near))].record;
+            if (!paired(t)) {
+                SweepTrigger(*t.object, shape, from, to, castMin, castMax, callback);
+            }
+        }
+    }
+    for (const auto& b : bodies_) {
+        for (ColliderRecord* t : b->triggers) {
+            if (t->object && !paired(*t)) {
+                SweepTrigger(*t->object, shape, from, to, castMin, castMax, callback);
+            }
+        }
+    }
+}
+
+void Simulation::GatherTriggers() {
+    triggerScratch_.clear();
+    std::vector<ColliderRecord*>& found = foundScratch_;
+    auto keep = [this, &found](ColliderRecord& t) {
+        for (ColliderRecord* r : found) {
+            triggerScratch_.push_back(TriggerScratch{KeyOf(t, *r), t.id < r->id ? &t : r, t.id < r->id ? r : &t});
+        }
+    };
+    // A trigger of no body pairs only with bodies and with triggers carried by bodies
+    // (needsCollision refuses every other object), so only their proxies are looked at. Each
+    // meets the triggers the grid puts near it and gets the pair test contactTest would give
+    // it where its leaf's bounds meet the trigger's (where contactTest's walk of the broad
+    // phase would reach it). The order differs from contactTest's, which nothing sees: the
+    // overlaps are sorted by pair before use.
+    if (triggerGrid_.version != ownObjectsVersion_) {
+        BuildTriggerGrid();
+    }
+    if (!triggerGrid_.triggers.empty()) {
+        GatherTriggerCandidates(bodies_, candidateScratch_);
+        for (const TriggerCandidate& c : candidateScratch_) {
+            const btDbvtVolume& volume = c.proxy->leaf->volume;
+            for (std::uint64_t near = triggerGrid_.Near(volume); near != 0; near &= near - 1) {
+                const StaticTriggerGrid::Entry& e = triggerGrid_.triggers[static_cast<size_t>(std::countr_zero(near))];
+                if (!Intersect(volume, e.bounds)) {
+                    continue;
+                }
+                found.clear();
+                TriggerOverlapCallback callback(*this, *e.record, found);
+                if (callback.needsCollision(c.proxy)) {
+                    world_->contactPairTest(e.record->object.get(), c.object, callback);
+                }
+                keep(*e.record);
+            }
+        }
+    }
+    for (auto& rp : colliders_) {
+        ColliderRecord& t = *rp;
+        if (!t.trigger || !t.object || t.body == nullptr) {
             continue;
         }
         found.clear();
         TriggerOverlapCallback callback(*this, t, found);
-        if (t.body == nullptr) {
-            TestStaticTrigger(*world_, candidateScratch_, *t.object, callback);
-        } else {
-            world_->contactTest(t.object.get(), callback);
-        }
-        for (ColliderRecord* r : found) {
-            triggerScratch_.push_back(
-                TriggerScratch{KeyOf(t, *r), t.id < r->id ? &t : r, t.id < r->id ? r : &t});
-        }
+        world_->contactTest(t.object.get(), callback);
+        keep(t);
     }
     // A continuous body that moved further than it is thick is swept against the triggers, so
     // crossing a thin volume within one step is reported for that step.
@@ -637,11 +775,8 @@ void Simulation::GatherTriggers() {
             btTransform to = end * local;
             found.clear();
             TriggerSweepCallback callback(*this, *s, from.getOrigin(), to.getOrigin(), found);
-            world_->convexSweepTest(static_cast<btConvexShape*>(s->shape.get()), from, to, callback);
-            for (ColliderRecord* r : found) {
-                triggerScratch_.push_back(
-                    TriggerScratch{KeyOf(*s, *r), s->id < r->id ? s : r, s->id < r->id ? r : s});
-            }
+            SweepTriggers(*s, *static_cast<btConvexShape*>(s->shape.get()), from, to, callback);
+            keep(*s);
         }
     }
     std::sort(triggerScratch_.begin(), triggerScratch_.end(),

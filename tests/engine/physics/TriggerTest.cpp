@@ -330,5 +330,126 @@ TEST_F(TriggerTest, AZoneOfNoBodyReportsTheStepsAZoneCarriedByABodyDoes) {
     }
 }
 
+/// Zones spread over a pitch, as the match lays them out: at both ends, beyond the lines and in
+/// the middle; each reports a player moved into it, kept in it and moved out, and a ball shot
+/// through it within one step, while none of the others hears of them.
+class SpreadZonesTest : public TriggerTest {
+protected:
+    struct Spot {
+        const char* name;
+        Vector3 centre;
+        Vector3 size;
+    };
+    /// `along` the pitch's length on x or on z.
+    std::vector<Engine::Object*> MakeZones(const std::vector<Spot>& spots, bool alongZ) {
+        std::vector<Engine::Object*> zones;
+        for (const Spot& s : spots) {
+            Engine::Object& zone = Make(s.name);
+            const Vector3 c = alongZ ? Vector3(s.centre.z, s.centre.y, s.centre.x) : s.centre;
+            const Vector3 size = alongZ ? Vector3(s.size.z, s.size.y, s.size.x) : s.size;
+            zone.GetTransform().SetPosition(c);
+            auto& box = zone.AddComponent<BoxCollider>();
+            box.SetSize(size);
+            box.SetTrigger(true);
+            zones.push_back(&zone);
+        }
+        return zones;
+    }
+    static Vector3 Swap(const Vector3& v, bool alongZ) { return alongZ ? Vector3(v.z, v.y, v.x) : v; }
+
+    /// The pitch's zones: 105 m by 68, the goal areas, the goal mouths and the ground beyond.
+    const std::vector<Spot> spots = {
+        {"GoalArea1", {2.75f, 1.5f, 34.0f}, {5.5f, 3.0f, 18.3f}},
+        {"GoalArea2", {102.25f, 1.5f, 34.0f}, {5.5f, 3.0f, 18.3f}},
+        {"Goal1", {-1.0f, 1.2f, 34.0f}, {1.8f, 2.4f, 7.3f}},
+        {"Goal2", {106.0f, 1.2f, 34.0f}, {1.8f, 2.4f, 7.3f}},
+        {"Beyond1", {-6.0f, 2.0f, 10.0f}, {8.0f, 4.0f, 20.0f}},
+        {"Beyond2", {111.0f, 2.0f, 58.0f}, {8.0f, 4.0f, 20.0f}},
+        {"Centre", {52.5f, 1.0f, 34.0f}, {0.05f, 2.0f, 18.0f}},
+    };
+};
+
+TEST_F(SpreadZonesTest, EachZoneReportsAPlayerMovedInKeptAndMovedOutAndNoOtherDoes) {
+    for (const bool alongZ : {false, true}) {
+        SCOPED_TRACE(alongZ ? "pitch along z" : "pitch along x");
+        std::vector<Engine::Object*> zones = MakeZones(spots, alongZ);
+        Engine::Object& player = MakePlayer("Player", Swap({52.5f, 0.0f, 60.0f}, alongZ), false);
+        auto& calls = player.AddComponent<PhysicsRecorder>();
+        Step();
+        for (const Spot& s : spots) {
+            SCOPED_TRACE(s.name);
+            calls.calls.clear();
+            player.GetTransform().SetPosition(Swap({s.centre.x, 0.0f, s.centre.z}, alongZ));
+            Step();
+            const int in = StepNumber();
+            Step();
+            player.GetTransform().SetPosition(Swap({52.5f, 0.0f, 60.0f}, alongZ));
+            Step();
+            const std::string z = s.name;
+            EXPECT_EQ(calls.AtStep(in), (Hooks{"TriggerEnter:" + z, "TriggerStay:" + z}));
+            EXPECT_EQ(calls.AtStep(in + 1), Hooks{"TriggerStay:" + z});
+            EXPECT_EQ(calls.AtStep(in + 2), Hooks{"TriggerExit:" + z});
+            EXPECT_EQ(calls.calls.size(), 4u);
+        }
+        Engine::Destroy(&player);
+        for (Engine::Object* zone : zones) {
+            Engine::Destroy(zone);
+        }
+        Step();
+    }
+}
+
+TEST_F(SpreadZonesTest, ABallShotThroughAThinZoneWithinAStepIsReported) {
+    for (const bool alongZ : {false, true}) {
+        SCOPED_TRACE(alongZ ? "pitch along z" : "pitch along x");
+        std::vector<Engine::Object*> zones = MakeZones(spots, alongZ);
+        // 0.8 m a step across the 5 cm centre line: no end of a step lies inside it.
+        Engine::Object& ball = MakeBall(Swap({51.0f, 1.0f, 34.0f}, alongZ));
+        auto& body = *ball.GetComponent<RigidBody>();
+        body.SetUseGravity(false);
+        body.SetDetection(CollisionDetection::Continuous);
+        body.SetVelocity(Swap({40.0f, 0.0f, 0.0f}, alongZ));
+        auto& calls = ball.AddComponent<PhysicsRecorder>();
+        Step(5);
+        ASSERT_EQ(calls.Count("TriggerEnter"), 1);
+        EXPECT_EQ(calls.AtStep(calls.calls.front().step), (Hooks{"TriggerEnter:Centre", "TriggerStay:Centre"}));
+        EXPECT_EQ(calls.AtStep(calls.calls.front().step + 1), Hooks{"TriggerExit:Centre"});
+        Engine::Destroy(&ball);
+        for (Engine::Object* zone : zones) {
+            Engine::Destroy(zone);
+        }
+        Step();
+    }
+}
+
+TEST_F(SpreadZonesTest, AZoneMovedAddedOrRemovedInPlayIsMetWhereItNowIs) {
+    std::vector<Engine::Object*> zones = MakeZones(spots, false);
+    Engine::Object& player = MakePlayer("Player", {30.0f, 0.0f, 34.0f}, false);
+    auto& calls = player.AddComponent<PhysicsRecorder>();
+    Step(2);
+    ASSERT_TRUE(calls.calls.empty());
+    // The centre line moved onto the player.
+    zones.back()->GetTransform().SetPosition({30.0f, 1.0f, 34.0f});
+    Step();
+    EXPECT_EQ(calls.AtStep(StepNumber()), (Hooks{"TriggerEnter:Centre", "TriggerStay:Centre"}));
+    // A zone added beyond every other, where the player is then moved.
+    Engine::Object& far = Make("Far");
+    far.GetTransform().SetPosition({200.0f, 1.0f, 34.0f});
+    auto& box = far.AddComponent<BoxCollider>();
+    box.SetSize({4.0f, 2.0f, 4.0f});
+    box.SetTrigger(true);
+    player.GetTransform().SetPosition({200.0f, 0.0f, 34.0f});
+    Step();
+    EXPECT_EQ(calls.AtStep(StepNumber()), (Hooks{"TriggerEnter:Far", "TriggerStay:Far", "TriggerExit:Centre"}));
+    // Its collider switched off: the player leaves it where he stands.
+    box.SetEnabled(false);
+    Step();
+    EXPECT_EQ(calls.AtStep(StepNumber()), Hooks{"TriggerExit:Far"});
+    Engine::Destroy(&player);
+    for (Engine::Object* zone : zones) {
+        Engine::Destroy(zone);
+    }
+}
+
 } // namespace
 } // namespace Halvex::Tests
