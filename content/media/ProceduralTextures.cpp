@@ -3,6 +3,8 @@
 #include "engine/core/Math.h"
 
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 namespace Halvex::Content {
 
@@ -17,28 +19,52 @@ float Hash01(std::int32_t x, std::int32_t y, std::uint32_t seed) {
 
 Engine::Image ValueNoise(int size, int cells, std::uint32_t seed) {
     Engine::Image img(size, size);
+    if (size <= 0 || cells <= 0) {
+        return img;
+    }
+    constexpr int OCTAVES = 4;
+    // Every pixel of a row shares its lattice row, and every lattice corner is shared by the
+    // pixels of four cells: the corners' hashes are made once per octave into a table, and each
+    // pixel column's cell and smoothed offset once per octave (rows use the same ones, the image
+    // being square). The pixels are the same as hashing every corner at every pixel.
+    struct Axis {
+        int cell;
+        int next;
+        float t;
+    };
+    std::vector<Axis> axes(static_cast<size_t>(OCTAVES * size));
+    std::vector<std::vector<float>> corners(OCTAVES);
+    int c = cells;
+    for (int octave = 0; octave < OCTAVES; ++octave, c *= 2) {
+        std::vector<float>& table = corners[static_cast<size_t>(octave)];
+        table.resize(static_cast<size_t>(c) * static_cast<size_t>(c));
+        for (int iy = 0; iy < c; ++iy) {
+            for (int ix = 0; ix < c; ++ix) {
+                table[static_cast<size_t>(iy * c + ix)] = Hash01(ix, iy, seed + static_cast<std::uint32_t>(octave));
+            }
+        }
+        for (int i = 0; i < size; ++i) {
+            const float f = static_cast<float>(i) * c / size;
+            const int i0 = static_cast<int>(std::floor(f));
+            float t = f - i0;
+            t = t * t * (3 - 2 * t);
+            axes[static_cast<size_t>(octave * size + i)] = Axis{((i0 % c) + c) % c, ((i0 + 1) % c + c) % c, t};
+        }
+    }
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             float sum = 0.0f;
             float weight = 0.0f;
             float amplitude = 1.0f;
-            int c = cells;
-            for (int octave = 0; octave < 4; ++octave, c *= 2, amplitude *= 0.5f) {
-                float fx = static_cast<float>(x) * c / size;
-                float fy = static_cast<float>(y) * c / size;
-                int x0 = static_cast<int>(std::floor(fx));
-                int y0 = static_cast<int>(std::floor(fy));
-                float tx = fx - x0;
-                float ty = fy - y0;
-                tx = tx * tx * (3 - 2 * tx);
-                ty = ty * ty * (3 - 2 * ty);
-                auto at = [&](int ix, int iy) {
-                    return Hash01(((ix % c) + c) % c, ((iy % c) + c) % c,
-                                  seed + static_cast<std::uint32_t>(octave));
-                };
-                float v =
-                    Engine::LerpUnclamped(Engine::LerpUnclamped(at(x0, y0), at(x0 + 1, y0), tx),
-                                          Engine::LerpUnclamped(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx), ty);
+            c = cells;
+            for (int octave = 0; octave < OCTAVES; ++octave, c *= 2, amplitude *= 0.5f) {
+                const Axis& ax = axes[static_cast<size_t>(octave * size + x)];
+                const Axis& ay = axes[static_cast<size_t>(octave * size + y)];
+                const float* table = corners[static_cast<size_t>(octave)].data();
+                const float* row0 = table + static_cast<ptrdiff_t>(ay.cell) * c;
+                const float* row1 = table + static_cast<ptrdiff_t>(ay.next) * c;
+                float v = Engine::LerpUnclamped(Engine::LerpUnclamped(row0[ax.cell], row0[ax.next], ax.t),
+                                                Engine::LerpUnclamped(row1[ax.cell], row1[ax.next], ax.t), ay.t);
                 sum += v * amplitude;
                 weight += amplitude;
             }

@@ -102,6 +102,7 @@ private:
     bool notified_ = false; // OnEnable ran without a matching OnDisable yet
     bool started_ = false;
     bool startQueued_ = false;
+    bool waitingStart_ = false; // in World::waitingStart_
     bool awaitingBatch_ = false;
     bool destroyed_ = false;
     std::uint8_t emptyHooks_ = 0;

@@ -50,6 +50,7 @@ void HandleTable::Release(HandleId id) {
     }
     s.alive = false;
     ++s.generation;
+    ++releaseCount_;
     t.free.push_back(id.index);
 }
 

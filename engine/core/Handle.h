@@ -47,12 +47,16 @@ public:
         const Slot& s = slots_[id.index];
         return s.alive && s.generation == id.generation;
     }
+    /// How many handles have been released so far: while it stays the same, every handle that
+    /// was alive still is, so a keeper of handles can skip looking for dead ones.
+    static std::uint64_t ReleaseCount() { return releaseCount_; }
 
 private:
     // A view of the table's storage (Handle.cpp owns it), refreshed whenever it grows. Plain
     // values, so no static initialisation or destruction order can leave it half made.
     static inline const Slot* slots_ = nullptr;
     static inline std::uint32_t slotCount_ = 0;
+    static inline std::uint64_t releaseCount_ = 0;
 };
 
 HandleId HandleOfObject(const Object* object);

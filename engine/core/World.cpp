@@ -252,6 +252,13 @@ void World::RunStartPoint() {
     startRunning_ = true;
     batch.clear();
     batch.swap(pendingStart_);
+    // Those found switched off at an earlier start point take their places again, as if they had
+    // stayed in the list: one switched on by an earlier start hook of this batch starts in it.
+    for (Component* c : waitingStart_) {
+        c->waitingStart_ = false;
+        batch.push_back(c);
+    }
+    waitingStart_.clear();
     // Creation ids are unique, so an unstable sort gives the same order without a buffer.
     std::sort(batch.begin(), batch.end(),
               [](const Component* a, const Component* b) { return a->creationId_ < b->creationId_; });
@@ -260,7 +267,11 @@ void World::RunStartPoint() {
             continue;
         }
         if (!c->IsEnabledInTree()) {
-            pendingStart_.push_back(c); // waits until enabled again
+            // Waits aside until it is switched on again (RefreshComponent brings it back), so a
+            // start point with nothing newly switched on costs nothing, however many parts of
+            // inactive templates wait.
+            c->waitingStart_ = true;
+            waitingStart_.push_back(c);
             continue;
         }
         c->startQueued_ = false;
@@ -367,9 +378,9 @@ void World::Reclaim() {
             entry.scanned = 0;
         }
     }
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                       [](Component* c) { return c->destroyed_; }),
-                        pendingStart_.end());
+    for (std::vector<Component*>* starting : {&pendingStart_, &waitingStart_}) {
+        starting->erase(std::remove_if(starting->begin(), starting->end(), gone), starting->end());
+    }
     // A destructor may destroy more; loop until the graves stay empty.
     while (!graveObjects_.empty() || !graveComponents_.empty()) {
         auto objects = std::move(graveObjects_);
@@ -423,6 +434,10 @@ void World::RefreshComponent(Component& c) {
     if (want) {
         if (!c.started_ && !c.startQueued_) {
             c.startQueued_ = true;
+            pendingStart_.push_back(&c);
+        } else if (c.waitingStart_) {
+            c.waitingStart_ = false;
+            waitingStart_.erase(std::find(waitingStart_.begin(), waitingStart_.end(), &c));
             pendingStart_.push_back(&c);
         }
         InvokeHook(c, "OnEnable", [&c] { c.OnEnable(); });

@@ -272,7 +272,13 @@ private:
     mutable std::vector<TypeIndexEntry> typeIndex_;
     /// A hook toggling or destroying another tree while one is walked goes one deeper.
     ScratchStack<TreeScratch> treeScratch_;
+    /// Switched on since the last start point and not started yet (any order; each start point
+    /// sorts its batch by creation).
     std::vector<Component*> pendingStart_;
+    /// Queued to start but found switched off by a start point: they rejoin the pending ones
+    /// when switched on, and every batch that runs, so that frames with nothing new to start
+    /// never look at them.
+    std::vector<Component*> waitingStart_;
     std::vector<Component*> startScratch_;
     bool startRunning_ = false;
     std::vector<Component*> batchComponents_;

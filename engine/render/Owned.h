@@ -40,6 +40,9 @@ public:
         s.value = std::move(value);
         s.owner = Ref<Object>(owner);
         s.bound = owner != nullptr;
+        if (s.bound && !s.owner.IsAlive()) {
+            sweptAt_ = NEVER_SWEPT; // bound to an owner that is already gone: the next sweep frees it
+        }
         return {index, s.generation};
     }
 
@@ -64,8 +67,16 @@ public:
         }
     }
 
-    /// Frees every resource whose owner is gone.
+    /// Frees every resource whose owner is gone. An owner goes only by releasing its handle, so
+    /// while no handle has been released since the last walk there is nothing to look for: a
+    /// frame in which nothing was destroyed sweeps for nothing.
     void Sweep() {
+        const std::uint64_t releases = HandleTable::ReleaseCount();
+        if (releases == sweptAt_) {
+            return;
+        }
+        // Taken before the walk: a destructor releasing handles during it makes the next sweep walk.
+        sweptAt_ = releases;
         for (std::uint32_t i = 0; i < slots_.size(); ++i) {
             Slot& s = slots_[i];
             if (s.value && s.bound && !s.owner.IsAlive()) {
@@ -102,8 +113,11 @@ private:
         dying.reset();
     }
 
+    static constexpr std::uint64_t NEVER_SWEPT = ~std::uint64_t{0};
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;
+    /// HandleTable::ReleaseCount() when the last walk began.
+    std::uint64_t sweptAt_ = NEVER_SWEPT;
 };
 
 } // namespace Detail

@@ -20,8 +20,9 @@ public:
     bool recordUpdates = true;
     /// Runs inside OnCreate, for tests that act from there.
     std::function<void(HookRecorder&)> onCreate;
-    /// Run after OnEnable and OnDisable are written, for tests that act from there.
+    /// Run after OnEnable, OnStart and OnDisable are written, for tests that act from there.
     std::function<void()> onEnable;
+    std::function<void()> onStart;
     std::function<void()> onDisable;
 
 protected:
@@ -37,7 +38,12 @@ protected:
             onEnable();
         }
     }
-    void OnStart() override { Write("OnStart"); }
+    void OnStart() override {
+        Write("OnStart");
+        if (onStart) {
+            onStart();
+        }
+    }
     void OnFixedUpdate() override {
         if (recordUpdates) {
             Write("OnFixedUpdate");

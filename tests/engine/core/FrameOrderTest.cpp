@@ -6,6 +6,7 @@
 #include "tests/support/HookRecorder.h"
 
 #include <algorithm>
+#include <functional>
 #include <gmock/gmock.h>
 #include <map>
 #include <string>
@@ -313,6 +314,74 @@ TEST_F(FrameOrder, AComponentThatStartsLateRunsInCreationOrderOnceAndAGoneOneNev
     const std::vector<std::string> after = Frame();
     EXPECT_EQ(0, std::count_if(after.begin(), after.end(), [](const std::string& l) { return l.starts_with("C."); }));
     EXPECT_THAT(after, ::testing::Contains("S.OnFixedUpdate"));
+}
+
+TEST_F(FrameOrder, AComponentSwitchedOffBeforeItStartedStartsOnceWhenSwitchedOnInItsPlace) {
+    World().GetClock().SetTimeScale(1.5f); // one fixed step a frame
+    struct Case {
+        const char* name;
+        /// B's object is switched off rather than B itself.
+        bool objectOff;
+        /// Switches B on again (A, created before it, is disabled too).
+        std::function<void(HookRecorder& a, HookRecorder& b)> on;
+        std::vector<std::string> frame;
+    };
+    // The fixed updates are left out (a frame may hold two fixed steps); every frame here holds
+    // at least one, and a component that starts in a frame has its fixed update in it.
+    const std::vector<std::string> bAlone = {"B.OnStart", "B.OnUpdate", "B.OnLateUpdate"};
+    const Case cases[] = {
+        {"enabled again", false, [](HookRecorder&, HookRecorder& b) { b.SetEnabled(true); }, bAlone},
+        {"its object switched on again", true,
+         [](HookRecorder&, HookRecorder& b) { b.GetObject().SetActive(true); }, bAlone},
+        {"enabled and disabled again", false,
+         [](HookRecorder&, HookRecorder& b) {
+             b.SetEnabled(true);
+             b.SetEnabled(false);
+         },
+         {}},
+        {"enabled with a newer one", false,
+         [this](HookRecorder&, HookRecorder& b) {
+             b.SetEnabled(true);
+             Engine::Object::Create("C").AddComponent<HookRecorder>(journal, "C");
+         },
+         {"B.OnStart", "C.OnStart", "B.OnUpdate", "C.OnUpdate", "B.OnLateUpdate", "C.OnLateUpdate"}},
+        // In the same start point as A, after it, as creation orders them.
+        {"enabled by the start hook of one made before it", false,
+         [](HookRecorder& a, HookRecorder& b) {
+             a.onStart = [&b] { b.SetEnabled(true); };
+             a.SetEnabled(true);
+         },
+         {"A.OnStart", "B.OnEnable", "B.OnStart", "A.OnUpdate", "B.OnUpdate", "A.OnLateUpdate", "B.OnLateUpdate"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto& a = Engine::Object::Create("A").AddComponent<HookRecorder>(journal, "A");
+        auto& b = Engine::Object::Create("B").AddComponent<HookRecorder>(journal, "B");
+        a.SetEnabled(false);
+        if (k.objectOff) {
+            b.GetObject().SetActive(false);
+        } else {
+            b.SetEnabled(false);
+        }
+        EXPECT_THAT(Frame(), ElementsAre());
+        EXPECT_THAT(Frame(), ElementsAre());
+        k.on(a, b);
+        std::vector<std::string> frame = Frame();
+        const bool bFixed = std::find(frame.begin(), frame.end(), "B.OnFixedUpdate") != frame.end();
+        EXPECT_EQ(!k.frame.empty(), bFixed);
+        std::erase_if(frame, [](const std::string& line) { return line.ends_with("OnFixedUpdate"); });
+        EXPECT_THAT(frame, ::testing::ElementsAreArray(k.frame));
+        const std::vector<std::string> later = Frame();
+        EXPECT_EQ(0, std::count_if(later.begin(), later.end(),
+                                   [](const std::string& l) { return l.ends_with("OnStart"); }))
+            << "started once";
+        Engine::Destroy(&a.GetObject());
+        Engine::Destroy(&b.GetObject());
+        if (Engine::Object* c = World().ActiveScene().FindRoot("C")) {
+            Engine::Destroy(c);
+        }
+        Frame();
+    }
 }
 
 } // namespace

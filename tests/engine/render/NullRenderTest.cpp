@@ -204,6 +204,35 @@ TEST_F(NullRenderer, OwnedResourcesReleaseOnceAndHandlesNeverDangle) {
     EXPECT_EQ(before, RenderTexture::LiveCount());
 }
 
+TEST_F(NullRenderer, AFrameFreesWhatWentWithItsOwnerAndFramesWithNothingGoneFreeNothing) {
+    // Nothing here asks for a live count (which sweeps too): only the frame frees.
+    Object& keeper = Make("Keeper");
+    Owned<RenderTexture> kept = Engine::TextTexture::Create(Engine::TextTextureDesc{"9"}, &keeper);
+    Object& player = Make("Player");
+    Owned<RenderTexture> number = Engine::TextTexture::Create(Engine::TextTextureDesc{"7"}, &player);
+    Step(3);
+    const std::uint64_t released = Null().ReleasedCount();
+
+    Engine::Destroy(&player);
+    Step();
+    EXPECT_EQ(released + 1, Null().ReleasedCount()) << "the destroyed owner's texture goes in the next frame";
+    Step(3);
+    EXPECT_EQ(released + 1, Null().ReleasedCount());
+    EXPECT_TRUE(kept) << "a texture whose owner lives stays";
+
+    // An owner gone before its resource was made: nothing is released after it, and still the
+    // next frame frees the resource.
+    Object& gone = Make("Gone");
+    Engine::Destroy(&gone);
+    Step();
+    const std::uint64_t before = Null().ReleasedCount();
+    const Owned<RenderTexture> orphan = RenderTexture::Create(16, 16, 0, &gone); // nothing reads it
+    Step();
+    EXPECT_EQ(before + 1, Null().ReleasedCount());
+    EXPECT_FALSE(orphan);
+    EXPECT_TRUE(kept);
+}
+
 TEST_F(NullRenderer, AMaterialSlotWithAReleasedTextureReadsEmpty) {
     Object& player = Make("Player");
     auto body = Material::Create("Halvex/Lit");
