@@ -172,6 +172,30 @@ void main() {
 }
 )";
 
+// The cloth's displacement off its rest plane grows from nothing at the pole, and its normal
+// leans with the slope of the wave, so the folds catch the light.
+constexpr const char* FLAG_VERTEX = R"(
+void main() {
+    float cloth = hx_Color.a;
+    float s = hx_Uv2.x;
+    float phase = _Wave.y * hx_Time.x - _Wave.z * s + hx_Uv2.y;
+    float d = cloth * _Wave.x * s * sin(phase);
+    float slope = cloth * _Wave.x * (sin(phase) - s * _Wave.z * cos(phase));
+    vec3 n = normalize(hx_Normal);
+    vec3 along = cross(vec3(0.0, 1.0, 0.0), n);
+    HxStandardVertex(hx_Position + n * d, normalize(n - along * slope));
+}
+)";
+
+constexpr const char* FLAG_FRAGMENT = R"(
+void main() {
+    vec3 cloth = texture(_MainTex, v_Uv * _MainTex_ST.xy + _MainTex_ST.zw).rgb;
+    vec3 albedo = _Color.rgb * mix(v_Color.rgb, cloth, v_Color.a);
+    vec3 c = HxLighting(albedo, HxFacingNormal(v_Normal), v_WorldPos, 0.05);
+    hx_FragColor = vec4(HxFog(c, v_WorldPos), 1.0);
+}
+)";
+
 } // namespace
 
 void RegisterMediaShaders() {
@@ -248,6 +272,15 @@ void RegisterMediaShaders() {
                         Texture("_MainTex", "clear"), Float("_Glow", 0.35f)};
     board.fragmentSource = BOARD_FRAGMENT;
     Engine::Shader::Register(board);
+
+    ShaderDesc flag;
+    flag.name = std::string(MediaShaders::FLAG);
+    flag.properties = {Color("_Color", Vector4(1.0f)), Texture("_MainTex"),
+                       ShaderProperty{"_Wave", ShaderPropertyType::Vector, Vector4(0.07f, 2.6f, 5.0f, 0.0f), "white"}};
+    flag.vertexSource = FLAG_VERTEX;
+    flag.fragmentSource = FLAG_FRAGMENT;
+    flag.cull = Engine::CullMode::Off;
+    Engine::Shader::Register(flag);
 }
 
 } // namespace Halvex::Content

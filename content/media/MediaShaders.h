@@ -31,6 +31,13 @@ inline constexpr std::string_view NET = "Halvex/Net";
 inline constexpr std::string_view PLAYER_BODY = "Halvex/PlayerBody";
 /// Unlit flat marks on the ground (selection rings): _Color, pulled towards the camera.
 inline constexpr std::string_view GROUND_OVERLAY = "Halvex/GroundOverlay";
+/// Flags on poles, lit on both faces. A vertex's colour alpha says how much of it is cloth: the
+/// cloth takes its colour from _MainTex (at its texture coordinates) and waves about its rest
+/// plane as its second texture coordinates say (x: metres from the pole, y: the flag's own
+/// phase), the wave's amplitude a metre, speed (radians a game second) and wavenumber (radians
+/// a metre) in _Wave; the cloth must run along cross(up, its normal), away from the pole. The
+/// rest (the pole) is drawn in its vertex colour and stands still. Both times _Color.
+inline constexpr std::string_view FLAG = "Halvex/Flag";
 /// Advertising boards: _Color background, _TextColor lettering where _MainTex (a text
 /// texture) has coverage; _Glow blends from lit (0) to self-lit (1).
 inline constexpr std::string_view AD_BOARD = "Halvex/AdBoard";

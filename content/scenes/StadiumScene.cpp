@@ -1,5 +1,6 @@
 #include "content/scenes/StadiumScene.h"
 
+#include "content/media/FlagMedia.h"
 #include "content/media/GoalMedia.h"
 #include "content/media/PitchMedia.h"
 #include "content/media/StadiumMedia.h"
@@ -40,6 +41,7 @@ void BuildStadiumScene(Engine::Scene& /*scene*/, DayTime time) {
 
     Object& root = Object::Create("Stadium");
     BuildPitch(pitch, &root);
+    BuildCornerFlags(pitch, &root);
     const PitchMarkings marks = MarkingsFor(pitch);
     GoalDesc goal;
     goal.width = marks.goalWidth;

@@ -1,5 +1,6 @@
 #include "content/templates/EntranceBuilder.h"
 
+#include "content/media/FlagMedia.h"
 #include "content/media/PlayerMedia.h"
 #include "content/templates/MatchTemplateBuilder.h"
 #include "engine/animation/Animator.h"
@@ -133,16 +134,12 @@ Engine::SkinnedMeshRenderer& Flag(const char* name, const Vector3& at, Object& p
 
     Object& cloth = Object::Create("Cloth", &pole);
     Engine::MeshBuilder sheet(std::string(name) + "Cloth");
-    const float top = POLE_HEIGHT;
-    const float bottom = POLE_HEIGHT - FLAG_HEIGHT;
-    // Facing the main stand (−z), both faces drawn.
-    sheet.AddQuad(Vector3(0.0f, bottom, 0.0f), Vector3(0.0f, top, 0.0f), Vector3(FLAG_WIDTH, top, 0.0f),
-                  Vector3(FLAG_WIDTH, bottom, 0.0f));
-    sheet.AddQuad(Vector3(FLAG_WIDTH, bottom, 0.0f), Vector3(FLAG_WIDTH, top, 0.0f), Vector3(0.0f, top, 0.0f),
-                  Vector3(0.0f, bottom, 0.0f));
+    // Flying along the line-up, seen face on from the main stand; the two flags out of step.
+    const float phase = at.x < 0.0f ? 0.0f : 2.1f;
+    AddFlagCloth(sheet, Vector3(0.0f, POLE_HEIGHT, 0.0f), Vector3(1.0f, 0.0f, 0.0f), FLAG_WIDTH, FLAG_HEIGHT, phase);
     auto& renderer = cloth.AddComponent<Engine::SkinnedMeshRenderer>();
     renderer.AddPart(cloth, sheet.Build());
-    renderer.SetSharedMaterial(0, Engine::Material::Create(Engine::BuiltinShaders::LIT, "Flag"));
+    renderer.SetSharedMaterial(0, FlagMaterial("Flag"));
     return renderer;
 }
 

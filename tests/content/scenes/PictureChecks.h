@@ -74,6 +74,26 @@ inline float GreenShare(const Engine::Image& img, int x0, int y0, int x1, int y1
     return total > 0 ? static_cast<float>(green) / static_cast<float>(total) : 0.0f;
 }
 
+/// Pixels within `reachX` across and `reachY` up or down of the screen point `p` (pixels from
+/// the bottom-left) that differ by more than 24 levels between two pictures of one size.
+inline int ChangedWithin(const Engine::Image& a, const Engine::Image& b, const Engine::Vector3& p, int reachX,
+                         int reachY) {
+    int n = 0;
+    for (int dy = -reachY; dy <= reachY; ++dy) {
+        for (int dx = -reachX; dx <= reachX; ++dx) {
+            const int x = static_cast<int>(p.x) + dx;
+            const int y = a.Height() - 1 - static_cast<int>(p.y) + dy;
+            if (x < 0 || y < 0 || x >= a.Width() || y >= a.Height()) {
+                continue;
+            }
+            const Engine::Color32 u = a.At(x, y);
+            const Engine::Color32 v = b.At(x, y);
+            n += std::abs(u.r - v.r) + std::abs(u.g - v.g) + std::abs(u.b - v.b) > 24 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
 /// Samples on a 9-pixel grid that differ clearly from the top-left pixel.
 inline int DistinctSamples(const Engine::Image& img) {
     int distinct = 0;

@@ -5,6 +5,7 @@
 // skipped when no display can be opened.
 
 #include "content/match/BallOnScreen.h"
+#include "content/media/FlagMedia.h"
 #include "content/match/HeadlessMatch.h"
 #include "content/media/PitchMedia.h"
 #include "content/scenes/ContentScenes.h"
@@ -185,6 +186,18 @@ protected:
             cameras->FocusToBall();
         }
         return manager_->ball.Get();
+    }
+
+    /// The stadium drawn with its built match, nobody on the pitch and the match camera after
+    /// the ball.
+    void DrawnEmptyPitch(MatchEngine::Balls::Ball*& ball, const Engine::Camera*& camera) {
+        Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
+        LoadStadium();
+        Build();
+        ball = EmptyPitchAfterTheBall();
+        ASSERT_NE(nullptr, ball);
+        camera = Engine::Camera::Main();
+        ASSERT_NE(nullptr, camera);
     }
 
     static Engine::SkinnedMeshRenderer* BodyOf(const MatchEngine::Players::PlayerBase& person) {
@@ -433,13 +446,9 @@ TEST_F(WatchedMatch, TheFarLinesStayWholeFromTheMatchCameraAtEveryWindowSize) {
     if (!StartRender(Engine::RenderBackendKind::OpenGL)) {
         GTEST_SKIP() << "no OpenGL display; run under Xvfb to draw";
     }
-    Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
-    LoadStadium();
-    Build();
-    MatchEngine::Balls::Ball* ball = EmptyPitchAfterTheBall();
-    ASSERT_NE(nullptr, ball);
-    const Engine::Camera* camera = Engine::Camera::Main();
-    ASSERT_NE(nullptr, camera);
+    MatchEngine::Balls::Ball* ball = nullptr;
+    const Engine::Camera* camera = nullptr;
+    ASSERT_NO_FATAL_FAILURE(DrawnEmptyPitch(ball, camera));
     const float length = static_cast<float>(manager_->fieldEndX);
     const float width = static_cast<float>(manager_->fieldEndY);
     const Content::PitchMarkings marks = Content::MarkingsFor(Content::PitchDimensions{length, width});
@@ -525,6 +534,96 @@ TEST_F(WatchedMatch, TheMatchCameraStaysHighOnTheTouchlineInsideThePitchEndsAndF
         EXPECT_GT(p.z, -35.0f) << c.where << ": and it keeps its distance";
         EXPECT_GT(Engine::Dot(camera->GetTransform().Forward(), toBall), 0.95f)
             << c.where << ": the ball in view";
+    }
+}
+
+/// Pixels of `shot` within `reach` of the screen point `p` (pixels from the bottom-left) that
+/// are clearly of `hue` (degrees), in light or in shade.
+int HuedAround(const Engine::Image& shot, const Engine::Vector3& p, int reach, float hue) {
+    int n = 0;
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const int x = static_cast<int>(p.x) + dx;
+            const int y = shot.Height() - 1 - static_cast<int>(p.y) + dy;
+            if (x < 0 || y < 0 || x >= shot.Width() || y >= shot.Height()) {
+                continue;
+            }
+            const Hsv c = ToHsv(shot.At(x, y));
+            n += (c.s > 0.5f && c.v > 0.3f && HueDistance(c.h, hue) < 14.0f) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+TEST_F(WatchedMatch, TheCornerFlagsShowFromTheMatchCameraAsTwoColouredClothsOnPostsThatWave) {
+    if (!StartRender(Engine::RenderBackendKind::OpenGL)) {
+        GTEST_SKIP() << "no OpenGL display; run under Xvfb to draw";
+    }
+    MatchEngine::Balls::Ball* ball = nullptr;
+    const Engine::Camera* camera = nullptr;
+    ASSERT_NO_FATAL_FAILURE(DrawnEmptyPitch(ball, camera));
+    const float length = static_cast<float>(manager_->fieldEndX);
+    const float width = static_cast<float>(manager_->fieldEndY);
+    const Content::CornerFlagSize flag;
+    struct Corner {
+        const char* name;
+        Engine::Vector3 at;
+        Engine::Vector3 inward;
+    };
+    const Corner corners[] = {{"near left", {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 1.0f}},
+                              {"near right", {length, 0.0f, 0.0f}, {-1.0f, 0.0f, 1.0f}},
+                              {"far right", {length, 0.0f, width}, {-1.0f, 0.0f, -1.0f}},
+                              {"far left", {0.0f, 0.0f, width}, {1.0f, 0.0f, -1.0f}}};
+    const Engine::Vector3 up(0.0f, 1.0f, 0.0f);
+    const Engine::Vector3 away(1.0f, 0.0f, 0.0f);
+    for (const Corner& c : corners) {
+        SCOPED_TRACE(c.name);
+        // The ball by the corner, as at a corner kick; the camera settles after it.
+        const Engine::Vector3 spot = c.at + c.inward * 2.0f + up * Content::MATCH_BALL_RADIUS;
+        for (int frame = 0; frame < 240; ++frame) {
+            ball->ResetBall(spot);
+            Step();
+        }
+        const Engine::Image first = CaptureLook(*render_, std::string("corner_flag_") + c.name);
+        const Engine::Vector3 cloth =
+            camera->ProjectToScreen(c.at + away * (flag.clothWidth * 0.5f) + up * (flag.poleHeight - flag.clothHeight * 0.5f));
+        const Engine::Vector3 clothEnd = camera->ProjectToScreen(c.at + away * flag.clothWidth + up * flag.poleHeight);
+        ASSERT_GT(cloth.z, 0.0f);
+        const int reach = std::max(3, static_cast<int>(std::ceil(std::abs(clothEnd.x - cloth.x))) + 1);
+        const float area = 4.0f * std::abs(clothEnd.x - cloth.x) * std::abs(clothEnd.y - cloth.y);
+        // Red over yellow: both halves show, each a good share of the cloth.
+        const int red = HuedAround(first, cloth, reach, 3.0f);
+        const int yellow = HuedAround(first, cloth, reach, 48.0f);
+        EXPECT_GE(static_cast<float>(red), 0.2f * area) << "the cloth's red half";
+        EXPECT_GE(static_cast<float>(yellow), 0.2f * area) << "the cloth's yellow half";
+        // The post stands from the grass up to the cloth: most points of it are drawn over the
+        // grass behind it (within a pixel of where they fall).
+        int post = 0;
+        int samples = 0;
+        for (float h = 0.15f; h < flag.poleHeight - flag.clothHeight; h += 0.1f) {
+            const Engine::Vector3 p = camera->ProjectToScreen(c.at + up * h);
+            const int x = static_cast<int>(p.x);
+            const int y = first.Height() - 1 - static_cast<int>(p.y);
+            bool drawn = false;
+            for (int dx = -1; dx <= 1 && !drawn; ++dx) {
+                const Engine::Color32 px = first.At(x + dx, y);
+                drawn = !(px.g > px.r + 20 && px.g > px.b + 20);
+            }
+            post += drawn ? 1 : 0;
+            ++samples;
+        }
+        EXPECT_GE(post, samples * 8 / 10) << "the post";
+        // A moment later the cloth has moved in the wind while the pitch beside it holds still.
+        for (int frame = 0; frame < 20; ++frame) {
+            ball->ResetBall(spot);
+            Step();
+        }
+        const Engine::Image later = render_->CaptureScreen();
+        const Engine::Vector3 pitch = camera->ProjectToScreen(c.at + c.inward * 6.0f);
+        EXPECT_EQ(0, ChangedWithin(first, later, pitch, 6, 6)) << "the camera has settled";
+        EXPECT_GT(ChangedWithin(first, later, cloth, reach, reach), static_cast<int>(0.05f * area) + 1) << "the cloth waves";
+        std::printf("Corner flag %s: cloth %.0f px, %d red, %d yellow; post %d of %d; %d cloth pixels moved.\n", c.name,
+                    area, red, yellow, post, samples, ChangedWithin(first, later, cloth, reach, reach));
     }
 }
 

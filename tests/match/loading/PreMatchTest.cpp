@@ -29,7 +29,10 @@
 #include "match/MatchEngineLoader.h"
 #include "match/MatchManager.h"
 #include "match/MatchStatus.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "match/tournament/TournamentManager.h"
+#include "tests/content/scenes/PictureChecks.h"
 #include "tests/match/loading/LoadingFixture.h"
 #include "tests/support/LogLines.h"
 #include "ui/kitrenderer/KitSolver.h"
@@ -182,11 +185,33 @@ TEST_P(PreMatchRoad, ARequestShowsBothSquadsAndKitsAndTheStartPlaysTheEntranceTo
     EXPECT_EQ("Big", recorder->LastBig());
     ASSERT_TRUE(RunUntil([&] { return LogLines().Count("Playing Entrance...") > entrances; }, 600));
     const double from = World().GetClock().RealTime();
-    if (const char* dir = std::getenv("HALVEX_SCREENSHOT_DIR"); dir != nullptr && GetParam()) {
-        // The walk-in under way, and the line-up with its flags.
-        for (const auto& [at, name] : {std::pair{3.0, "walk_in"}, std::pair{10.0, "line_up"}}) {
+    if (GetParam()) {
+        // The walk-in under way, and the line-up with its flags (HALVEX_SCREENSHOT_DIR keeps
+        // the pictures); the flags' cloths fly: a moment later they have moved in the wind.
+        const char* dir = std::getenv("HALVEX_SCREENSHOT_DIR");
+        std::vector<Engine::Image> shots;
+        for (const auto& [at, name] : {std::pair{3.0, "walk_in"}, std::pair{10.0, "line_up"}, std::pair{10.4, ""}}) {
             ASSERT_TRUE(RunUntil([&, at = at] { return World().GetClock().RealTime() - from >= at; }, 1200));
-            Render().CaptureScreen().SavePng(std::string(dir) + "/entrance_" + name + ".png");
+            shots.push_back(Render().CaptureScreen());
+            if (dir != nullptr && *name != '\0') {
+                shots.back().SavePng(std::string(dir) + "/entrance_" + name + ".png");
+            }
+        }
+        MatchManager* match = MatchManager::Current();
+        ASSERT_TRUE(match != nullptr && match->Entrance.IsAlive());
+        const Engine::Camera* camera = Engine::Camera::Main();
+        ASSERT_NE(nullptr, camera);
+        for (Engine::SkinnedMeshRenderer* flag : {match->Entrance->TeamFlag1.Get(), match->Entrance->TeamFlag2.Get()}) {
+            ASSERT_NE(nullptr, flag);
+            std::vector<Engine::Renderer::Part> parts;
+            flag->CollectParts(parts);
+            ASSERT_EQ(1u, parts.size());
+            const Engine::Matrix4& bone =
+                parts[0].bones != nullptr && !parts[0].bones->empty() ? parts[0].bones->front() : parts[0].localToWorld;
+            const Engine::Vector3 middle =
+                camera->ProjectToScreen(Engine::Vector3(bone * Engine::Vector4(parts[0].mesh->LocalBounds().center, 1.0f)));
+            const int moved = ChangedWithin(shots[1], shots[2], middle, 12, 6);
+            EXPECT_GT(moved, 15) << flag->GetObject().Parent()->Name() << " flies in the wind";
         }
     }
     ASSERT_TRUE(RunUntil([&] { return Loader().IsLoaded(); }, 3000)) << JoinLines(LogLines());
