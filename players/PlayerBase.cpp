@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeName.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/prefs/Prefs.h"
@@ -249,7 +250,11 @@ void PlayerBase::ShareTick(const TickContext& tick) {
     if (list.data() != boundList_ || list.size() != boundCount_) {
         for (BaseBehaviour* b : list) {
             b->Bind(this, sharedTick_);
+            // The names that activation by name and the log lines read are made (and kept)
+            // now, at the first tick before play, not at their first use in play.
+            (void)b->TypeName();
         }
+        (void)Engine::ShortTypeName(typeid(*this));
         boundList_ = list.data();
         boundCount_ = list.size();
     }

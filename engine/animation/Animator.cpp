@@ -134,10 +134,12 @@ void Animator::Bind() {
     if (!controller_) {
         return;
     }
-    const auto bindClip = [this](const std::shared_ptr<AnimationClip>& clip) {
+    std::size_t mostEvents = 0;
+    const auto bindClip = [this, &mostEvents](const std::shared_ptr<AnimationClip>& clip) {
         if (!clip || channels_.count(clip.get()) != 0) {
             return;
         }
+        mostEvents = std::max(mostEvents, clip->Events().size());
         std::vector<int> bound;
         for (const AnimationPropertyTrack& track : clip->PropertyTracks()) {
             bound.push_back(properties_.Bind(GetObject(), track.path, track.property));
@@ -158,6 +160,11 @@ void Animator::Bind() {
     for (Detail::AnimatorLayerPlayer& layer : layers_) {
         layer.ForgetSample();
     }
+    // A layer's step gives at most two event windows (its state's and, in a cross-fade, the
+    // next one's), and a window crosses each event of its clip about once: sized from the
+    // controller here, the first events crossed in play allocate nothing.
+    scratch_.windows.reserve(2 * layers_.size());
+    scratch_.crossings.reserve(2 * layers_.size() * mostEvents);
 }
 
 const std::vector<int>& Animator::ChannelsOf(const AnimationClip& clip) const {

@@ -82,9 +82,12 @@ std::vector<Keyframe> ReadKeys(const nlohmann::json& json, const std::string& pa
 
 } // namespace
 
-KeyframeCurve::KeyframeCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
-    std::stable_sort(keys_.begin(), keys_.end(),
-                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+KeyframeCurve::KeyframeCurve(std::vector<Keyframe> keys) {
+    if (keys.empty()) {
+        return;
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    keys_ = std::make_shared<const std::vector<Keyframe>>(std::move(keys));
 }
 
 KeyframeCurve::KeyframeCurve(std::initializer_list<Keyframe> keys)
@@ -100,8 +103,8 @@ KeyframeCurve KeyframeCurve::FromPoints(const std::vector<std::pair<float, float
 }
 
 KeyframeCurve KeyframeCurve::Linear(const std::vector<std::pair<float, float>>& points) {
-    KeyframeCurve curve = FromPoints(points);
-    std::vector<Keyframe>& keys = curve.keys_;
+    // The tangents follow the sorted order, so they are worked out on the sorted keys.
+    std::vector<Keyframe> keys = FromPoints(points).Keys();
     for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
         const float dt = keys[i + 1].time - keys[i].time;
         // Keys at one time make a jump; the slope into it is irrelevant to evaluation.
@@ -113,22 +116,28 @@ KeyframeCurve KeyframeCurve::Linear(const std::vector<std::pair<float, float>>& 
         keys.front().inTangent = keys.front().outTangent;
         keys.back().outTangent = keys.back().inTangent;
     }
-    return curve;
+    return KeyframeCurve(std::move(keys));
+}
+
+const std::vector<Keyframe>& KeyframeCurve::Keys() const {
+    static const std::vector<Keyframe> none;
+    return keys_ != nullptr ? *keys_ : none;
 }
 
 float KeyframeCurve::Evaluate(float time) const {
-    if (keys_.empty()) {
+    if (keys_ == nullptr) {
         return 0.0f;
     }
-    if (!(time > keys_.front().time)) {
-        return keys_.front().value;
+    const std::vector<Keyframe>& keys = *keys_;
+    if (!(time > keys.front().time)) {
+        return keys.front().value;
     }
-    if (time >= keys_.back().time) {
-        return keys_.back().value;
+    if (time >= keys.back().time) {
+        return keys.back().value;
     }
     // First key strictly after `time`; it exists and has a predecessor at or before `time`,
     // so the segment length is positive.
-    const auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
+    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                        [](float t, const Keyframe& key) { return t < key.time; });
     const Keyframe& k0 = *(next - 1);
     const Keyframe& k1 = *next;

@@ -4,6 +4,7 @@
 /// the tangents; outside the keys it holds the end values.
 
 #include <initializer_list>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <utility>
 #include <vector>
@@ -41,13 +42,15 @@ public:
     /// NaN time) and the last key's value from its time on.
     float Evaluate(float time) const;
 
-    const std::vector<Keyframe>& Keys() const { return keys_; }
-    bool Empty() const { return keys_.empty(); }
+    const std::vector<Keyframe>& Keys() const;
+    bool Empty() const { return keys_ == nullptr; }
 
-    friend bool operator==(const KeyframeCurve&, const KeyframeCurve&) = default;
+    friend bool operator==(const KeyframeCurve& a, const KeyframeCurve& b) { return a.Keys() == b.Keys(); }
 
 private:
-    std::vector<Keyframe> keys_;
+    // The keys never change once the curve is made, so its copies share them: a fade or a
+    // player taking his own copy of a tuning curve in play allocates nothing. Null: no keys.
+    std::shared_ptr<const std::vector<Keyframe>> keys_;
 };
 
 /// JSON forms, all sorted on reading:

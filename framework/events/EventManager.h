@@ -38,7 +38,17 @@ public:
     template <class T> using Handler = Engine::Callback<void(const T*)>;
 
     template <EventRecord T> static void Subscribe(Handler<T> callback) {
-        ListOf<T>(true)->entries.push_back(std::make_shared<const Handler<T>>(std::move(callback)));
+        List<T>& list = *ListOf<T>(true);
+        list.entries.push_back(std::make_shared<const Handler<T>>(std::move(callback)));
+        // Subscriptions are made at set-up: the outermost dispatch's snapshot is sized with them,
+        // so the first event of a kind in play copies into kept room. Not while a dispatch of
+        // this kind walks that snapshot.
+        if (list.depth == 0) {
+            if (list.snapshots.empty()) {
+                list.snapshots.emplace_back();
+            }
+            list.snapshots.front().reserve(list.entries.size());
+        }
     }
     /// Shorthand for a member function of `target`.
     template <EventRecord T, class C> static void Subscribe(C* target, void (C::*method)(const T*)) {
@@ -108,7 +118,10 @@ private:
     template <class T> static void Dispatch(const T* record) {
         List<T>* list = ListOf<T>(false);
         if (list == nullptr) {
-            Engine::Log::Info("No callbacks found for typeof {0}", Engine::FullTypeName<T>());
+            // The type's name is made (and kept) only for a line somebody reads.
+            if (Engine::Log::Wants(Engine::LogLevel::Info)) {
+                Engine::Log::Info("No callbacks found for typeof {0}", Engine::FullTypeName<T>());
+            }
             return;
         }
         DropDead(*list);

@@ -34,21 +34,23 @@ Vector3 Ground(const Vector3& v) {
     return Vector3(v.x, 0.0f, v.z);
 }
 
+// Made with the program, not at a keeper's first save in play.
+const Engine::KeyframeCurve reactionRollRateBySkill{{0.0f, 65.0f}, {100.0f, 100.0f}};
+const Engine::KeyframeCurve positioningToXMistake{{0.0f, 2.0f}, {100.0f, 0.0f}};
+const Engine::KeyframeCurve jumpingDistanceBySkill{{0.0f, 0.25f}, {100.0f, 5.0f}};
+
 } // namespace
 
 const Engine::KeyframeCurve& GKShieldBehaviour::REACTION_ROLL_RATE_BY_SKILL() {
-    static const Engine::KeyframeCurve curve{{0.0f, 65.0f}, {100.0f, 100.0f}};
-    return curve;
+    return reactionRollRateBySkill;
 }
 
 const Engine::KeyframeCurve& GKShieldBehaviour::POSITIONING_TO_X_MISTAKE() {
-    static const Engine::KeyframeCurve curve{{0.0f, 2.0f}, {100.0f, 0.0f}};
-    return curve;
+    return positioningToXMistake;
 }
 
 const Engine::KeyframeCurve& GKShieldBehaviour::JUMPING_DISTANCE_BY_SKILL() {
-    static const Engine::KeyframeCurve curve{{0.0f, 0.25f}, {100.0f, 5.0f}};
-    return curve;
+    return jumpingDistanceBySkill;
 }
 
 float GKShieldBehaviour::DiveDuration(int jumpSkill) {

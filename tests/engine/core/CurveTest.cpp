@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +67,30 @@ TEST(KeyframeCurve, BuildersGiveEaseOrStraightSegments) {
     EXPECT_EQ(10.0f, straight.Keys().front().inTangent);
     EXPECT_EQ(-10.0f, straight.Keys().back().outTangent);
     EXPECT_FLOAT_EQ(4.0f, KeyframeCurve::Linear({{2, 4}}).Evaluate(0));
+}
+
+TEST(KeyframeCurve, StraightSegmentsFollowTheSortedPoints) {
+    const KeyframeCurve straight = KeyframeCurve::Linear({{3, -10}, {0, 0}, {1, 10}});
+    EXPECT_NEAR(5.0f, straight.Evaluate(0.5f), 1e-5f);
+    EXPECT_NEAR(5.0f, straight.Evaluate(1.5f), 1e-5f);
+    EXPECT_EQ(10.0f, straight.Keys().front().inTangent);
+    EXPECT_EQ(-10.0f, straight.Keys().back().outTangent);
+}
+
+TEST(KeyframeCurve, CopiesShareTheKeysYetStayValuesAndCompareByKeys) {
+    KeyframeCurve original{{0, 0}, {1, 100}};
+    const KeyframeCurve copy = original;
+    EXPECT_EQ(original.Keys().data(), copy.Keys().data()) << "a copy made in play takes no memory of its own";
+    original = KeyframeCurve{{0, 50}};
+    EXPECT_FLOAT_EQ(50.0f, copy.Evaluate(0.5f)) << "the copy keeps its keys when the original gets others";
+    EXPECT_FLOAT_EQ(50.0f, original.Evaluate(0.5f));
+
+    EXPECT_EQ(copy, (KeyframeCurve{{1, 100}, {0, 0}})) << "curves made apart with the same keys are equal";
+    EXPECT_NE(copy, original);
+    EXPECT_EQ(KeyframeCurve{}, KeyframeCurve(std::vector<Keyframe>{}));
+    EXPECT_TRUE(KeyframeCurve{}.Empty());
+    EXPECT_TRUE(KeyframeCurve{}.Keys().empty());
+    EXPECT_FALSE(copy.Empty());
 }
 
 TEST(KeyframeCurveJson, ReadsTheThreeForms) {

@@ -4,6 +4,7 @@
 #include "tests/support/HeadlessWorld.h"
 
 #include <gmock/gmock.h>
+#include <utility>
 
 namespace Halvex::Tests {
 namespace {
@@ -21,6 +22,7 @@ struct EmptyEvent : Halvex::Events::IBaseEvent {};
 struct FailEvent : Halvex::Events::IBaseEvent {};
 struct NestEvent : Halvex::Events::IBaseEvent {};
 struct DeadEvent : Halvex::Events::IBaseEvent {};
+struct GrowEvent : Halvex::Events::IBaseEvent {};
 struct ValueEvent : Halvex::Events::IBaseEvent {
     static constexpr bool IS_VALUE_RECORD = true;
     int value = 0;
@@ -37,6 +39,7 @@ public:
         journal_.push_back(e == nullptr ? name_ + ":empty" : name_ + ":record");
     }
     void OnDead(const DeadEvent*) { journal_.push_back(name_); }
+    void OnGrow(const GrowEvent*) { journal_.push_back(name_); }
     void OnValue(const ValueEvent* e) {
         journal_.push_back(name_ + std::to_string(e->value));
         const_cast<ValueEvent*>(e)->value = 99; // a handler that changes its copy
@@ -136,6 +139,34 @@ TEST_F(Bus, TriggerWalksASnapshotTakenBeforeTheFirstCall) {
     journal.clear();
     EventManager::Trigger(SnapshotEvent{});
     EXPECT_THAT(journal, ElementsAre("unsub", "adder", "next"));
+}
+
+TEST_F(Bus, SubscribingManyFromTheFirstHandlerLeavesTheWalkedSnapshotWhole) {
+    // The first handler's subscriptions would outgrow the snapshot's room; the walk goes on
+    // over the snapshot as it was taken.
+    struct Grower : Engine::Component {
+        std::vector<std::string>* journal;
+        std::vector<Listener*> toAdd;
+        void OnGrow(const GrowEvent*) {
+            journal->push_back("grower");
+            for (Listener* l : std::exchange(toAdd, {})) {
+                EventManager::Subscribe(l, &Listener::OnGrow);
+            }
+        }
+    };
+    auto& grower = HeadlessWorld::Make("g").AddComponent<Grower>();
+    grower.journal = &journal;
+    EventManager::Subscribe(&grower, &Grower::OnGrow);
+    EventManager::Subscribe(&Make("B"), &Listener::OnGrow);
+    EventManager::Subscribe(&Make("C"), &Listener::OnGrow);
+    for (int i = 0; i < 40; ++i) {
+        grower.toAdd.push_back(&Make("late"));
+    }
+    EventManager::Trigger(GrowEvent{});
+    EXPECT_THAT(journal, ElementsAre("grower", "B", "C"));
+    journal.clear();
+    EventManager::Trigger(GrowEvent{});
+    EXPECT_EQ(43u, journal.size()) << "the late ones are called from the next event on";
 }
 
 TEST_F(Bus, EmptyRecordReachesEverySubscriberAsEmpty) {
