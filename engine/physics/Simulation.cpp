@@ -173,6 +173,12 @@ Simulation::Simulation(World& owner) : owner_(owner) {
     dispatcher_->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, capsuleBox_.get());
     dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, boxCapsule_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    // A proxy's leaf in the tree is its bounds grown by this margin, and the tree (with the
+    // search for new pairs) is touched only when the bounds leave the leaf. The players are
+    // moved a few centimetres every step; Bullet's 5 cm had nearly every one of them leave his
+    // leaf every step. At 30 cm a player leaves it every few steps, for a few more pairs of
+    // near neighbours the narrow phase finds apart.
+    gDbvtMargin = BROADPHASE_MARGIN;
     solver_ = std::make_unique<ContactSolver>();
     filter_ = std::make_unique<PairFilter>(*this);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());

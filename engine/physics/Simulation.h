@@ -64,6 +64,9 @@ inline bool SameBits(const btTransform& a, const btTransform& b) {
 /// step (0.2 m/s at 9.81).
 inline constexpr float RESTITUTION_THRESHOLD = 0.5f;
 
+/// How far (m) a proxy's leaf in the broad phase's tree reaches past its bounds.
+inline constexpr float BROADPHASE_MARGIN = 0.3f;
+
 /// What a Bullet object's user pointer points at.
 struct ProxyOwner {
     bool isBody = false;
