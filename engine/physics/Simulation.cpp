@@ -149,6 +149,36 @@ void InsertById(std::vector<ColliderRecord*>& v, ColliderRecord* r) {
 
 } // namespace
 
+void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& min, const btVector3& max,
+                         btDispatcher* dispatcher) {
+    auto* p = static_cast<btDbvtProxy*>(proxy);
+    if (p->stage == STAGECOUNT || !SameBits(min, p->m_aabbMin) || !SameBits(max, p->m_aabbMax) ||
+        !p->leaf->volume.Contain(btDbvtVolume::FromMM(min, max))) {
+        btDbvtBroadphase::setAabb(proxy, min, max, dispatcher);
+        return;
+    }
+    // A proxy of the dynamic set whose leaf holds its bounds: Bullet counts the update, finds
+    // nothing to move, and takes the proxy out of its stage's list into the current one's.
+    ++m_updates_call;
+    btDbvtProxy*& from = m_stageRoots[p->stage];
+    if (p->links[0] != nullptr) {
+        p->links[0]->links[1] = p->links[1];
+    } else {
+        from = p->links[1];
+    }
+    if (p->links[1] != nullptr) {
+        p->links[1]->links[0] = p->links[0];
+    }
+    p->stage = m_stageCurrent;
+    btDbvtProxy*& to = m_stageRoots[m_stageCurrent];
+    p->links[0] = nullptr;
+    p->links[1] = to;
+    if (to != nullptr) {
+        to->links[0] = p;
+    }
+    to = p;
+}
+
 bool SameBits(const btVector3& a, const btVector3& b) {
     return std::bit_cast<std::uint32_t>(a.x()) == std::bit_cast<std::uint32_t>(b.x()) &&
            std::bit_cast<std::uint32_t>(a.y()) == std::bit_cast<std::uint32_t>(b.y()) &&
@@ -172,7 +202,7 @@ Simulation::Simulation(World& owner) : owner_(owner) {
     boxCapsule_->m_swapped = true;
     dispatcher_->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, capsuleBox_.get());
     dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, boxCapsule_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    broadphase_ = std::make_unique<Broadphase>();
     // A proxy's leaf in the tree is its bounds grown by this margin, and the tree (with the
     // search for new pairs) is touched only when the bounds leave the leaf. The players are
     // moved a few centimetres every step; Bullet's 5 cm had nearly every one of them leave his

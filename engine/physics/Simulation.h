@@ -72,6 +72,15 @@ struct ProxyOwner {
     bool isBody = false;
 };
 
+/// Bullet's broad phase, told apart where a proxy is given the bounds it has: Bullet's setAabb
+/// then changes nothing but the proxy's place in the list of the current stage, which is all
+/// that is done here (the bounds are not made into a volume, compared with the leaf nor
+/// written again).
+class Broadphase : public btDbvtBroadphase {
+public:
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& min, const btVector3& max, btDispatcher* dispatcher) override;
+};
+
 struct ColliderRecord : ProxyOwner {
     Collider* collider = nullptr; // valid while in the world: it leaves before it is destroyed
     Ref<Collider> ref;
@@ -233,6 +242,8 @@ protected:
     void solveConstraints(btContactSolverInfo& solverInfo) override;
 
 private:
+
+private:
     btAlignedObjectArray<btCollisionObject*> solverBodies_;
     btAlignedObjectArray<btPersistentManifold*> solverManifolds_;
     /// What a body's prediction was made from, by its place in m_nonStaticRigidBodies.
@@ -334,7 +345,7 @@ private:
     World& owner_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<Broadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleBox_;
