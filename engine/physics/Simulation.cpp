@@ -152,13 +152,13 @@ void InsertById(std::vector<ColliderRecord*>& v, ColliderRecord* r) {
 void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& min, const btVector3& max,
                          btDispatcher* dispatcher) {
     auto* p = static_cast<btDbvtProxy*>(proxy);
-    if (p->stage == STAGECOUNT || !SameBits(min, p->m_aabbMin) || !SameBits(max, p->m_aabbMax) ||
-        !p->leaf->volume.Contain(btDbvtVolume::FromMM(min, max))) {
+    if (p->stage == STAGECOUNT || !p->leaf->volume.Contain(btDbvtVolume::FromMM(min, max))) {
         btDbvtBroadphase::setAabb(proxy, min, max, dispatcher);
         return;
     }
-    // A proxy of the dynamic set whose leaf holds its bounds: Bullet counts the update, finds
-    // nothing to move, and takes the proxy out of its stage's list into the current one's.
+    // A proxy of the dynamic set whose leaf still holds its bounds: Bullet counts the update,
+    // finds the tree has nothing to move (and so nothing new to pair), keeps the bounds, and
+    // takes the proxy out of its stage's list into the current one's.
     ++m_updates_call;
     btDbvtProxy*& from = m_stageRoots[p->stage];
     if (p->links[0] != nullptr) {
@@ -169,6 +169,8 @@ void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& min, const b
     if (p->links[1] != nullptr) {
         p->links[1]->links[0] = p->links[0];
     }
+    p->m_aabbMin = min;
+    p->m_aabbMax = max;
     p->stage = m_stageCurrent;
     btDbvtProxy*& to = m_stageRoots[m_stageCurrent];
     p->links[0] = nullptr;

@@ -72,10 +72,10 @@ struct ProxyOwner {
     bool isBody = false;
 };
 
-/// Bullet's broad phase, told apart where a proxy is given the bounds it has: Bullet's setAabb
-/// then changes nothing but the proxy's place in the list of the current stage, which is all
-/// that is done here (the bounds are not made into a volume, compared with the leaf nor
-/// written again).
+/// Bullet's broad phase, told apart where a proxy is given bounds its leaf in the tree still
+/// holds (a player who moved less than the margin, a body at rest): Bullet's setAabb then only
+/// stores the bounds and moves the proxy into the list of the current stage, which is all that
+/// is done here, without its volume work.
 class Broadphase : public btDbvtBroadphase {
 public:
     void setAabb(btBroadphaseProxy* proxy, const btVector3& min, const btVector3& max, btDispatcher* dispatcher) override;

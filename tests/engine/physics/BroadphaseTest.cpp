@@ -21,7 +21,8 @@ std::string StateOf(btDbvtBroadphase& bp) {
     for (int stage = 0; stage <= btDbvtBroadphase::STAGECOUNT; ++stage) {
         out += " | stage " + std::to_string(stage) + ":";
         for (const btDbvtProxy* p = bp.m_stageRoots[stage]; p != nullptr; p = p->links[1]) {
-            out += " " + std::to_string(p->m_uniqueId);
+            out += " " + std::to_string(p->m_uniqueId) + " [" + std::to_string(p->m_aabbMin.x()) + " " +
+                   std::to_string(p->m_aabbMax.x()) + "]";
         }
     }
     btBroadphasePairArray& pairs = bp.getOverlappingPairCache()->getOverlappingPairArray();
@@ -73,16 +74,24 @@ template <class Phase> std::vector<std::string> Play() {
     return states;
 }
 
-TEST(BroadphaseTest, AnUpdateThatChangesNothingLeavesBulletsState) {
-    const std::vector<std::string> bullet = Play<btDbvtBroadphase>();
-    const std::vector<std::string> ours = Play<Broadphase>();
-    ASSERT_EQ(bullet.size(), ours.size());
-    for (size_t i = 0; i < bullet.size(); ++i) {
-        EXPECT_EQ(bullet[i], ours[i]) << "after step " << i;
+TEST(BroadphaseTest, AnUpdateWithinTheLeafLeavesBulletsState) {
+    // The leaves' margin is Bullet's process-wide setting: with Bullet's 5 cm the walkers leave
+    // their leaves every step, with the game's 30 cm they mostly stay inside.
+    const btScalar kept = gDbvtMargin;
+    for (const btScalar margin : {btScalar(0.05), Engine::Physics::Detail::BROADPHASE_MARGIN}) {
+        SCOPED_TRACE(margin);
+        gDbvtMargin = margin;
+        const std::vector<std::string> bullet = Play<btDbvtBroadphase>();
+        const std::vector<std::string> ours = Play<Broadphase>();
+        ASSERT_EQ(bullet.size(), ours.size());
+        for (size_t i = 0; i < bullet.size(); ++i) {
+            EXPECT_EQ(bullet[i], ours[i]) << "after step " << i;
+        }
+        // The scene does what it is for: the lone proxy reaches the fixed set, a pair is made.
+        EXPECT_NE(bullet[5].find("stage 2: 6 ["), std::string::npos) << bullet[5];
+        EXPECT_NE(bullet[5].find("pairs: 1-2"), std::string::npos) << bullet[5];
     }
-    // The scene does what it is for: the lone proxy reaches the fixed set, and a pair is made.
-    EXPECT_NE(bullet[5].find("stage 2: 6"), std::string::npos) << bullet[5];
-    EXPECT_NE(bullet[5].find("pairs: 1-2"), std::string::npos) << bullet[5];
+    gDbvtMargin = kept;
 }
 
 } // namespace
