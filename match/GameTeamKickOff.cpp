@@ -56,7 +56,9 @@ float FormalDepth(const PlayerBase& player, const FieldPositions::FormalPosition
 template <class Table>
 void PlaceByDepth(GameTeam& side, int fieldEndX, int fieldEndY, const GoalNet& goalNet) {
     constexpr std::size_t SIDE = Data::TeamFormation::PLAYER_COUNT;
-    Engine::InlineVector<const FieldPosition*, SIDE> spots;
+    // The shipped tables have a row for each player of both sides.
+    constexpr std::size_t TABLE_ROWS = 2 * SIDE;
+    Engine::InlineVector<const FieldPosition*, TABLE_ROWS> spots;
     for (const FieldPosition& spot : Tuning::CurrentOrDefaults<Table>().FieldPositions) {
         spots.push_back(&spot);
     }

@@ -2,9 +2,12 @@
 // tallest players go to the spots deepest into the attack (for the defending side, the spots
 // farthest from its goal line are its front line), so any formation fills any corner table.
 
+#include "engine/core/InlineVector.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/core/StableSort.h"
+#include "framework/data/TeamFormation.h"
 #include "framework/database/PlayerEntry.h"
 #include "framework/fieldpositions/FieldPosition.h"
 #include "framework/fieldpositions/FieldPositionUtility.h"
@@ -30,6 +33,10 @@ namespace {
 
 /// Spots at the front of the depth order that go to the tallest players.
 constexpr size_t TALL_SPOTS = 5;
+/// A side's players, and the rows of a corner table (the shipped ones have a row for each
+/// player of both sides): within these the set-up's lists allocate nothing.
+constexpr size_t SIDE = Data::TeamFormation::PLAYER_COUNT;
+constexpr size_t TABLE_ROWS = 2 * SIDE;
 
 int Height(const PlayerBase& player) {
     if (player.matchPlayer && player.matchPlayer->Player) {
@@ -45,19 +52,19 @@ void GameTeam::CornerPrePosition(PlayerBase* cornerKicker,
                                  int fieldEndY, const GoalNet& goalNet, const Balls::Ball& ball) {
     const Vector3 ballPosition = ball.Position();
 
-    std::vector<PlayerBase*> players;
+    Engine::InlineVector<PlayerBase*, SIDE> players;
     for (PlayerBase* p : GamePlayers()) {
         if (!p->IsGK && p != cornerKicker) {
             players.push_back(p);
         }
     }
-    std::stable_sort(players.begin(), players.end(),
-                     [](const PlayerBase* a, const PlayerBase* b) { return Height(*a) > Height(*b); });
+    Engine::StableSort(players.begin(), players.end(),
+                       [](const PlayerBase* a, const PlayerBase* b) { return Height(*a) > Height(*b); });
 
     const Vector3 netDirection = goalNet.Direction();
     const bool facesPlusX = netDirection.x >= 0.0f;
     const float length = static_cast<float>(fieldEndX);
-    std::vector<std::pair<float, const FieldPosition*>> spots;
+    Engine::InlineVector<std::pair<float, const FieldPosition*>, TABLE_ROWS> spots;
     const FieldPosition* keeperSpot = nullptr;
     for (const FieldPosition& row : basePositioning.GetFieldPositions()) {
         if (Data::ContainsAll(row.Position, Data::Positions::GK)) {
@@ -71,8 +78,7 @@ void GameTeam::CornerPrePosition(PlayerBase* cornerKicker,
                 .x;
         spots.emplace_back(facesPlusX ? x : length - x, &row);
     }
-    std::stable_sort(spots.begin(), spots.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    Engine::StableSort(spots.begin(), spots.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
 
     const size_t tall = std::min(TALL_SPOTS, spots.size());
     Engine::Random::OrderByFreshIds(std::span(spots).first(tall));
