@@ -275,7 +275,49 @@ void PlayerBase::TraceSelection(std::string_view pattern, const BaseBehaviour& b
     }
 }
 
+bool PlayerBase::MayRestThisTick(float time) {
+    const BaseBehaviour* active = ActiveBehaviour;
+    if (active == nullptr || !active->MayRest() || IsHoldingBall || isInputControlled) {
+        return false;
+    }
+    if (NextBehaviour >= 0.0f && NextBehaviour < time) {
+        return false; // the list is weighed again this tick
+    }
+    const std::vector<BaseBehaviour*>& list = Behaviours();
+    return std::none_of(list.begin(), list.end(), [](const BaseBehaviour* b) { return b->ForceBehaviour; });
+}
+
 void PlayerBase::ProcessBehaviours(float time) {
+    // A walk that follows the play smoothly acts every other tick (half the players' work of
+    // most ticks): the tick it rests is added to the next one's delta, so it covers the same
+    // ground and turn. It rests only when nothing else could take the player this tick.
+    const std::uint64_t frame = Engine::Time::FrameCount();
+    // Carried only into the very next tick (a frame later, or the same frame when the ticks
+    // are driven by hand); a player held still meanwhile starts afresh.
+    const bool carried = rested_ && frame - restFrame_ <= 1;
+    rested_ = false;
+    if (!carried && MayRestThisTick(time)) {
+        rested_ = true;
+        restFrame_ = frame;
+        restedDelta_ = sharedTick_.deltaTime;
+        CurrentAct = restedAct_;
+        return;
+    }
+    struct CarriedDelta {
+        Behaviours::BehaviourContext& tick;
+        float own;
+        ~CarriedDelta() { tick.deltaTime = own; }
+    } restore{sharedTick_, sharedTick_.deltaTime};
+    if (carried) {
+        sharedTick_.deltaTime += restedDelta_;
+    }
+    SelectAndAct(time);
+    if (ActiveBehaviour != nullptr && ActiveBehaviour->MayRest()) {
+        restedAct_ = CurrentAct;
+    }
+}
+
+void PlayerBase::SelectAndAct(float time) {
     if (const auto* controller = PlayerController()) {
         const auto& animations = Tuning::CurrentOrDefaults<EngineOptions::EngineOptions_BallHitAnimations>();
         const auto& blockers = animations.BlockBehavioursWhenThisClipsAreaPlaying;

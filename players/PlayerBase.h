@@ -476,6 +476,11 @@ private:
     void DropStaleKick(float time);
     bool DebuggerEnabled() const;
     float SkipRate() const;
+    /// The active behaviour may rest this tick: it may (MayRest), no selection is due, none is
+    /// forced, and the player neither holds the ball nor is the user's.
+    bool MayRestThisTick(float time);
+    /// The selection loop itself: a forced behaviour, the active one, or a fresh scan.
+    void SelectAndAct(float time);
     void TraceSelection(std::string_view pattern, const Behaviours::BaseBehaviour& behaviour) const;
 
     Engine::Ref<PlayerController::IPlayerController> controller_;
@@ -499,6 +504,12 @@ private:
     /// The list ShareTick last bound to the record (its storage and length).
     const Behaviours::BaseBehaviour* const* boundList_ = nullptr;
     std::size_t boundCount_ = 0;
+    /// A walk that may rest (BaseBehaviour::MayRest) rested at frame `restFrame_`, and the
+    /// delta of that tick, which the next tick's walk adds to its own.
+    bool rested_ = false;
+    std::uint64_t restFrame_ = 0;
+    float restedDelta_ = 0.0f;
+    Enums::Acts restedAct_ = Enums::Acts::Nothing;
     /// Taken from the settings on the first avoidance and kept for the match.
     std::optional<Engine::KeyframeCurve> avoidanceCurve_;
 };

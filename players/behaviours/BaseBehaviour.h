@@ -61,6 +61,11 @@ public:
     /// the elections ask it of every teammate's and rival's active behaviour each tick.
     virtual const BallChasingBehaviour* AsChase() const { return nullptr; }
 
+    /// True for a walk to a place that follows the play smoothly (a formation spot, a marker's
+    /// post): while it holds the player it may act every other tick, with the time of the tick
+    /// it rested added to the next (see PlayerBase::ProcessBehaviours).
+    virtual bool MayRest() const { return false; }
+
     PlayerBase* Player() const { return player_; }
     /// The class name (without namespace): what activation by name and the traces use.
     const std::string& TypeName() const;

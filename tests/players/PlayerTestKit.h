@@ -159,6 +159,18 @@ public:
 class Tackle : public ScriptedBehaviour {};
 class Pass : public ScriptedBehaviour {};
 class Position : public ScriptedBehaviour {};
+/// A walk to a place that follows the play (may act every other tick); the journal also gets
+/// the delta of the tick it is handed.
+class Walk : public ScriptedBehaviour {
+public:
+    bool MayRest() const override { return true; }
+    bool Behave(bool isAlreadyActive) override {
+        deltas.push_back(Tick().deltaTime);
+        Player()->CurrentAct = Halvex::MatchEngine::Enums::Acts::TacticalPositioning;
+        return ScriptedBehaviour::Behave(isAlreadyActive);
+    }
+    std::vector<float> deltas;
+};
 class InputShootBehaviour : public ScriptedBehaviour {};
 class InputShortPassBehaviour : public ScriptedBehaviour {};
 

@@ -11,6 +11,7 @@ namespace Halvex::Tests {
 namespace {
 
 using namespace Halvex::MatchEngine;
+using Players::PlayerBase;
 using Players::Behaviours::BaseBehaviour;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -198,6 +199,84 @@ TEST_F(SelectionLoop, TakingTheBallOrAResetFreesTheSelection) {
     EXPECT_EQ(nullptr, player->ActiveBehaviour);
     EXPECT_EQ(0.0f, player->NextBehaviour);
     EXPECT_FALSE(At(0).ForceBehaviour);
+}
+
+/// The player's list is [Tackle, Pass, Walk]; Walk holds him. Runs `ticks` frames of `dt`
+/// and says on which of them the walk acted.
+class RestingWalk : public SelectionLoop {
+protected:
+    RestingWalk() { BuildWalk(); }
+    void BuildWalk() {
+        Build<Tackle, Pass, Walk>();
+        Answers(2, true);
+        player->ShareTick(Players::TickContext{}); // the behaviours read his record
+    }
+    Walk& TheWalk() { return dynamic_cast<Walk&>(At(2)); }
+    std::string Acts(int ticks, float from, float dt = 0.02f, const std::function<void(int)>& before = {}) {
+        std::string acted;
+        for (int i = 0; i < ticks; ++i) {
+            if (before) {
+                before(i);
+            }
+            Step();
+            player->SharedTick().deltaTime = dt;
+            player->CurrentAct = Enums::Acts::Nothing; // as the upkeep leaves it each tick
+            acted += Tick(from + dt * static_cast<float>(i)).empty() ? '.' : 'x';
+        }
+        return acted;
+    }
+};
+
+TEST_F(RestingWalk, AWalkActsEveryOtherTickWithTheRestedTickAddedToTheNext) {
+    // Chosen by the scan at the first tick; held (no scan due) for the fifth of a second.
+    EXPECT_EQ("x.x.x.x", Acts(7, 10.0f));
+    ASSERT_EQ(4u, TheWalk().deltas.size());
+    EXPECT_FLOAT_EQ(0.02f, TheWalk().deltas[0]) << "the scan's own tick";
+    for (std::size_t i = 1; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(0.04f, TheWalk().deltas[i]);
+    }
+    EXPECT_FLOAT_EQ(0.02f, player->SharedTick().deltaTime) << "the tick's own delta is left as it was";
+    Acts(1, 10.14f);
+    EXPECT_EQ(Enums::Acts::TacticalPositioning, player->CurrentAct) << "a rest shows what the walk does";
+}
+
+TEST_F(RestingWalk, NothingElseThatCouldTakeThePlayerWaitsForTheWalk) {
+    struct Case {
+        const char* what;
+        std::function<void(PlayerBase&)> make;
+        std::string acts;
+    };
+    const Case cases[] = {
+        {"a scan due every tick", [](PlayerBase& p) { p.NextBehaviour = 1.0f; }, "xxxx"},
+        {"with the ball", [](PlayerBase& p) { p.IsHoldingBall = true; }, "xxxx"},
+        {"under the user", [](PlayerBase& p) { p.isInputControlled = true; }, "xxxx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildWalk();
+        Tick(10.0f); // the walk is chosen
+        EXPECT_EQ(c.acts, Acts(4, 10.02f, 0.02f, [&](int) { c.make(*player); }));
+    }
+    // A forced behaviour is asked even on the walk's rest.
+    BuildWalk();
+    Tick(10.0f);
+    At(0).ForceBehaviour = true;
+    Answers(0, true);
+    EXPECT_THAT(Tick(10.02f), ElementsAre("Tackle(false)"));
+    EXPECT_THAT(Tick(10.04f), ElementsAre("Tackle(false)"));
+}
+
+TEST_F(RestingWalk, ARestIsCarriedOnlyIntoTheVeryNextTick) {
+    Tick(10.0f); // chosen
+    Step();
+    player->SharedTick().deltaTime = 0.02f;
+    EXPECT_TRUE(Tick(10.02f).empty()) << "rests";
+    Step(3); // held still a few frames: no selection loop ran
+    player->SharedTick().deltaTime = 0.02f;
+    EXPECT_TRUE(Tick(10.1f).empty()) << "a fresh rest, the old one is not carried";
+    Step();
+    EXPECT_FALSE(Tick(10.12f).empty());
+    EXPECT_FLOAT_EQ(0.04f, TheWalk().deltas.back());
 }
 
 TEST_F(SelectionLoop, TracesNeedTheBodysDebugger) {

@@ -18,6 +18,8 @@ public:
     static constexpr float BEST_HE_CAN_DO_DISTANCE = 4.0f;
     static constexpr float NORMAL_DISTANCE = 2.0f;
 
+    bool MayRest() const override { return true; }
+
     /// The smoothed target (zero before the first spot).
     const Engine::Vector3& TargetPosition() const { return m_TargetPosition; }
     /// Takes `value` at once while the stored target is (within 1e-5 m of) zero; otherwise

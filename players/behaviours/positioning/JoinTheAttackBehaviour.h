@@ -12,6 +12,8 @@ namespace Halvex::MatchEngine::Players::Behaviours {
 
 class JoinTheAttackBehaviour : public AbstractTeammatesShouldBeware {
 public:
+    bool MayRest() const override { return true; }
+
     /// Which of the settings' `JoinTheAttackCurves` pulls the run toward the goal.
     using ForwardCurve = JoinTheAttackCurve;
 

@@ -23,6 +23,8 @@ public:
     /// toward the own goal (bent around players within 3 m), watching the ball; true.
     bool Behave(bool isAlreadyActive) override;
 
+    bool MayRest() const override { return true; }
+
     /// The opponent marked since the last fresh scan; none before.
     PlayerBase* TargetPlayer() const { return targetPlayer; }
 
