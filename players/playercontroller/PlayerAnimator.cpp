@@ -169,10 +169,11 @@ PlayerAnimator::MovementBlend PlayerAnimator::StepMovement(float moveSpeed, floa
         return {};
     }
     using Type = Engine::AnimatorParameterType;
+    // The first look-up refreshes the slots for this animator and controller; the rest read them.
     const int speed = SlotOf(*a, Var::MoveSpeed, Type::Float);
-    const int horizontal = SlotOf(*a, Var::Horizontal, Type::Float);
-    const int vertical = SlotOf(*a, Var::Vertical, Type::Float);
-    const int hold = SlotOf(*a, Var::IsHoldingBall, Type::Bool);
+    const int horizontal = floatSlots_[static_cast<std::size_t>(Var::Horizontal)];
+    const int vertical = floatSlots_[static_cast<std::size_t>(Var::Vertical)];
+    const int hold = boolSlots_[static_cast<std::size_t>(Var::IsHoldingBall)];
     if (speed < 0 || horizontal < 0 || vertical < 0 || hold < 0) {
         // A controller short of one of them takes the way that warns about it.
         SetFloat(Var::MoveSpeed, moveSpeed);

@@ -298,6 +298,14 @@ TEST_F(PlayerAnimatorTest, ParametersFollowTheControllerTheAnimatorPlaysNow) {
         << "set by hash, the animator knows no name";
     EXPECT_GE(LogLines().CountContaining("no parameter with hash", Engine::LogLevel::Warning), 1)
         << "a parameter the controller lacks still warns";
+
+    // A movement step right after the next switch finds the new slots too.
+    Anim().SetController(PlayerController());
+    player.StepMovement(4.0f, 1.0f, -1.0f, 1.0f, true);
+    EXPECT_EQ(Anim().GetFloat("MoveSpeed"), 4.0f);
+    EXPECT_EQ(Anim().GetFloat("Horizontal"), 1.0f);
+    EXPECT_EQ(Anim().GetFloat("Vertical"), -1.0f);
+    EXPECT_TRUE(Anim().GetBool("IsHoldingBall"));
 }
 
 TEST_F(PlayerAnimatorTest, SetTriggerLogsTheParameter) {
