@@ -93,6 +93,30 @@ float ChaseDistance(const PlayerBase& target, const Balls::Ball::Prediction& pre
     return distance;
 }
 
+/// Never more than `target`'s chase distance: the way through the meeting point is at least the
+/// straight way from the ball to him (a triangle's two sides against the third), with the same
+/// addition. Much cheaper than the distance itself: the ball's meeting point is not worked out.
+float ChaseDistanceAtLeast(const PlayerBase& target, const Balls::Ball::Prediction& prediction) {
+    const auto& settings = Tuning::CurrentOrDefaults<EngineOptions::EngineSettings>();
+    const Vector3 runner = target.Position();
+    const Vector3 ballOnGround(prediction.position.x, 0.0f, prediction.position.z);
+    const float straight = Engine::Distance(ballOnGround, runner);
+    float extra = settings.BallChasingChaserToBallDistanceAdditionCurve.Evaluate(straight);
+    if (target.IsGK) {
+        extra += settings.BallChasingDistanceGKAddition;
+    }
+    return straight + extra;
+}
+
+/// True when `target` is surely farther than `distance` by his chase distance. The margin is
+/// far above the rounding of the sums compared (a few units in the last place), so nobody who
+/// could be as near is ever left out.
+bool SurelyFartherThan(const PlayerBase& target, const Balls::Ball::Prediction& prediction, float distance) {
+    constexpr float RELATIVE_MARGIN = 1e-4f;
+    constexpr float MARGIN = 1e-3f;
+    return ChaseDistanceAtLeast(target, prediction) > distance + std::fabs(distance) * RELATIVE_MARGIN + MARGIN;
+}
+
 } // namespace
 
 float BallChasingBehaviour::BallChasingDistance(const PlayerBase& target, const Balls::Ball& ball) {
@@ -186,6 +210,10 @@ std::optional<BallChasingBehaviour::Verdict> BallChasingBehaviour::VerdictFromTh
     for (std::size_t i = 0; i < teammates.size(); ++i) {
         PlayerBase* teammate = teammates[i];
         if (i == mine || !IsCandidate(teammate)) {
+            continue;
+        }
+        // Most of the side is far behind the nearest: their meeting points are not worked out.
+        if (SurelyFartherThan(*teammate, prediction, myDistance)) {
             continue;
         }
         const float distance = ChaseDistance(*teammate, prediction);

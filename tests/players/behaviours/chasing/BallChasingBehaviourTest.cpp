@@ -1,10 +1,12 @@
 #include "players/behaviours/chasing/BallChasingBehaviour.h"
 
+#include "engine/physics/RigidBody.h"
 #include "framework/engineoptions/EngineSettings.h"
 #include "players/behaviours/chasing/BallChasingWithoutCondition.h"
 #include "tests/players/behaviours/chasing/PitchFixture.h"
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
@@ -137,6 +139,50 @@ TEST_F(Chasing, ThePlayersAheadGiveTheVerdictTheWholeTracedElectionGives) {
             Body(*homePlayers[i]).debugger = false;
         }
     }
+}
+
+TEST_F(Chasing, TeammatesLeftOutOfTheCountAsFarBehindNeverChangeTheVerdict) {
+    // Untraced, a teammate whose straight way to the ball is already longer than the player's
+    // chase distance is not counted; the whole traced election counts everyone. A moving ball
+    // puts the meeting points off the straight ways; the sides are scattered over the half.
+    Engine::Physics::RigidBody& ballBody = ball->GetObject().AddComponent<Engine::Physics::RigidBody>();
+    ballBody.SetUseGravity(false);
+    ball->rigidbody = Engine::Ref<Engine::Physics::RigidBody>(&ballBody);
+    const Vector3 velocities[] = {{0, 0, 0}, {-12, 0, 0}, {9, 0, 4}, {0, 3, -15}, {-25, 6, 10}};
+    std::uint32_t draw = 12345u;
+    const auto next = [&draw](float range) {
+        draw = draw * 1664525u + 1013904223u;
+        return static_cast<float>(draw >> 8) / static_cast<float>(1u << 24) * range;
+    };
+    int decided = 0;
+    for (const Vector3& velocity : velocities) {
+        for (float chasers : {1.0f, 2.0f, 3.0f}) {
+            SCOPED_TRACE(testing::Message() << "velocity " << velocity.x << "," << velocity.y << ","
+                                            << velocity.z << " chasers " << chasers);
+            std::vector<Candidate> candidates;
+            for (int i = 0; i < 10; ++i) {
+                candidates.push_back({next(45.0f), i == 0});
+            }
+            Elect(chasers, candidates);
+            for (std::size_t i = 0; i < candidates.size(); ++i) {
+                homePlayers[i]->SetPosition({50.0f - candidates[i].distance, 0.0f, 5.0f + next(50.0f)});
+            }
+            ballBody.SetVelocity(velocity);
+            for (std::size_t i = 0; i < candidates.size(); ++i) {
+                BallChasingBehaviour& chase = ChaseOf(i);
+                Body(*homePlayers[i]).debugger = false;
+                const auto quick = chase.AmITheChaser();
+                const float quickDistance = chase.ChasingDistance();
+                Body(*homePlayers[i]).debugger = true;
+                const auto whole = chase.AmITheChaser();
+                Body(*homePlayers[i]).debugger = false;
+                EXPECT_EQ(whole.first, quick.first) << "candidate " << i;
+                EXPECT_EQ(chase.ChasingDistance(), quickDistance) << "candidate " << i;
+                decided += whole.first != Result::None ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(decided, 15) << "the layouts elect somebody";
 }
 
 struct RememberedDistanceCase {
