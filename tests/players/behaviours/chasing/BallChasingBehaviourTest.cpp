@@ -62,6 +62,22 @@ protected:
         p.ActiveBehaviour = rivals.back().get();
     }
 
+    /// Candidate `i`'s election untraced (those ahead of him decide) and traced (the whole
+    /// election) give the same verdict; hands back the whole election's result.
+    Result QuickVerdictIsTheWholeElections(std::size_t i) {
+        BallChasingBehaviour& chase = ChaseOf(i);
+        Body(*homePlayers[i]).debugger = false;
+        const auto quick = chase.AmITheChaser();
+        const float quickDistance = chase.ChasingDistance();
+        Body(*homePlayers[i]).debugger = true;
+        const auto whole = chase.AmITheChaser();
+        Body(*homePlayers[i]).debugger = false;
+        EXPECT_EQ(whole.first, quick.first) << "candidate " << i;
+        EXPECT_EQ(whole.second, quick.second) << "candidate " << i;
+        EXPECT_EQ(chase.ChasingDistance(), quickDistance) << "candidate " << i;
+        return whole.first;
+    }
+
     std::vector<std::unique_ptr<BallChasingBehaviour>> chases;
     std::vector<std::unique_ptr<BallChasingBehaviour>> rivals;
 };
@@ -127,16 +143,7 @@ TEST_F(Chasing, ThePlayersAheadGiveTheVerdictTheWholeTracedElectionGives) {
         SCOPED_TRACE(c.name);
         Elect(c.chasers, c.candidates);
         for (std::size_t i = 0; i < c.candidates.size(); ++i) {
-            BallChasingBehaviour& chase = ChaseOf(i);
-            Body(*homePlayers[i]).debugger = false;
-            const auto quick = chase.AmITheChaser();
-            const float quickDistance = chase.ChasingDistance();
-            Body(*homePlayers[i]).debugger = true;
-            const auto whole = chase.AmITheChaser();
-            EXPECT_EQ(whole.first, quick.first) << "candidate " << i;
-            EXPECT_EQ(whole.second, quick.second) << "candidate " << i;
-            EXPECT_EQ(chase.ChasingDistance(), quickDistance) << "candidate " << i;
-            Body(*homePlayers[i]).debugger = false;
+            QuickVerdictIsTheWholeElections(i);
         }
     }
 }
@@ -169,16 +176,7 @@ TEST_F(Chasing, TeammatesLeftOutOfTheCountAsFarBehindNeverChangeTheVerdict) {
             }
             ballBody.SetVelocity(velocity);
             for (std::size_t i = 0; i < candidates.size(); ++i) {
-                BallChasingBehaviour& chase = ChaseOf(i);
-                Body(*homePlayers[i]).debugger = false;
-                const auto quick = chase.AmITheChaser();
-                const float quickDistance = chase.ChasingDistance();
-                Body(*homePlayers[i]).debugger = true;
-                const auto whole = chase.AmITheChaser();
-                Body(*homePlayers[i]).debugger = false;
-                EXPECT_EQ(whole.first, quick.first) << "candidate " << i;
-                EXPECT_EQ(chase.ChasingDistance(), quickDistance) << "candidate " << i;
-                decided += whole.first != Result::None ? 1 : 0;
+                decided += QuickVerdictIsTheWholeElections(i) != Result::None ? 1 : 0;
             }
         }
     }
