@@ -24,6 +24,7 @@ public:
             tally.FrameEnds();
         }
     }
+    bool WatchesComponentHooks() const override { return false; }
     Bench::PlayFrameAllocations tally;
 };
 

@@ -24,6 +24,9 @@ public:
         (void)stage;
         (void)begin;
     }
+    /// Whether OnComponentHook is wanted: a probe that only watches phases says no, and the
+    /// component loops run as plain as with no probe (asked once a phase).
+    virtual bool WatchesComponentHooks() const { return true; }
     /// A component's per-frame hook (fixed update, update, late update) begins or has returned.
     virtual void OnComponentHook(const Component& component, FramePhase phase, bool begin) {
         (void)component;

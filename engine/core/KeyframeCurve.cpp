@@ -13,6 +13,8 @@ namespace Engine {
 namespace {
 
 constexpr float INFINITE_TANGENT = std::numeric_limits<float>::infinity();
+/// Up to this many keys Evaluate scans for the segment instead of searching.
+constexpr std::size_t SCANNED_KEYS = 8;
 
 float ReadTangent(const nlohmann::json& key, const std::string& path, std::string_view name) {
     const auto it = key.find(name);
@@ -136,9 +138,18 @@ float KeyframeCurve::Evaluate(float time) const {
         return keys.back().value;
     }
     // First key strictly after `time`; it exists and has a predecessor at or before `time`,
-    // so the segment length is positive.
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                       [](float t, const Keyframe& key) { return t < key.time; });
+    // so the segment length is positive. The game's curves have a handful of keys, which a
+    // forward scan passes sooner than a binary search halves them.
+    const Keyframe* next;
+    if (keys.size() <= SCANNED_KEYS) {
+        next = keys.data() + 1;
+        while (!(time < next->time)) {
+            ++next;
+        }
+    } else {
+        next = &*std::upper_bound(keys.begin(), keys.end(), time,
+                                  [](float t, const Keyframe& key) { return t < key.time; });
+    }
     const Keyframe& k0 = *(next - 1);
     const Keyframe& k1 = *next;
     const float m0 = k0.outTangent;

@@ -23,15 +23,7 @@ constexpr float NORMALIZE_EPSILON = 1e-5f;
 
 // ---- Scalars ---------------------------------------------------------------------------
 
-/// Clamps `value` to [min, max] (min wins when the range is inverted).
-float Clamp(float value, float min, float max);
-int Clamp(int value, int min, int max);
-float Clamp01(float value);
-/// a + (b − a)·t with t clamped to [0, 1].
-float Lerp(float a, float b, float t);
-float LerpUnclamped(float a, float b, float t);
-/// Where `value` lies between a and b, clamped to [0, 1]; 0 when a == b.
-float InverseLerp(float a, float b, float value);
+// The clamps and blends are inline (see below): every layer of the game calls them in its loops.
 /// Moves `current` towards `target` by at most `maxDelta`, never past it.
 float MoveTowards(float current, float target, float maxDelta);
 /// Wraps `t` into [0, length).
@@ -47,6 +39,44 @@ int RoundToIntHalfEven(float value);
 
 // The smallest helpers are inline: animation, physics and the players call them in their
 // innermost loops. Inline or not, the same float operations run in the same order.
+
+/// Clamps `value` to [min, max] (min wins when the range is inverted; NaN stays NaN).
+inline float Clamp(float value, float min, float max) {
+    if (value < min) {
+        return min;
+    }
+    if (value > max) {
+        return max;
+    }
+    return value;
+}
+inline int Clamp(int value, int min, int max) {
+    if (value < min) {
+        return min;
+    }
+    if (value > max) {
+        return max;
+    }
+    return value;
+}
+inline float Clamp01(float value) {
+    return Clamp(value, 0.0f, 1.0f);
+}
+/// a + (b − a)·t.
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+/// a + (b − a)·t with t clamped to [0, 1].
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+/// Where `value` lies between a and b, clamped to [0, 1]; 0 when a == b.
+inline float InverseLerp(float a, float b, float value) {
+    if (a == b) {
+        return 0.0f;
+    }
+    return Clamp01((value - a) / (b - a));
+}
 inline bool IsFinite(float value) {
     return std::isfinite(value);
 }

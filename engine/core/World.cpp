@@ -299,14 +299,15 @@ void World::RunPhase(HookList list, void (Component::*hook)(), const char* name)
     // component whose default ran leaves the list: `kept` trails the reading index.
     const size_t count = members.size();
     size_t kept = 0;
-    FrameProbe* probe = installedProbe;
+    FrameProbe* probe =
+        installedProbe != nullptr && installedProbe->WatchesComponentHooks() ? installedProbe : nullptr;
     for (size_t i = 0; i < count; ++i) {
         Component* c = members[i];
         if ((c->emptyHooks_ & empty) != 0) {
             continue;
         }
         members[kept++] = c;
-        if (c->destroyed_ || !c->IsEnabledInTree()) {
+        if (c->destroyed_ || !c->enabled_ || !c->object_->activeInTree_) { // IsEnabledInTree, inline
             continue;
         }
         if (probe != nullptr) {

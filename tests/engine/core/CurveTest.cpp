@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -13,6 +14,15 @@ using Engine::Keyframe;
 using Engine::KeyframeCurve;
 
 constexpr float INF_F = std::numeric_limits<float>::infinity();
+
+/// Straight segments through (t, t²) at t = 0..11: more keys than a short curve has.
+KeyframeCurve ManyKeys() {
+    std::vector<std::pair<float, float>> points;
+    for (int t = 0; t <= 11; ++t) {
+        points.emplace_back(static_cast<float>(t), static_cast<float>(t * t));
+    }
+    return KeyframeCurve::Linear(points);
+}
 
 TEST(KeyframeCurve, EvaluatesHermiteSegmentsWithClampedEnds) {
     struct Case {
@@ -47,6 +57,13 @@ TEST(KeyframeCurve, EvaluatesHermiteSegmentsWithClampedEnds) {
         {"step ends on the next key", KeyframeCurve{{0, 3, 0, INF_F}, {1, 9}}, 1.0f, 9.0f},
         {"keys at one time jump", KeyframeCurve{{0, 0}, {1, 5}, {1, 10}, {2, 10}}, 1.5f, 10.0f},
         {"NaN time reads the first key", ease, std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        // Long curves: the segment is searched for, not scanned.
+        {"many keys: a late segment", ManyKeys(), 10.5f, 110.5f},
+        {"many keys: an early segment", ManyKeys(), 1.25f, 1.75f},
+        {"many keys: on a key", ManyKeys(), 7.0f, 49.0f},
+        {"many keys at one time jump", KeyframeCurve::Linear({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {5, 9},
+                                                               {6, 9}, {7, 9}, {8, 9}, {9, 9}}),
+         5.5f, 9.0f},
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(c.expected, c.curve.Evaluate(c.time)) << c.what;

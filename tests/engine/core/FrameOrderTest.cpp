@@ -196,6 +196,8 @@ TEST_F(FrameOrder, AnExceptionOfAnyTypeIsLoggedAndTheFrameGoesOn) {
 class JournalProbe final : public Engine::FrameProbe {
 public:
     explicit JournalProbe(Journal& journal) : journal_(journal) {}
+    bool watchHooks = true;
+    bool WatchesComponentHooks() const override { return watchHooks; }
     void OnPhase(const Engine::World&, Engine::FramePhase phase) override {
         journal_.push_back("phase " + std::to_string(static_cast<int>(phase)));
     }
@@ -229,6 +231,16 @@ TEST_F(FrameOrder, AnInstalledProbeSeesEveryPhaseAndBracketsStagesAndHooks) {
                                   "A.OnLateUpdate", "}late", "phase 8", "phase 9", "phase 10", "phase 0"));
     // Removed again, it hears nothing more.
     EXPECT_THAT(Frame(), ElementsAre("A.OnFixedUpdate", "physics", "A.OnUpdate", "A.OnLateUpdate"));
+
+    // One that watches phases only hears no hook, and the hooks still run in their places.
+    probe.watchHooks = false;
+    Engine::FrameProbe::Install(&probe);
+    std::vector<std::string> phasesOnly = Frame();
+    Engine::FrameProbe::Install(previous);
+    // However many fixed steps this frame holds.
+    std::erase_if(phasesOnly, [](const std::string& l) { return l == "A.OnFixedUpdate" || l.find("physics") != std::string::npos; });
+    EXPECT_THAT(phasesOnly, ElementsAre("phase 1", "phase 2", "phase 3", "phase 4", "A.OnUpdate", "phase 5", "phase 6",
+                                        "phase 7", "A.OnLateUpdate", "phase 8", "phase 9", "phase 10", "phase 0"));
 }
 
 /// Counts the hook calls the frame makes on each component, by its name.
