@@ -40,8 +40,8 @@ int RoundToIntHalfEven(float value);
 // The smallest helpers are inline: animation, physics and the players call them in their
 // innermost loops. Inline or not, the same float operations run in the same order.
 
-/// Clamps `value` to [min, max] (min wins when the range is inverted; NaN stays NaN).
-inline float Clamp(float value, float min, float max) {
+namespace Detail {
+template <class T> constexpr T ClampBetween(T value, T min, T max) {
     if (value < min) {
         return min;
     }
@@ -50,14 +50,13 @@ inline float Clamp(float value, float min, float max) {
     }
     return value;
 }
+} // namespace Detail
+/// Clamps `value` to [min, max] (min wins when the range is inverted; NaN stays NaN).
+inline float Clamp(float value, float min, float max) {
+    return Detail::ClampBetween(value, min, max);
+}
 inline int Clamp(int value, int min, int max) {
-    if (value < min) {
-        return min;
-    }
-    if (value > max) {
-        return max;
-    }
-    return value;
+    return Detail::ClampBetween(value, min, max);
 }
 inline float Clamp01(float value) {
     return Clamp(value, 0.0f, 1.0f);
