@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace Engine {
@@ -73,6 +74,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     layers_.clear();
     ikPass_ = false;
     bound_ = false;
+    propertiesHeld_ = false;
     ik_ = Detail::IKRequest();
     poseIK_ = Detail::IKRequest();
     if (!controller_) {
@@ -127,6 +129,7 @@ void Animator::Bind() {
     // The pending pose belongs to the bones found before.
     BringPoseUpToDate();
     bound_ = true;
+    propertiesHeld_ = false;
     BindSkeleton();
     properties_.Clear();
     channels_.clear();
@@ -612,14 +615,17 @@ void Animator::Advance(float seconds) {
     for (const int p : blendParameters_) {
         poseParameters_.CopyValue(p, parameters_);
     }
+    bool weightsKept = poseLayerWeights_.size() == layers_.size();
     poseLayerWeights_.resize(layers_.size());
     for (std::size_t l = 0; l < layers_.size(); ++l) {
-        poseLayerWeights_[l] = l == 0 ? 1.0f : layers_[l].weight;
+        const float w = l == 0 ? 1.0f : layers_[l].weight;
+        weightsKept = weightsKept && std::bit_cast<std::uint32_t>(w) == std::bit_cast<std::uint32_t>(poseLayerWeights_[l]);
+        poseLayerWeights_[l] = w;
     }
     // A model's skeleton animates no property: then there is nothing to weigh or write.
     const bool properties = !rest_.empty();
     if (properties) {
-        WriteProperties(scratch.values);
+        WriteProperties(scratch.values, outermost, weightsKept);
     }
     SetPosePending(skeleton_.PoseOutOfDate());
 
@@ -633,7 +639,18 @@ void Animator::Advance(float seconds) {
     RunIK(!windows.empty() || properties);
 }
 
-void Animator::WriteProperties(PropertyValues& values) {
+void Animator::WriteProperties(PropertyValues& values, bool outermost, bool weightsKept) {
+    // A label showing or hiding weighs the same values every step: they are written again (an
+    // animated property is the animator's every step), not weighed again.
+    bool held = outermost && weightsKept && propertiesHeld_;
+    for (std::size_t l = 0; l < layers_.size() && held; ++l) {
+        held = poseLayerWeights_[l] <= 0.0f || layers_[l].PropertiesStill();
+    }
+    propertiesHeld_ = outermost;
+    if (held) {
+        properties_.Apply(values);
+        return;
+    }
     values.Reset(rest_.size());
     for (std::size_t l = 0; l < layers_.size(); ++l) {
         const float w = poseLayerWeights_[l];

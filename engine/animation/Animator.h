@@ -230,8 +230,9 @@ private:
     void FireEvents(const std::vector<Detail::EventWindow>& windows, std::vector<EventCrossing>& crossings);
     /// The IK pass; `refresh`: find the receivers again (game code ran since BonesToPose did).
     void RunIK(bool refresh);
-    /// Weighs the layers' property values into `values` and writes them.
-    void WriteProperties(PropertyValues& values);
+    /// Weighs the layers' property values into `values` and writes them. `outermost`: `values`
+    /// are scratch_'s; `weightsKept`: the layer weights are those of the last step.
+    void WriteProperties(PropertyValues& values, bool outermost, bool weightsKept);
     void RefreshIKReceivers();
     /// Every bone while something draws the frame; otherwise those read (see the class comment).
     BoneMask BonesToPose();
@@ -264,6 +265,9 @@ private:
     };
     AdvanceScratch scratch_;
     bool advancing_ = false;
+    /// scratch_.values hold what the layers' properties weigh up to now (while each layer's
+    /// stay still and the weights stay as they were).
+    bool propertiesHeld_ = false;
     /// What the pending pose is made of, as the last step left it. Of the parameters, only
     /// those a blend tree reads (`blendParameters_`) are kept up to date.
     Detail::AnimatorParameterValues poseParameters_;

@@ -197,7 +197,12 @@ void AnimatorLayerPlayer::Reset(const AnimatorController& controller, int layerI
     deferrable_.clear();
     for (const AnimatorStateDef& state : def_->states) {
         stateExitTime_.push_back(waits(state.transitions));
-        bool quiet = !anyStateExitTime_ && !stateExitTime_.back() && !state.clip && !state.blendTree.Empty();
+        bool quiet = !anyStateExitTime_ && !stateExitTime_.back();
+        if (state.clip) {
+            // A clip that holds still gives its properties whatever its time.
+            quiet = quiet && state.clip->Events().empty() &&
+                    (state.clip->PropertyTracks().empty() || state.clip->HoldsStill());
+        }
         for (const BlendTreeChild& child : state.blendTree.children) {
             quiet = quiet && child.clip && child.clip->Events().empty() && child.clip->PropertyTracks().empty();
         }
@@ -230,18 +235,18 @@ float AnimatorLayerPlayer::TransitionProgress() const {
 
 float AnimatorLayerPlayer::MotionLength(int state, const AnimatorParameterValues& parameters) const {
     const AnimatorStateDef& s = State(state);
-    if (s.clip) {
-        const float length = s.clip->Length();
-        return length > 0.0f ? length : 1.0f;
-    }
-    if (s.blendTree.Empty()) {
-        return 1.0f;
-    }
-    const auto [x, y] = TreeInputs(s.blendTree, parameters);
-    return TreeLength(s, x, y);
+    const auto [x, y] = s.clip ? std::pair<float, float>(0.0f, 0.0f) : TreeInputs(s.blendTree, parameters);
+    return MotionLengthAt(s, x, y);
 }
 
-float AnimatorLayerPlayer::TreeLength(const AnimatorStateDef& state, float x, float y) const {
+float AnimatorLayerPlayer::MotionLengthAt(const AnimatorStateDef& state, float x, float y) const {
+    if (state.clip) {
+        const float length = state.clip->Length();
+        return length > 0.0f ? length : 1.0f;
+    }
+    if (state.blendTree.Empty()) {
+        return 1.0f;
+    }
     const std::vector<float>& weights = WeightsOf(state.blendTree, x, y);
     float length = 0.0f;
     for (std::size_t i = 0; i < weights.size(); ++i) {
@@ -254,11 +259,18 @@ float AnimatorLayerPlayer::TreeLength(const AnimatorStateDef& state, float x, fl
 }
 
 void AnimatorLayerPlayer::Defer(float seconds, const AnimatorParameterValues& parameters) {
+    const AnimatorStateDef& s = State(current_.state);
+    const auto [x, y] = s.clip ? std::pair<float, float>(0.0f, 0.0f) : TreeInputs(s.blendTree, parameters);
+    const DeferredStep next{seconds, StateSpeed(current_.state, parameters), x, y, 1};
+    // A clip's steps are mostly alike (the same frame time and rate): a run is kept once.
+    if (!deferred_.empty() && deferred_.back().SameInputs(next)) {
+        ++deferred_.back().count;
+        return;
+    }
     if (deferred_.size() == deferred_.capacity()) {
         Settle();
     }
-    const auto [x, y] = TreeInputs(State(current_.state).blendTree, parameters);
-    deferred_.push_back(DeferredStep{seconds, StateSpeed(current_.state, parameters), x, y});
+    deferred_.push_back(next);
 }
 
 void AnimatorLayerPlayer::Settle() const {
@@ -268,15 +280,17 @@ void AnimatorLayerPlayer::Settle() const {
     const AnimatorStateDef& s = State(current_.state);
     Playhead& head = current_;
     for (const DeferredStep& step : deferred_) {
-        // AdvanceHead's arithmetic, to the bit.
-        head.advanced = false;
-        const double delta = static_cast<double>(step.seconds) * step.speed / TreeLength(s, step.x, step.y);
+        // AdvanceHead's arithmetic, to the bit: the same inputs give the same delta.
+        const double delta = static_cast<double>(step.seconds) * step.speed / MotionLengthAt(s, step.x, step.y);
         if (!(delta > 0.0)) {
+            head.advanced = false;
             continue;
         }
+        for (std::uint32_t k = 0; k < step.count; ++k) {
+            head.previous = head.time;
+            head.time += delta;
+        }
         head.fresh = false;
-        head.previous = head.time;
-        head.time += delta;
         head.advanced = true;
     }
     deferred_.clear();

@@ -127,6 +127,12 @@ public:
     /// after the step, as long as the states have not moved since.
     const Output& SampleBones(const AnimatorParameterValues& parameters, const BoneMask& wanted = AllBones());
 
+    /// SampleProperties would give what it gave last time: the state plays alone a clip that
+    /// holds still, and was sampled so.
+    bool PropertiesStill() const {
+        return transition_ == nullptr && !frozenSource_ && stillState_ >= 0 && stillState_ == current_.state;
+    }
+
     /// Jumps to `state` at `normalizedTime`, ending any cross-fade.
     void Play(int state, float normalizedTime);
     /// The property channels or their rest values were bound again: the next Sample works out
@@ -162,8 +168,8 @@ private:
     };
 
     const AnimatorStateDef& State(int index) const { return def_->states[static_cast<std::size_t>(index)]; }
-    /// Seconds of a blend tree state's motion with its tree's parameters at `x` and `y`.
-    float TreeLength(const AnimatorStateDef& state, float x, float y) const;
+    /// MotionLength with a blend tree's parameters at `x` and `y`.
+    float MotionLengthAt(const AnimatorStateDef& state, float x, float y) const;
     /// Keeps the current playhead's advance by `seconds` for its first reader (a deferred state).
     void Defer(float seconds, const AnimatorParameterValues& parameters);
     /// Works out the advances kept by Defer, in their order, as AdvanceHead would have.
@@ -218,18 +224,27 @@ private:
     /// Settle writes it from a const query.
     mutable Playhead current_;
     Playhead next_;
-    /// A state whose time nothing in a step reads: a blend tree without events or animated
-    /// properties, left by no transition that waits for an exit time. Its playhead's time is
-    /// only read by the pose, which a headless match hardly ever reads, and by queries; working
-    /// out the tree's length every step for it is most of a player's animation step. So its
-    /// advances are kept (the step's seconds, rate and tree parameters) and worked out when the
-    /// time is first read; a state left unread drops them.
+    /// A state whose time nothing in a step reads: its clips fire no events and animate no
+    /// property (or hold still), and no transition out of it waits for an exit time. Its
+    /// playhead's time is only read by the pose, which a headless match hardly ever reads, and by
+    /// queries; working out a blend tree's length every step for it is most of a player's
+    /// animation step. So its advances are kept (the step's seconds, rate and tree parameters)
+    /// and worked out when the time is first read; a state left unread drops them.
     std::vector<bool> deferrable_;
     struct DeferredStep {
         float seconds = 0.0f;
         float speed = 0.0f;
         float x = 0.0f;
         float y = 0.0f;
+        /// Steps in a row with these inputs.
+        std::uint32_t count = 1;
+
+        bool SameInputs(const DeferredStep& o) const {
+            return std::bit_cast<std::uint32_t>(seconds) == std::bit_cast<std::uint32_t>(o.seconds) &&
+                   std::bit_cast<std::uint32_t>(speed) == std::bit_cast<std::uint32_t>(o.speed) &&
+                   std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(o.x) &&
+                   std::bit_cast<std::uint32_t>(y) == std::bit_cast<std::uint32_t>(o.y);
+        }
     };
     /// Reserved at Reset: when full, the kept advances are worked out to make room.
     static constexpr std::size_t DEFERRED_STEPS = 1024;

@@ -102,6 +102,52 @@ TEST_F(ClipTest, AClipThatHoldsStillIsAppliedEveryFrameAndBindsAgainWithTheObjec
     }
 }
 
+TEST_F(ClipTest, StillLayersFollowEveryChangeOfWeightAndState) {
+    // Two layers of clips that hold still, as a label's are: their weighed value is kept while
+    // nothing changes, and must follow a new layer weight, a state change, and a foreign write.
+    WriteAsset("Clips/Left", R"({"$type": "AnimationClip", "length": 0.1, "properties": [
+        {"path": "Marker", "property": "localPosition.x", "curve": [[0, 2]]}]})");
+    WriteAsset("Clips/Right", R"({"$type": "AnimationClip", "length": 0.1, "properties": [
+        {"path": "Marker", "property": "localPosition.x", "curve": [[0, 6]]}]})");
+    WriteAsset("Clips/Far", R"({"$type": "AnimationClip", "length": 0.1, "properties": [
+        {"path": "Marker", "property": "localPosition.x", "curve": [[0, 10]]}]})");
+    auto controller = Load<Engine::AnimatorController>("Stills", R"({"$type": "AnimatorController",
+        "parameters": [{"name": "Far", "type": "Bool"}],
+        "layers": [{"name": "Base", "states": [{"name": "Left", "clip": {"$ref": "Clips/Left"}}]},
+                   {"name": "Over", "defaultWeight": 0, "states": [
+                       {"name": "Right", "clip": {"$ref": "Clips/Right"}, "transitions": [{"destination": "Far",
+                        "duration": 0, "conditions": [{"parameter": "Far", "mode": "If"}]}]},
+                       {"name": "Far", "clip": {"$ref": "Clips/Far"}}]}]})");
+    ASSERT_TRUE(controller) << JoinLines(LogLines());
+    Engine::Object& label = Make("Label");
+    Engine::Object& marker = Make("Marker", &label);
+    auto& animator = label.AddComponent<Engine::Animator>(controller);
+    const auto x = [&marker] { return marker.GetTransform().LocalPosition().x; };
+    struct Case {
+        const char* what;
+        float weight;
+        bool far;
+        bool foreignWrite;
+        float x;
+    };
+    const Case cases[] = {
+        {"base alone", 0.0f, false, false, 2.0f},    {"base alone again", 0.0f, false, false, 2.0f},
+        {"over at a quarter", 0.25f, false, false, 3.0f}, {"over held", 0.25f, false, false, 3.0f},
+        {"over written over", 0.25f, false, true, 3.0f}, {"over at three quarters", 0.75f, false, false, 5.0f},
+        {"over goes far", 0.75f, true, false, 8.0f},  {"far held", 0.75f, true, false, 8.0f},
+        {"over gone", 0.0f, true, false, 2.0f},
+    };
+    for (const Case& c : cases) {
+        animator.SetLayerWeight(1, c.weight);
+        animator.SetBool("Far", c.far);
+        if (c.foreignWrite) {
+            marker.GetTransform().SetLocalPosition(Vector3(-4.0f, 0.0f, 0.0f));
+        }
+        Step(1);
+        EXPECT_FLOAT_EQ(c.x, x()) << c.what;
+    }
+}
+
 TEST_F(ClipTest, AMirrorSwapsTheSidesAndTurnsTheOtherWay) {
     WriteAsset("Clips/Kick_R", R"({"$type": "AnimationClip", "length": 0.8,
         "poses": [{"time": 0, "RightUpperLeg": [-60, 10, 20], "Spine": [10, 15, 5], "HipsOffset": [0.1, -0.05, 0.2]}],
