@@ -39,12 +39,21 @@ void BlendTreeDef::FindEdges() {
     for (std::size_t i = 0; i < children.size(); ++i) {
         edgeStart.push_back(edges.size());
         const Vector2 from = children[i].position;
+        int used = EdgeGroup::SIZE;
         for (std::size_t j = 0; j < children.size(); ++j) {
             const Vector2 edge = children[j].position - from;
             const float lengthSq = Dot(edge, edge);
-            if (j != i && lengthSq > 0.0f) {
-                edges.push_back(Edge{edge, lengthSq});
+            if (j == i || !(lengthSq > 0.0f)) {
+                continue;
             }
+            if (used == EdgeGroup::SIZE) {
+                edges.emplace_back();
+                used = 0;
+            }
+            edges.back().x[used] = edge.x;
+            edges.back().y[used] = edge.y;
+            edges.back().lengthSq[used] = lengthSq;
+            ++used;
         }
     }
     edgeStart.push_back(edges.size());

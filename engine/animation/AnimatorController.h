@@ -127,14 +127,17 @@ struct BlendTreeDef {
     int parameterIndex = -1; // set when the controller is checked
     int parameterYIndex = -1;
     /// Freeform2D, set when the controller is checked: each child's edges to the other children
-    /// that stand apart from it, in child order, as its weight is measured against them (every
-    /// step of a moving player weighs the tree, so they are not worked out each time). Child
-    /// i's edges are edges[edgeStart[i]] up to edges[edgeStart[i + 1]].
-    struct Edge {
-        Vector2 toOther{0.0f};
-        float lengthSq = 0.0f;
+    /// that stand apart from it, as its weight is measured against them (every step of a moving
+    /// player weighs the tree, so they are not worked out each time), four to a group: child i's
+    /// are in groups edgeStart[i] up to edgeStart[i + 1]. A group's unused places hold an edge
+    /// that leaves every weight as it is (a ratio of 0, a share of 1).
+    struct EdgeGroup {
+        static constexpr int SIZE = 4;
+        alignas(16) float x[SIZE] = {0.0f, 0.0f, 0.0f, 0.0f};
+        alignas(16) float y[SIZE] = {0.0f, 0.0f, 0.0f, 0.0f};
+        alignas(16) float lengthSq[SIZE] = {1.0f, 1.0f, 1.0f, 1.0f};
     };
-    std::vector<Edge> edges;
+    std::vector<EdgeGroup> edges;
     std::vector<std::size_t> edgeStart;
 
     bool Empty() const { return children.empty(); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace Engine::Detail {
@@ -111,18 +112,38 @@ void BlendTreeWeights(const BlendTreeDef& tree, float x, float y, std::vector<fl
     }
 
     // Gradient bands: each child's weight is its least share against every other child along
-    // the line between them, so a child has all of it at its own position.
+    // the line between them, clamp01(1 - dot(p - child, edge) / |edge|²), so a child has all
+    // of it at its own position. Rounding keeps order, so the least share is the one of the
+    // largest dot(...) / |edge|², and clamping it gives the least clamped share: the very float
+    // of each share clamped and compared one by one. The ratios against four children are
+    // worked out at once, each with the arithmetic of one alone; none is NaN (the parameters are
+    // finite, each edge is longer than 0), so their largest is the same in any order.
     const Vector2 p(x, y);
     float total = 0.0f;
-    // Clamp01, inline: a tree of n children takes n (n - 1) of them whenever its parameters move.
-    const auto clamp01 = [](float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); };
+    using Lanes = float __attribute__((vector_size(16)));
     for (std::size_t i = 0; i < n; ++i) {
         const Vector2 fromI = p - tree.children[i].position;
-        float w = 1.0f;
-        for (std::size_t e = tree.edgeStart[i]; e < tree.edgeStart[i + 1] && w > 0.0f; ++e) {
-            const BlendTreeDef::Edge& edge = tree.edges[e];
-            w = std::min(w, clamp01(1.0f - Dot(fromI, edge.toOther) / edge.lengthSq));
+        const Lanes fx = {fromI.x, fromI.x, fromI.x, fromI.x};
+        const Lanes fy = {fromI.y, fromI.y, fromI.y, fromI.y};
+        // A ratio of 0 is a share of 1, which no weight exceeds.
+        Lanes largest = {0.0f, 0.0f, 0.0f, 0.0f};
+        for (std::size_t g = tree.edgeStart[i]; g < tree.edgeStart[i + 1]; ++g) {
+            const BlendTreeDef::EdgeGroup& group = tree.edges[g];
+            Lanes ex;
+            Lanes ey;
+            Lanes lengthSq;
+            std::memcpy(&ex, group.x, sizeof(Lanes));
+            std::memcpy(&ey, group.y, sizeof(Lanes));
+            std::memcpy(&lengthSq, group.lengthSq, sizeof(Lanes));
+            const Lanes ratio = (fx * ex + fy * ey) / lengthSq;
+            largest = ratio > largest ? ratio : largest;
         }
+        float ratio = largest[0];
+        for (int k = 1; k < BlendTreeDef::EdgeGroup::SIZE; ++k) {
+            ratio = largest[k] > ratio ? largest[k] : ratio;
+        }
+        const float share = 1.0f - ratio;
+        const float w = share < 0.0f ? 0.0f : (share > 1.0f ? 1.0f : share);
         out[i] = w;
         total += w;
     }

@@ -36,7 +36,15 @@ protected:
                 {"name": "Plane", "blendTree": {"type": "Freeform2D", "parameter": "X", "parameterY": "Y",
                  "children": [{"clip": {"$ref": "Clips/Idle"}, "position": [0, 0]},
                               {"clip": {"$ref": "Clips/Jog"}, "position": [0, 1]},
-                              {"clip": {"$ref": "Clips/Sprint"}, "position": [1, 0]}]}}]}]})");
+                              {"clip": {"$ref": "Clips/Sprint"}, "position": [1, 0]}]}},
+                {"name": "Star", "blendTree": {"type": "Freeform2D", "parameter": "X", "parameterY": "Y",
+                 "children": [{"clip": {"$ref": "Clips/Idle"}, "position": [0, 0]},
+                              {"clip": {"$ref": "Clips/Jog"}, "position": [0, 0.5]},
+                              {"clip": {"$ref": "Clips/Sprint"}, "position": [0, 1]},
+                              {"clip": {"$ref": "Clips/Jog"}, "position": [0, -0.6]},
+                              {"clip": {"$ref": "Clips/Idle"}, "position": [0.6, 0]},
+                              {"clip": {"$ref": "Clips/Sprint"}, "position": [-0.6, 0]},
+                              {"clip": {"$ref": "Clips/Jog"}, "position": [0.6, 0]}]}}]}]})");
         ASSERT_TRUE(controller_) << JoinLines(LogLines());
     }
 
@@ -85,6 +93,60 @@ TEST_F(BlendTreeTest, TwoDimensionsGiveEachChildAllTheWeightAtItsPositionAndSumT
     EXPECT_NEAR(1.0f, Weights(1, 0, 1)[1], 1e-5f);
     EXPECT_NEAR(1.0f, Weights(1, 1, 0)[2], 1e-5f);
     EXPECT_NEAR(1.0f, Weights(1, 0, 0)[0], 1e-5f);
+}
+
+/// The gradient-band weights of one child after another, one edge at a time: what the tree's
+/// weighing (which works on several edges at once) must give to the bit.
+std::vector<float> OneByOne(const Engine::BlendTreeDef& tree, float x, float y) {
+    const std::size_t n = tree.children.size();
+    std::vector<float> w(n, 0.0f);
+    float total = 0.0f;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Engine::Vector2 fromI = Engine::Vector2(x, y) - tree.children[i].position;
+        float least = 1.0f;
+        for (std::size_t j = 0; j < n; ++j) {
+            const Engine::Vector2 edge = tree.children[j].position - tree.children[i].position;
+            const float lengthSq = Engine::Dot(edge, edge);
+            if (j != i && lengthSq > 0.0f) {
+                least = std::min(least, std::clamp(1.0f - Engine::Dot(fromI, edge) / lengthSq, 0.0f, 1.0f));
+            }
+        }
+        w[i] = least;
+        total += least;
+    }
+    float kept = 0.0f;
+    for (float& v : w) {
+        v = v < 0.01f * total ? 0.0f : v;
+        kept += v;
+    }
+    for (float& v : w) {
+        v /= kept;
+    }
+    return w;
+}
+
+TEST_F(BlendTreeTest, TwoDimensionsWeighEachChildAsAgainstEveryOtherAlone) {
+    // Three children (two edges each), and seven around a centre, two of them at one place
+    // (five edges each, and no edge between the two).
+    const Engine::BlendTreeDef* trees[] = {&controller_->Layers()[0].states[1].blendTree,
+                                           &controller_->Layers()[0].states[2].blendTree};
+    for (const Engine::BlendTreeDef* tree : trees) {
+        ASSERT_EQ(Engine::BlendTreeType::Freeform2D, tree->type);
+        std::vector<float> got;
+        for (int i = -12; i <= 12; ++i) {
+            for (int j = -12; j <= 12; ++j) {
+                // Off the grid's round numbers as well, where the shares are least exact.
+                const float x = 0.1f * static_cast<float>(i) + 0.0137f * static_cast<float>(j % 3);
+                const float y = 0.1f * static_cast<float>(j) - 0.0071f * static_cast<float>(i % 4);
+                Engine::Detail::BlendTreeWeights(*tree, x, y, got);
+                const std::vector<float> want = OneByOne(*tree, x, y);
+                ASSERT_EQ(want.size(), got.size());
+                for (std::size_t c = 0; c < want.size(); ++c) {
+                    ASSERT_EQ(want[c], got[c]) << "(" << x << ", " << y << ") child " << c << " of " << want.size();
+                }
+            }
+        }
+    }
 }
 
 TEST_F(BlendTreeTest, ChildrenPlayInStepAndTheStateLastsTheirMeanLength) {
