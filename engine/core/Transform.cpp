@@ -4,6 +4,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 namespace {
@@ -73,10 +75,12 @@ void Transform::Refresh() const {
         worldPosition_ = p->worldPosition_ + Rotate(pr, ps * localPosition_);
         worldRotation_ = glm::normalize(pr * localRotation_);
         worldScale_ = ps * localScale_;
+        chainStamp_ = std::max(stamp_, p->chainStamp_);
     } else {
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
+        chainStamp_ = stamp_;
     }
     dirty_ = false;
 }
@@ -198,6 +202,12 @@ Matrix4 Transform::LocalToWorldMatrix() const {
 }
 
 std::uint64_t Transform::ChangeStamp() const {
+    // A clean transform has seen no write at or above it since it was refreshed (a write marks
+    // everything below dirty), and no pending pose (that too marks its bones dirty): the stamp
+    // it worked out then still holds. The physics asks this of every collider every step.
+    if (!dirty_) {
+        return chainStamp_;
+    }
     // A pending pose above counts as the writes it will make.
     AwaitPose();
     std::uint64_t s = stamp_;

@@ -150,6 +150,8 @@ private:
     PoseSource* poseSource_ = nullptr;
 
     mutable bool dirty_ = true;
+    /// ChangeStamp as of the last Refresh (the largest stamp up the chain then).
+    mutable std::uint64_t chainStamp_ = 0;
     mutable Vector3 worldPosition_{0.0f};
     mutable Quaternion worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Vector3 worldScale_{1.0f};

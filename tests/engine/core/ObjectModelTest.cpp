@@ -308,6 +308,16 @@ TEST_F(ObjectModel, ChangeStampGrowsWhenTheObjectOrAnAncestorMoves) {
     EXPECT_GT(s1, s0);
     child.GetTransform().Position();
     EXPECT_EQ(s1, child.GetTransform().ChangeStamp());
+    // A chain left clean by a read keeps its stamp until a write above it, however far up.
+    auto& grandchild = Make("grandchild", &child);
+    grandchild.GetTransform().Position();
+    const auto s2 = grandchild.GetTransform().ChangeStamp();
+    EXPECT_EQ(s2, grandchild.GetTransform().ChangeStamp());
+    parent.GetTransform().SetPosition({2, 0, 0});
+    const auto s3 = grandchild.GetTransform().ChangeStamp();
+    EXPECT_GT(s3, s2);
+    grandchild.GetTransform().Position();
+    EXPECT_EQ(s3, grandchild.GetTransform().ChangeStamp());
 }
 
 class Listener : public Engine::Component {
