@@ -220,11 +220,12 @@ TEST_F(NullRenderer, AFrameFreesWhatWentWithItsOwnerAndFramesWithNothingGoneFree
     EXPECT_EQ(released + 1, Null().ReleasedCount());
     EXPECT_TRUE(kept) << "a texture whose owner lives stays";
 
-    // An owner gone before its resource was made: nothing is released after it, and still the
-    // next frame frees the resource.
+    // An owner gone before its resource was made, and swept since (its handle went at Destroy,
+    // the object itself lives on until the frame ends): no release comes after the resource,
+    // and still the next frame frees it.
     Object& gone = Make("Gone");
     Engine::Destroy(&gone);
-    Step();
+    (void)RenderTexture::LiveCount(); // sweeps: the owner's release is seen here
     const std::uint64_t before = Null().ReleasedCount();
     const Owned<RenderTexture> orphan = RenderTexture::Create(16, 16, 0, &gone); // nothing reads it
     Step();
