@@ -23,8 +23,14 @@ Owned<RenderTexture> ScreenCapture::CaptureMainCamera(int width, int height, int
 
 bool ScreenCapture::CaptureMainCameraInto(const Owned<RenderTexture>& still) {
     Camera* camera = Camera::Main();
-    if (camera == nullptr || RenderSystem::Active() == nullptr || !still.IsAlive()) {
+    const RenderSystem* render = RenderSystem::Active();
+    if (camera == nullptr || render == nullptr || !still.IsAlive()) {
         return false;
+    }
+    // A renderer that draws no pixels would leave the still as blank as it is: drawing the
+    // scene for it would only walk every renderer (and settle every pose) for nobody to see.
+    if (!render->Draws()) {
+        return true;
     }
     const bool toScreen = camera->TargetsScreen();
     const Owned<RenderTexture> previous = camera->Target();

@@ -1,7 +1,8 @@
 #pragma once
 /// On-demand capture of the main camera into a render target of its own, as the screen
-/// transition's still. Headless, the null renderer records the render and the target keeps
-/// its size, so the transition runs the same way.
+/// transition's still. A renderer that draws no pixels (headless) is not asked to draw it: the
+/// target keeps its size and stays blank, so the transition runs the same way without walking
+/// the scene.
 
 #include "engine/render/Owned.h"
 #include "engine/render/RenderTexture.h"

@@ -126,9 +126,10 @@ TEST_F(Transitions, ASecondTransitionMidFadeDrawsTheStillAgainAndBothComplete) {
     const std::size_t drawn = Backend().Views().size();
     transition.StartTransition(Done());
     EXPECT_EQ(before + 1, Stills()) << "one still";
-    EXPECT_EQ(first, rig.image->GetTexture().AsRenderTexture()) << "drawn again in place";
-    ASSERT_EQ(drawn + 1, Backend().Views().size());
-    EXPECT_TRUE(Backend().Views().back().onDemand);
+    EXPECT_EQ(first, rig.image->GetTexture().AsRenderTexture()) << "taken again in place";
+    // A renderer that draws no pixels is not asked for the view: nobody could see it, and
+    // gathering the scene would settle every pose for nothing.
+    EXPECT_EQ(drawn, Backend().Views().size());
     Step();
     EXPECT_GT(group.Alpha(), 0.9f) << "the newer fade writes last";
     RunFor(1.0);
@@ -160,11 +161,12 @@ TEST_F(Transitions, APreparedStillIsTakenUnseenAndServesTheNextTransition) {
     transition.StartTransition(Done());
     EXPECT_EQ(prepared, transition.CurrentStill().Get());
     EXPECT_GT(group.Alpha(), 0.95f);
-    // Mid-fade the still on show is left alone.
+    // Mid-fade the still on show is left alone, even where a capture would need a new one.
     RunFor(0.25);
-    const std::size_t drawn = Backend().Views().size();
+    render_->SetScreenSize(800, 600);
     transition.PrepareStill();
-    EXPECT_EQ(drawn, Backend().Views().size());
+    EXPECT_EQ(prepared, transition.CurrentStill().Get());
+    EXPECT_EQ(prepared, rig.image->GetTexture().AsRenderTexture());
 }
 
 TEST_F(Transitions, ReleasesItsStillWhenDestroyed) {
