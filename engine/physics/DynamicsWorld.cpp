@@ -4,6 +4,7 @@
 #include "engine/physics/ContactSolver.h"
 #include "engine/physics/Simulation.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -31,7 +32,68 @@ bool SameStep(const btVector3& v, const btVector3& w, const btVector3& origin) {
     return true;
 }
 
+BodyRecord* RecordOf(const btCollisionObject& o) {
+    auto* owner = static_cast<ProxyOwner*>(o.getUserPointer());
+    return owner != nullptr && owner->isBody ? static_cast<BodyRecord*>(owner) : nullptr;
+}
+
 } // namespace
+
+void DynamicsWorld::ObjectBounds(const btCollisionObject& o, btVector3& min, btVector3& max) const {
+    const btCollisionShape& shape = *o.getCollisionShape();
+    shape.getAabb(o.getWorldTransform(), min, max);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    min -= threshold;
+    max += threshold;
+    if (getDispatchInfo().m_useContinuous && o.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+        !o.isStaticOrKinematicObject() && !SameBits(o.getInterpolationWorldTransform(), o.getWorldTransform())) {
+        btVector3 min2;
+        btVector3 max2;
+        shape.getAabb(o.getInterpolationWorldTransform(), min2, max2);
+        min2 -= threshold;
+        max2 += threshold;
+        min.setMin(min2);
+        max.setMax(max2);
+    }
+}
+
+void DynamicsWorld::SetObjectBounds(btCollisionObject& o, const btVector3& min, const btVector3& max) {
+    const btScalar dx = max.x() - min.x();
+    const btScalar dy = max.y() - min.y();
+    const btScalar dz = max.z() - min.z();
+    if (o.isStaticObject() || dx * dx + dy * dy + dz * dz < btScalar(1e12)) {
+        getBroadphase()->setAabb(o.getBroadphaseHandle(), min, max, getDispatcher());
+    } else {
+        // Bullet takes a body of runaway size out of the simulation (and says why).
+        updateSingleAabb(&o);
+    }
+}
+
+void DynamicsWorld::updateActivationState(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        if (m_nonStaticRigidBodies[i]->getActivationState() != DISABLE_DEACTIVATION) {
+            btDiscreteDynamicsWorld::updateActivationState(timeStep);
+            return;
+        }
+    }
+}
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) {
+            body->saveKinematicState(timeStep);
+        }
+    }
+}
+
+void DynamicsWorld::SolveByIslands(btContactSolverInfo& solverInfo) {
+    if (islandsDue_) {
+        islandsDue_ = false;
+        btDiscreteDynamicsWorld::calculateSimulationIslands();
+    }
+    btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+}
 
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     predicted_.resizeNoInitialize(m_nonStaticRigidBodies.size());
@@ -45,7 +107,25 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
         if (body.getLinearDamping() != 0 || body.getAngularDamping() != 0) {
             body.applyDamping(timeStep);
         }
-        body.predictIntegratedTransform(timeStep, body.getInterpolationWorldTransform());
+        btTransform& prediction = body.getInterpolationWorldTransform();
+        BodyRecord* record = RecordOf(body);
+        const btVector3& spin = body.getAngularVelocity();
+        if (record != nullptr && spin.isZero()) {
+            // Without a turn the predicted orientation depends on the orientation alone, and
+            // the position is the one Bullet works out, to the bit.
+            PredictedTurn& turn = record->turn;
+            const btMatrix3x3& basis = body.getWorldTransform().getBasis();
+            if (turn.valid && turn.step == timeStep && SameBits(turn.angularVelocity, spin) &&
+                SameBits(turn.basis, basis)) {
+                prediction.setOrigin(body.getWorldTransform().getOrigin() + body.getLinearVelocity() * timeStep);
+                prediction.setBasis(turn.predicted);
+            } else {
+                body.predictIntegratedTransform(timeStep, prediction);
+                turn = PredictedTurn{basis, spin, timeStep, prediction.getBasis(), true};
+            }
+        } else {
+            body.predictIntegratedTransform(timeStep, prediction);
+        }
         predicted_[i] = Predicted{body.getWorldTransform(), body.getLinearVelocity(), body.getAngularVelocity()};
     }
 }
@@ -110,7 +190,7 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
     // and with one such manifold at most (most steps: the ball on the ground, or none) there is
     // no order to keep: the group is handed over as it stands, without the islands.
     if (getNumConstraints() != 0) {
-        btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+        SolveByIslands(solverInfo);
         return;
     }
     solverBodies_.resizeNoInitialize(0);
@@ -121,7 +201,7 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
         }
         // A sleeping island is left out of the group: Bullet's own path knows which.
         if (!body->isActive()) {
-            btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+            SolveByIslands(solverInfo);
             return;
         }
         solverBodies_.push_back(body);
@@ -138,7 +218,7 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
             continue;
         }
         if (ManifoldPushes(*m) && ++pushing > 1) {
-            btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+            SolveByIslands(solverInfo);
             return;
         }
         solverManifolds_.push_back(m);

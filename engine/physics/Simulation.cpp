@@ -181,12 +181,6 @@ void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& min, const b
     to = p;
 }
 
-bool SameBits(const btVector3& a, const btVector3& b) {
-    return std::bit_cast<std::uint32_t>(a.x()) == std::bit_cast<std::uint32_t>(b.x()) &&
-           std::bit_cast<std::uint32_t>(a.y()) == std::bit_cast<std::uint32_t>(b.y()) &&
-           std::bit_cast<std::uint32_t>(a.z()) == std::bit_cast<std::uint32_t>(b.z());
-}
-
 // Construction ------------------------------------------------------------------------------------
 
 Simulation::Simulation(World& owner) : owner_(owner) {
@@ -699,42 +693,8 @@ void Simulation::PlaceBodyFromObject(BodyRecord& body) {
     if (body.rigid->isInWorld()) {
         btVector3 min;
         btVector3 max;
-        BulletBounds(*body.rigid, min, max);
-        SetBounds(*body.rigid, min, max);
-    }
-}
-
-// Bullet's updateSingleAabb in two halves, so a caller can compare the bounds first. The
-// shape's bounds at the pose, grown by the contact threshold, and for a moving body joined
-// with those at its interpolation pose; when both poses are the same bits, that second half
-// would give the same bounds and is skipped.
-void Simulation::BulletBounds(const btCollisionObject& o, btVector3& min, btVector3& max) const {
-    const btCollisionShape& shape = *o.getCollisionShape();
-    shape.getAabb(o.getWorldTransform(), min, max);
-    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    min -= threshold;
-    max += threshold;
-    if (world_->getDispatchInfo().m_useContinuous && o.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
-        !o.isStaticOrKinematicObject() && !SameBits(o.getInterpolationWorldTransform(), o.getWorldTransform())) {
-        btVector3 min2;
-        btVector3 max2;
-        shape.getAabb(o.getInterpolationWorldTransform(), min2, max2);
-        min2 -= threshold;
-        max2 += threshold;
-        min.setMin(min2);
-        max.setMax(max2);
-    }
-}
-
-void Simulation::SetBounds(btCollisionObject& o, const btVector3& min, const btVector3& max) {
-    const btScalar dx = max.x() - min.x();
-    const btScalar dy = max.y() - min.y();
-    const btScalar dz = max.z() - min.z();
-    if (o.isStaticObject() || dx * dx + dy * dy + dz * dz < btScalar(1e12)) {
-        broadphase_->setAabb(o.getBroadphaseHandle(), min, max, dispatcher_.get());
-    } else {
-        // Bullet takes a body of runaway size out of the simulation (and says why).
-        world_->updateSingleAabb(&o);
+        world_->ObjectBounds(*body.rigid, min, max);
+        world_->SetObjectBounds(*body.rigid, min, max);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "engine/physics/World.h"
 
 #include <btBulletDynamicsCommon.h>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -51,14 +52,29 @@ inline Quaternion FromBt(const btQuaternion& q) {
 
 struct BodyRecord;
 
-/// Whether two vectors or poses are the same bits (padding aside).
-bool SameBits(const btVector3& a, const btVector3& b);
-inline bool SameBits(const btTransform& a, const btTransform& b) {
-    const btMatrix3x3& p = a.getBasis();
-    const btMatrix3x3& q = b.getBasis();
-    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(p[0], q[0]) && SameBits(p[1], q[1]) &&
-           SameBits(p[2], q[2]);
+/// Whether two vectors, bases or poses are the same bits (padding aside).
+inline bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::bit_cast<std::uint32_t>(a.x()) == std::bit_cast<std::uint32_t>(b.x()) &&
+           std::bit_cast<std::uint32_t>(a.y()) == std::bit_cast<std::uint32_t>(b.y()) &&
+           std::bit_cast<std::uint32_t>(a.z()) == std::bit_cast<std::uint32_t>(b.z());
 }
+inline bool SameBits(const btMatrix3x3& p, const btMatrix3x3& q) {
+    return SameBits(p[0], q[0]) && SameBits(p[1], q[1]) && SameBits(p[2], q[2]);
+}
+inline bool SameBits(const btTransform& a, const btTransform& b) {
+    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis(), b.getBasis());
+}
+
+/// The orientation Bullet predicts from a body's orientation when it does not turn (a zero
+/// angular velocity, the sign of each zero kept): the same every step the body keeps its
+/// orientation, though not the same bits as the one it starts from.
+struct PredictedTurn {
+    btMatrix3x3 basis;
+    btVector3 angularVelocity;
+    btScalar step = 0;
+    btMatrix3x3 predicted;
+    bool valid = false;
+};
 
 /// Below this approach speed (m/s) nothing bounces: a resting body approaches at g·dt each
 /// step (0.2 m/s at 9.81).
@@ -124,6 +140,7 @@ struct BodyRecord : ProxyOwner {
     /// Radius of the largest sphere inside every shape: the body can move that far in one step
     /// without passing through anything unseen.
     float innerRadius = 0.0f;
+    PredictedTurn turn;
     // Per step.
     btVector3 startOrigin{0, 0, 0};
     btMatrix3x3 startBasis = btMatrix3x3::getIdentity();
@@ -235,15 +252,37 @@ public:
     /// Predictive manifolds live until the next step; drop them when a body leaves.
     void DropPredictiveContacts() { releasePredictiveContacts(); }
 
+    /// Bullet's updateSingleAabb in two halves, so a caller can compare the bounds first: the
+    /// shape's bounds at the pose, grown by the contact threshold, and for a moving body joined
+    /// with those at its interpolation pose (skipped when both poses are the same bits, which
+    /// would give the same bounds).
+    void ObjectBounds(const btCollisionObject& o, btVector3& min, btVector3& max) const;
+    /// Gives the broad phase those bounds, as updateSingleAabb does.
+    void SetObjectBounds(btCollisionObject& o, const btVector3& min, const btVector3& max);
+
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
     void createPredictiveContacts(btScalar timeStep) override;
     void integrateTransforms(btScalar timeStep) override;
     void solveConstraints(btContactSolverInfo& solverInfo) override;
+    /// Bullet's islands serve only its own solver path and the sleeping of bodies, which never
+    /// sleep here: they are worked out when that path runs (nothing between this call and the
+    /// solver reads them).
+    void calculateSimulationIslands() override { islandsDue_ = true; }
+    /// Every body is built never to sleep (and the statics never wake): Bullet's pass changes
+    /// nothing then.
+    void updateActivationState(btScalar timeStep) override;
+    /// Only bodies carry a kinematic state: Bullet's walk of every collision object for them,
+    /// over the bodies alone (each one's state is its own, so the order cannot tell).
+    void saveKinematicState(btScalar timeStep) override;
+    /// No body has a motion state: there is nothing to hand one.
+    void synchronizeMotionStates() override {}
 
 private:
+    /// Bullet's solver path, with the islands it reads.
+    void SolveByIslands(btContactSolverInfo& solverInfo);
 
-private:
+    bool islandsDue_ = false;
     btAlignedObjectArray<btCollisionObject*> solverBodies_;
     btAlignedObjectArray<btPersistentManifold*> solverManifolds_;
     /// What a body's prediction was made from, by its place in m_nonStaticRigidBodies.
@@ -326,9 +365,6 @@ private:
     void SyncStatic(ColliderRecord& record);
     void PlaceBodyFromObject(BodyRecord& body);
     void PlaceOwnObject(ColliderRecord& record);
-    /// The bounds Bullet's updateSingleAabb gives `o`, computed the same way; and setting them.
-    void BulletBounds(const btCollisionObject& o, btVector3& min, btVector3& max) const;
-    void SetBounds(btCollisionObject& o, const btVector3& min, const btVector3& max);
     void WriteBackBodies();
     void UpdateMovedBounds();
     void FixCappedRotations(float dt);

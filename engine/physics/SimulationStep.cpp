@@ -464,10 +464,10 @@ void Simulation::UpdateMovedBounds() {
         }
         btVector3 min;
         btVector3 max;
-        BulletBounds(*o, min, max);
+        world_->ObjectBounds(*o, min, max);
         const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         if (!SameBits(min, proxy->m_aabbMin) || !SameBits(max, proxy->m_aabbMax)) {
-            SetBounds(*o, min, max);
+            world_->SetObjectBounds(*o, min, max);
         }
     }
 }
