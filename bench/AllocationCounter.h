@@ -48,6 +48,8 @@ public:
     struct Stack {
         std::uint64_t hash;
         std::uint64_t count;
+        std::size_t smallest; // bytes asked for, over the stack's allocations
+        std::size_t largest;
         int depth;
         void* frames[DEPTH];
     };
@@ -69,7 +71,7 @@ public:
     bool Enabled() const { return enabled_; }
     void SetRecording(bool on) { recording_.store(on && enabled_, std::memory_order_relaxed); }
 
-    void Record() {
+    void Record(std::size_t size) {
         if (!recording_.load(std::memory_order_relaxed) || insideRecord_) {
             return;
         }
@@ -78,7 +80,7 @@ public:
         // The allocator's own frames are dropped when the stacks are printed.
         const int n = backtrace(frames, DEPTH);
         if (n > 0) {
-            Insert(frames, n);
+            Insert(frames, n, size);
         }
         insideRecord_ = false;
     }
@@ -93,7 +95,7 @@ public:
     }
 
 private:
-    void Insert(void* const* frames, int n) {
+    void Insert(void* const* frames, int n, std::size_t size) {
         std::uint64_t h = 1469598103934665603ull;
         for (int i = 0; i < n; ++i) {
             h = (h ^ reinterpret_cast<std::uintptr_t>(frames[i])) * 1099511628211ull;
@@ -107,11 +109,15 @@ private:
                 s.depth = n;
                 std::memcpy(s.frames, frames, sizeof(void*) * static_cast<std::size_t>(n));
                 s.count = 1;
+                s.smallest = size;
+                s.largest = size;
                 lock_.clear(std::memory_order_release);
                 return;
             }
             if (s.hash == h && s.depth == n && std::memcmp(s.frames, frames, sizeof(void*) * static_cast<std::size_t>(n)) == 0) {
                 ++s.count;
+                s.smallest = std::min(s.smallest, size);
+                s.largest = std::max(s.largest, size);
                 lock_.clear(std::memory_order_release);
                 return;
             }
@@ -130,7 +136,7 @@ private:
 
 inline void* CountedAllocate(std::size_t size) {
     allocationCount.fetch_add(1, std::memory_order_relaxed);
-    AllocationSites::Instance().Record();
+    AllocationSites::Instance().Record(size);
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
         return p;
     }
@@ -139,7 +145,7 @@ inline void* CountedAllocate(std::size_t size) {
 
 inline void* CountedAllocateAligned(std::size_t size, std::align_val_t align) {
     allocationCount.fetch_add(1, std::memory_order_relaxed);
-    AllocationSites::Instance().Record();
+    AllocationSites::Instance().Record(size);
     const std::size_t a = static_cast<std::size_t>(align);
     const std::size_t rounded = (size + a - 1) / a * a;
     if (void* p = std::aligned_alloc(a, rounded == 0 ? a : rounded)) {
@@ -152,7 +158,7 @@ inline void* CountedAllocateAligned(std::size_t size, std::align_val_t align) {
 /// it); its frees need nothing but free().
 inline void* CountedBulletAllocate(std::size_t size) {
     allocationCount.fetch_add(1, std::memory_order_relaxed);
-    AllocationSites::Instance().Record();
+    AllocationSites::Instance().Record(size);
     return std::malloc(size == 0 ? 1 : size);
 }
 
@@ -292,6 +298,8 @@ inline void PrintAllocationSites(std::size_t top, std::uint64_t frames) {
 
     struct Site {
         std::uint64_t count = 0;
+        std::size_t smallest = SIZE_MAX;
+        std::size_t largest = 0;
         std::string function;
         std::string via;
         std::map<std::string, std::uint64_t> callers;
@@ -326,6 +334,15 @@ inline void PrintAllocationSites(std::size_t top, std::uint64_t frames) {
         if (at < chain.size()) {
             key = Detail::ProjectPath(chain[at]->location);
             function = chain[at]->function;
+            // A project allocation hook a library calls (its pool ran dry): the library
+            // function that asked names the site, or every such miss would read as one.
+            if (via.empty() && at + 1 < chain.size() && Detail::ProjectPath(chain[at + 1]->location).empty() &&
+                chain[at + 1]->function != "??") {
+                key += " for " + Detail::Shortened(chain[at + 1]->function, 70);
+            } else if (via.empty() && at + 2 < chain.size() && chain[at + 1]->function == "??" &&
+                       Detail::ProjectPath(chain[at + 2]->location).empty()) {
+                key += " for " + Detail::Shortened(chain[at + 2]->function, 70);
+            }
             int shown = 0;
             for (std::size_t i = at + 1; i < chain.size() && shown < 3; ++i) {
                 const std::string path = Detail::ProjectPath(chain[i]->location);
@@ -337,6 +354,8 @@ inline void PrintAllocationSites(std::size_t top, std::uint64_t frames) {
         }
         Site& site = bySite[key];
         site.count += s.count;
+        site.smallest = std::min(site.smallest, s.smallest);
+        site.largest = std::max(site.largest, s.largest);
         site.function = function;
         if (site.via.empty() || via.size() < site.via.size()) {
             site.via = via;
@@ -359,8 +378,14 @@ inline void PrintAllocationSites(std::size_t top, std::uint64_t frames) {
         std::printf("%10llu %10.3f  %s  %s\n", static_cast<unsigned long long>(site.count),
                     static_cast<double>(site.count) / n, sorted[i].first.c_str(),
                     Detail::Shortened(site.function, 90).c_str());
-        if (!site.via.empty()) {
-            std::printf("%23s via %s\n", "", Detail::Shortened(site.via, 110).c_str());
+        std::string sizes = std::to_string(site.smallest);
+        if (site.largest != site.smallest) {
+            sizes += "-" + std::to_string(site.largest);
+        }
+        if (site.via.empty()) {
+            std::printf("%23s %s bytes\n", "", sizes.c_str());
+        } else {
+            std::printf("%23s via %s, %s bytes\n", "", Detail::Shortened(site.via, 110).c_str(), sizes.c_str());
         }
         std::vector<std::pair<std::string, std::uint64_t>> callers(site.callers.begin(), site.callers.end());
         std::sort(callers.begin(), callers.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
@@ -420,12 +445,12 @@ void* operator new[](std::size_t size) {
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     Bench::allocationCount.fetch_add(1, std::memory_order_relaxed);
-    Bench::AllocationSites::Instance().Record();
+    Bench::AllocationSites::Instance().Record(size);
     return std::malloc(size == 0 ? 1 : size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     Bench::allocationCount.fetch_add(1, std::memory_order_relaxed);
-    Bench::AllocationSites::Instance().Record();
+    Bench::AllocationSites::Instance().Record(size);
     return std::malloc(size == 0 ? 1 : size);
 }
 void* operator new(std::size_t size, std::align_val_t align) {
