@@ -178,8 +178,8 @@ public:
     PlayerBase* PassingTarget = nullptr;
     PlayerBase* MarkingTarget = nullptr;
     /// Teammates sent chasing unconditionally once this player's pending kick leaves the foot
-    /// (a corner's attackers); emptied with the kick.
-    std::vector<PlayerBase*> chasersAfterKick;
+    /// (a corner's attackers); emptied with the kick. At most the side's other players.
+    std::vector<PlayerBase*> chasersAfterKick = Engine::Reserved<PlayerBase*>(Data::TeamFormation::PLAYER_COUNT);
     /// The marker who would catch this carrier first; cleared at the end of every upkeep.
     PlayerBase* chaserTarget = nullptr;
     /// This player's last chase distance (the chaser election's measure) and what it was

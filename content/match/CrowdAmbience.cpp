@@ -71,6 +71,9 @@ void CrowdAmbience::OnUpdate() {
         return;
     }
     Engine::Audio::AudioSource* murmur = Murmur();
+    // The shouts' source is made with the murmur's, before play, so that the first swell or
+    // cheer in play makes no object.
+    (void)Shouts();
     if (!murmur->IsPlaying()) {
         murmur->SetClip(audioManager->GetClip(MURMUR));
         murmur->SetVolume(MurmurVolume());

@@ -64,12 +64,29 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
+/// Goals a match may bring before the list of them grows.
+constexpr std::size_t GOAL_ROOM = 32;
+/// Sounds a match journals: some two hundred, so four times that is room enough.
+constexpr std::size_t SOUND_ROOM = 1024;
+
 /// Hears the goals and the final whistle of the match.
 class Reporter : public Engine::Component {
 public:
     HeadlessMatchResult* result = nullptr;
     const std::function<void(const std::string&)>* onLine = nullptr;
     bool finalWhistle = false;
+
+    Reporter() { goals_.reserve(GOAL_ROOM); }
+
+    /// The goals heard, into the result: the scorers' names are copied once the match is over,
+    /// as a copy in play would take heap memory for every longer name.
+    void WriteGoals() {
+        result->goals.reserve(result->goals.size() + goals_.size());
+        for (const HeardGoal& g : goals_) {
+            result->goals.push_back(HeadlessMatchGoal{g.minute, g.away, ScorerName(g.scorer)});
+        }
+        goals_.clear();
+    }
 
 protected:
     void OnEnable() override {
@@ -86,17 +103,24 @@ private:
         if (e == nullptr) {
             return;
         }
-        HeadlessMatchGoal goal;
-        goal.minute = e->Minute;
-        goal.away = e->Side;
-        goal.scorer = e->Scorer ? e->Scorer->Name : std::string("unknown");
-        result->goals.push_back(goal);
+        goals_.push_back(HeardGoal{e->Minute, e->Side, e->Scorer});
         if (*onLine) {
-            (*onLine)(Engine::Format("GOAL {0}' {1}: {2}", goal.minute,
-                                     goal.away ? result->away : result->home, goal.scorer));
+            (*onLine)(Engine::Format("GOAL {0}' {1}: {2}", e->Minute, e->Side ? result->away : result->home,
+                                     ScorerName(e->Scorer)));
         }
     }
     void OnFinalWhistle(const MatchEngine::Events::FinalWhistleEvent*) { finalWhistle = true; }
+
+    static std::string ScorerName(const std::shared_ptr<Database::PlayerEntry>& scorer) {
+        return scorer ? scorer->Name : std::string("unknown");
+    }
+
+    struct HeardGoal {
+        int minute;
+        bool away;
+        std::shared_ptr<Database::PlayerEntry> scorer;
+    };
+    std::vector<HeardGoal> goals_;
 };
 
 /// Whether every player's and the ball's position and velocity are numbers: one bad value
@@ -279,6 +303,7 @@ HeadlessMatchResult HeadlessMatch::Play(const HeadlessMatchOptions& options,
     }
     // The null mixer: silent, but every play is journalled on the virtual clock.
     std::unique_ptr<Engine::Audio::AudioSystem> audio = Engine::Audio::AudioSystem::Create(world);
+    audio->ReserveRecords(SOUND_ROOM);
 
     RegisterContentScenes();
     auto load = world.LoadSceneAsync(StadiumSceneName(options.dayTime));
@@ -372,6 +397,7 @@ HeadlessMatchResult HeadlessMatch::Play(const HeadlessMatchOptions& options,
         }
     }
 
+    reporter.WriteGoals();
     result.minutes = manager->minutes();
     result.homeGoals = manager->homeTeamScore;
     result.awayGoals = manager->awayTeamScore;

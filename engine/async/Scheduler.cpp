@@ -17,6 +17,9 @@ namespace {
 // Frame steps summed in floating point land a hair below a due time that is a whole number of
 // frames away; a wait due "at 0.5 s" must resume on the frame that reaches 0.5 s.
 constexpr double TIME_EPSILON = 1e-7;
+/// Routines a world runs at once: a match holds fewer than ten. Their records are made up
+/// front, so that starting one in play allocates nothing; more are made when needed.
+constexpr std::size_t ROUTINE_ROOM = 32;
 } // namespace
 
 struct Scheduler::RoutineRecord {
@@ -45,7 +48,13 @@ struct Scheduler::TaskWait {
     CancellationToken token;
 };
 
-Scheduler::Scheduler(const Clock& clock) : clock_(clock) {}
+Scheduler::Scheduler(const Clock& clock) : clock_(clock) {
+    routines_.reserve(ROUTINE_ROOM);
+    spareRoutines_.reserve(ROUTINE_ROOM);
+    for (std::size_t i = 0; i < ROUTINE_ROOM; ++i) {
+        spareRoutines_.push_back(std::make_unique<RoutineRecord>());
+    }
+}
 
 Scheduler::~Scheduler() {
     Shutdown();

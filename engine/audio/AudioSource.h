@@ -12,6 +12,7 @@
 #include "engine/audio/VoiceMixer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/InlineVector.h"
 #include "engine/core/MathTypes.h"
 
 #include <vector>
@@ -87,7 +88,9 @@ private:
         VoiceId id;
         float gain;
     };
-    std::vector<OneShot> oneShots_;
+    // A source rarely has more than a few one-shots sounding at once: kept inside it, so that
+    // playing one in a match takes no heap memory.
+    Engine::InlineVector<OneShot, 4> oneShots_;
 };
 
 } // namespace Engine::Audio

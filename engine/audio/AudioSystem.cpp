@@ -48,6 +48,9 @@ AudioSystem::AudioSystem(Key, World& world, const AudioSystemOptions& options)
     parameters_[MASTER_VOLUME] = 0.0f;
     parameters_[MUSIC_VOLUME] = 0.0f;
     parameters_[SFX_VOLUME] = 0.0f;
+    // A source is listed while it sounds, and each sounding source holds a voice.
+    sources_.reserve(VoiceMixer::VOICE_COUNT);
+    upkeepScratch_.reserve(VoiceMixer::VOICE_COUNT);
     lastRealTime_ = world_.GetClock().RealTime();
     previousActive_ = ActiveSlot();
     ActiveSlot() = this;

@@ -19,6 +19,7 @@
 #include "engine/core/MathTypes.h"
 
 #include <array>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -111,6 +112,9 @@ public:
     void SetRecording(bool record) { record_ = record; }
     const std::vector<AudioRecord>& Records() const { return records_; }
     void ClearRecords() { records_.clear(); }
+    /// Room for `count` records, for a caller that knows how many a run makes (a whole match
+    /// journalled headless), so that recording in play allocates nothing; more still fit.
+    void ReserveRecords(std::size_t count) { records_.reserve(count); }
     void Record(AudioRecord record);
 
     /// The late step of the frame (phase 7); the world calls it.

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/StableSort.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletMemory.h"
 #include "engine/physics/CapsuleBoxAlgorithm.h"
@@ -16,6 +17,12 @@
 namespace Engine::Physics::Detail {
 
 namespace {
+
+/// Touching pairs and their points in the busiest step of a match (a dozen pairs and some
+/// thirty points), with room to spare: the step's contact lists are made this large up front,
+/// so that gathering them in play allocates nothing. A busier step grows them.
+constexpr std::size_t CONTACT_ROOM = 64;
+constexpr std::size_t POINT_ROOM = 256;
 
 const PhysicMaterial& MaterialOf(const btCollisionObject* object, int childIndex) {
     const ColliderRecord* r = Simulation::ColliderOf(object, childIndex);
@@ -226,6 +233,11 @@ Simulation::Simulation(World& owner) : owner_(owner) {
     // A resting body approaches at g·dt each step (0.2 m/s at 9.81); below this it never bounces.
     info.m_restitutionVelocityThreshold = RESTITUTION_THRESHOLD;
     layerMatrixVersion_ = LayerMatrixVersion();
+    contacts_.reserve(CONTACT_ROOM);
+    previousContacts_.reserve(CONTACT_ROOM);
+    points_.reserve(POINT_ROOM);
+    pointScratch_.reserve(POINT_ROOM);
+    Engine::ReserveStableSort<PointScratch>(POINT_ROOM);
 }
 
 Simulation::~Simulation() {

@@ -7,6 +7,7 @@
 #include "engine/core/MathTypes.h"
 #include "engine/render/RenderBackend.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +37,12 @@ public:
         int width = 0;
         int height = 0;
     };
+
+    /// A headless match draws a view at each restart's capture, a few dozen a match: room for
+    /// them up front, so that recording one in play allocates nothing (more still fit).
+    static constexpr std::size_t VIEW_ROOM = 256;
+
+    NullRenderBackend() { views_.reserve(VIEW_ROOM); }
 
     bool Draws() const override { return false; }
     const char* Name() const override { return "null"; }

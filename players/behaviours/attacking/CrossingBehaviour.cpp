@@ -10,22 +10,23 @@
 
 namespace Halvex::MatchEngine::Players::Behaviours {
 
+namespace {
+
+using Point = Shared::Curve::Point;
+// Made with the program rather than at their first read, which comes in play.
+const Shared::Curve BACKWARDS_CURVE({Point(0.0f, 0.0f), Point(0.85f, 0.0f), Point(0.9f, 5.0f), Point(0.93f, 12.0f),
+                                     Point(0.96f, 15.0f), Point(1.0f, 20.0f)});
+const Engine::KeyframeCurve CROSS_CHANCE_CURVE = Engine::KeyframeCurve::FromPoints(
+    {{0.0f, 0.0f}, {0.5f, 0.5f}, {0.7f, 1.0f}, {0.8f, 10.0f}, {0.9f, 30.0f}, {0.95f, 60.0f}, {1.0f, 90.0f}});
+
+} // namespace
+
 const Shared::Curve& CrossingBehaviour::MAX_BACKWARDS_DIFF() {
-    using Point = Shared::Curve::Point;
-    static const Shared::Curve curve({Point(0.0f, 0.0f), Point(0.85f, 0.0f), Point(0.9f, 5.0f),
-                                      Point(0.93f, 12.0f), Point(0.96f, 15.0f), Point(1.0f, 20.0f)});
-    return curve;
+    return BACKWARDS_CURVE;
 }
 
 const Engine::KeyframeCurve& CrossingBehaviour::CROSS_CHANCE_BY_BALL_PROGRESS() {
-    static const Engine::KeyframeCurve curve = Engine::KeyframeCurve::FromPoints({{0.0f, 0.0f},
-                                                                                  {0.5f, 0.5f},
-                                                                                  {0.7f, 1.0f},
-                                                                                  {0.8f, 10.0f},
-                                                                                  {0.9f, 30.0f},
-                                                                                  {0.95f, 60.0f},
-                                                                                  {1.0f, 90.0f}});
-    return curve;
+    return CROSS_CHANCE_CURVE;
 }
 
 CrossingBehaviour::CrossingBehaviour(const CrossingArguments& arguments)

@@ -48,16 +48,18 @@ float SideBallProgress(const PlayerBase& player) {
     return player.team != nullptr ? player.team->BallProgress : 0.0f;
 }
 
+// Made with the program rather than at their first read, which comes in play.
+const Engine::KeyframeCurve DISTANCE_CURVE{{0.0f, 7.0f}, {0.25f, 3.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}};
+const Engine::KeyframeCurve CAUTION_CURVE{{0.0f, 0.05f}, {0.4f, 0.09f}, {0.6f, 0.06f}, {1.0f, 0.03f}};
+
 } // namespace
 
 const Engine::KeyframeCurve& BallChasingBehaviour::DISTANCE_TO_EACHOTHER_SUBTRACT_BY_BALLPROGRESS() {
-    static const Engine::KeyframeCurve curve{{0.0f, 7.0f}, {0.25f, 3.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}};
-    return curve;
+    return DISTANCE_CURVE;
 }
 
 const Engine::KeyframeCurve& BallChasingBehaviour::CAUTION_CURVE_FIELD_PROGRESS() {
-    static const Engine::KeyframeCurve curve{{0.0f, 0.05f}, {0.4f, 0.09f}, {0.6f, 0.06f}, {1.0f, 0.03f}};
-    return curve;
+    return CAUTION_CURVE;
 }
 
 namespace {
