@@ -559,6 +559,9 @@ void Animator::Advance(float seconds) {
     if (!bound_) {
         Bind();
     }
+    if (AdvanceAtRest(step)) {
+        return;
+    }
     // Handlers may swap the controller; its states stay alive until this step ends.
     const std::shared_ptr<const AnimatorController> keep = controller_;
 
@@ -637,6 +640,32 @@ void Animator::Advance(float seconds) {
     }
     // Event handlers and property setters run game code, which may add or remove receivers.
     RunIK(!windows.empty() || properties);
+}
+
+bool Animator::AdvanceAtRest(float step) {
+    // Half the animators of a match are the players' labels, hidden nearly all the time: their
+    // step is this, a few tests instead of the whole step's machinery. No event, transition, IK
+    // or pose can come of it, and the properties are those of the last step: what the whole step
+    // would do, to the bit.
+    if (advancing_ || ikPass_ || bonesBound_ || (!rest_.empty() && !propertiesHeld_) ||
+        poseLayerWeights_.size() != layers_.size()) {
+        return false;
+    }
+    for (std::size_t l = 0; l < layers_.size(); ++l) {
+        const float w = l == 0 ? 1.0f : layers_[l].weight;
+        if (std::bit_cast<std::uint32_t>(w) != std::bit_cast<std::uint32_t>(poseLayerWeights_[l]) ||
+            !layers_[l].AtRest(parameters_, w > 0.0f)) {
+            return false;
+        }
+    }
+    for (Detail::AnimatorLayerPlayer& layer : layers_) {
+        layer.AdvanceAtRest(step, parameters_);
+    }
+    if (!rest_.empty()) {
+        // Written again: game code may have changed an animated property since.
+        properties_.Apply(scratch_.values);
+    }
+    return true;
 }
 
 void Animator::WriteProperties(PropertyValues& values, bool outermost, bool weightsKept) {

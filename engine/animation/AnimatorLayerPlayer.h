@@ -133,6 +133,18 @@ public:
         return transition_ == nullptr && !frozenSource_ && stillState_ >= 0 && stillState_ == current_.state;
     }
 
+    /// The layer's step would only move its time on: it plays alone a state that fires no event
+    /// and waits for no exit time, ChooseTransition found nothing with `parameters` as they are
+    /// now, and (when `weighed`) its properties hold still. Then AdvanceAtRest is its whole step.
+    bool AtRest(const AnimatorParameterValues& parameters, bool weighed) const {
+        return transition_ == nullptr && !frozenSource_ && current_.state >= 0 &&
+               deferrable_[static_cast<std::size_t>(current_.state)] && (!weighed || stillState_ == current_.state) &&
+               noChoice_.parameters == &parameters && noChoice_.version == parameters.ConditionVersion() &&
+               noChoice_.current == current_.state && noChoice_.next == -1 && noChoice_.transition == nullptr;
+    }
+    /// Advance of a layer AtRest: its time moves on for its first reader.
+    void AdvanceAtRest(float seconds, const AnimatorParameterValues& parameters) { Defer(seconds, parameters); }
+
     /// Jumps to `state` at `normalizedTime`, ending any cross-fade.
     void Play(int state, float normalizedTime);
     /// The property channels or their rest values were bound again: the next Sample works out
