@@ -654,7 +654,7 @@ bool Animator::AdvanceAtRest(float step) {
     for (std::size_t l = 0; l < layers_.size(); ++l) {
         const float w = l == 0 ? 1.0f : layers_[l].weight;
         if (std::bit_cast<std::uint32_t>(w) != std::bit_cast<std::uint32_t>(poseLayerWeights_[l]) ||
-            !layers_[l].AtRest(parameters_, w > 0.0f)) {
+            !layers_[l].AtRest(parameters_)) {
             return false;
         }
     }

@@ -133,12 +133,13 @@ public:
         return transition_ == nullptr && !frozenSource_ && stillState_ >= 0 && stillState_ == current_.state;
     }
 
-    /// The layer's step would only move its time on: it plays alone a state that fires no event
-    /// and waits for no exit time, ChooseTransition found nothing with `parameters` as they are
-    /// now, and (when `weighed`) its properties hold still. Then AdvanceAtRest is its whole step.
-    bool AtRest(const AnimatorParameterValues& parameters, bool weighed) const {
+    /// The layer's step would only move its time on: it plays alone a state that fires no event,
+    /// waits for no exit time and animates no property but still ones (a deferrable state), and
+    /// ChooseTransition found nothing with `parameters` as they are now. Then AdvanceAtRest is its
+    /// whole step, and its properties are what they were.
+    bool AtRest(const AnimatorParameterValues& parameters) const {
         return transition_ == nullptr && !frozenSource_ && current_.state >= 0 &&
-               deferrable_[static_cast<std::size_t>(current_.state)] && (!weighed || stillState_ == current_.state) &&
+               deferrable_[static_cast<std::size_t>(current_.state)] &&
                noChoice_.parameters == &parameters && noChoice_.version == parameters.ConditionVersion() &&
                noChoice_.current == current_.state && noChoice_.next == -1 && noChoice_.transition == nullptr;
     }

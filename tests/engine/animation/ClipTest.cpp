@@ -148,6 +148,45 @@ TEST_F(ClipTest, StillLayersFollowEveryChangeOfWeightAndState) {
     }
 }
 
+TEST_F(ClipTest, AHiddenLabelKeepsItsStatesTimeAndLeavesOnItsCondition) {
+    // A label that shows nothing steps only its time: after a long rest the time is, to the
+    // bit, that of every step worked out, and the parameter still takes it out of the state.
+    WriteAsset("Clips/Off", R"({"$type": "AnimationClip", "length": 0.5, "properties": [
+        {"path": "Name", "property": "active", "curve": [[0, 0]]}]})");
+    WriteAsset("Clips/On", R"({"$type": "AnimationClip", "length": 0.75, "properties": [
+        {"path": "Name", "property": "active", "curve": [[0, 1]]}]})");
+    auto controller = Load<Engine::AnimatorController>("Label", R"({"$type": "AnimatorController",
+        "parameters": [{"name": "Show", "type": "Bool"}],
+        "layers": [{"name": "Base", "states": [
+            {"name": "Hidden", "clip": {"$ref": "Clips/Off"}, "transitions": [{"destination": "Shown",
+             "duration": 0, "conditions": [{"parameter": "Show", "mode": "If"}]}]},
+            {"name": "Shown", "speed": 1.5, "clip": {"$ref": "Clips/On"}}]}]})");
+    ASSERT_TRUE(controller) << JoinLines(LogLines());
+    Engine::Object& label = Make("Label");
+    Engine::Object& name = Make("Name", &label);
+    auto& animator = label.AddComponent<Engine::Animator>(controller);
+    const float dt = static_cast<float>(1.0 / 60.0);
+    const auto timeAfter = [dt](int steps, float speed, float length) {
+        double t = 0.0;
+        for (int i = 0; i < steps; ++i) {
+            t += static_cast<double>(dt) * speed / length;
+        }
+        return static_cast<float>(t);
+    };
+    Step(200);
+    EXPECT_FALSE(name.IsActive());
+    EXPECT_TRUE(animator.CurrentState(0).IsName("Hidden"));
+    EXPECT_EQ(timeAfter(200, 1.0f, 0.5f), animator.CurrentState(0).normalizedTime);
+    name.SetActive(true);
+    Step(1);
+    EXPECT_FALSE(name.IsActive()) << "the hidden state's value is written again";
+    animator.SetBool("Show", true);
+    Step(40);
+    EXPECT_TRUE(name.IsActive());
+    EXPECT_TRUE(animator.CurrentState(0).IsName("Shown"));
+    EXPECT_EQ(timeAfter(40, 1.5f, 0.75f), animator.CurrentState(0).normalizedTime);
+}
+
 TEST_F(ClipTest, AMirrorSwapsTheSidesAndTurnsTheOtherWay) {
     WriteAsset("Clips/Kick_R", R"({"$type": "AnimationClip", "length": 0.8,
         "poses": [{"time": 0, "RightUpperLeg": [-60, 10, 20], "Spine": [10, 15, 5], "HipsOffset": [0.1, -0.05, 0.2]}],
