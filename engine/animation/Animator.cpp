@@ -50,8 +50,11 @@ void Animator::OnCreate() {
 }
 
 void Animator::OnDestroy() {
-    // The bones keep the last pose, as if it had been written in its step.
-    BringPoseUpToDate();
+    // Bones that stay keep the last pose, as if it had been written in its step. The bones are
+    // under this object: when it goes they go with it, and their pose is not worked out.
+    if (!GetObject().IsDestroyed()) {
+        BringPoseUpToDate();
+    }
     ReleaseBones();
     if (!registered_) {
         return;

@@ -230,9 +230,14 @@ void AnimatorLayerPlayer::Reset(const AnimatorController& controller, int layerI
         deferrable_.push_back(quiet);
     }
     deferred_.clear();
-    const bool defers = std::find(deferrable_.begin(), deferrable_.end(), true) != deferrable_.end();
+    bool defers = false;
+    bool defersTree = false;
+    for (std::size_t i = 0; i < def_->states.size(); ++i) {
+        defers = defers || deferrable_[i];
+        defersTree = defersTree || (deferrable_[i] && !def_->states[i].blendTree.Empty());
+    }
     deferred_.shrink_to_fit();
-    deferred_.reserve(defers ? DEFERRED_STEPS : 0);
+    deferred_.reserve(defersTree ? DEFERRED_TREE_STEPS : (defers ? DEFERRED_STEPS : 0));
     Play(def_->defaultStateIndex, 0.0f);
     output_ = Output();
     stillState_ = -1;

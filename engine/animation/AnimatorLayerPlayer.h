@@ -259,8 +259,12 @@ private:
                    std::bit_cast<std::uint32_t>(y) == std::bit_cast<std::uint32_t>(o.y);
         }
     };
-    /// Reserved at Reset: when full, the kept advances are worked out to make room.
-    static constexpr std::size_t DEFERRED_STEPS = 1024;
+    /// Reserved at Reset: when full, the kept advances are worked out to make room. A clip's
+    /// steps are mostly alike and kept as one run; a blend tree's differ with its parameters
+    /// from step to step, and its length is the costly part of working them out: room for a
+    /// whole match of them, so that a state nobody reads before it is left is never worked out.
+    static constexpr std::size_t DEFERRED_STEPS = 256;
+    static constexpr std::size_t DEFERRED_TREE_STEPS = 16384;
     mutable std::vector<DeferredStep> deferred_;
     const AnimatorTransitionDef* transition_ = nullptr;
     float elapsed_ = 0.0f;

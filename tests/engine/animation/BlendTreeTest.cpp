@@ -161,8 +161,9 @@ TEST_F(BlendTreeTest, ChildrenPlayInStepAndTheStateLastsTheirMeanLength) {
 
 /// A tree state whose clips fire no event keeps its advances until its time is read; the same
 /// tree with an event on one clip advances in every step. Both must show the very same time and
-/// pose whenever the first is read, through blends that move every frame, a speed parameter, and
-/// kicks that leave the tree and come back to it.
+/// pose whenever the first is read, through blends that move every frame, a speed parameter,
+/// kicks that leave the tree and come back to it, and a stay in the tree longer than the room
+/// kept for its advances (over 16,384 steps, each with other blend values).
 TEST_F(BlendTreeTest, ATreeReadNowAndThenShowsTheTimeOfOneAdvancedEveryStep) {
     WriteAsset("Clips/SprintLoud", R"({"$type": "AnimationClip", "length": 0.5, "loop": true,
                                        "poses": [{"time": 0, "Spine": [60, 0, 0]}],
@@ -187,9 +188,9 @@ TEST_F(BlendTreeTest, ATreeReadNowAndThenShowsTheTimeOfOneAdvancedEveryStep) {
     ASSERT_TRUE(quietController && loudController) << JoinLines(LogLines());
     Animator& quiet = MakeRig("Quiet", quietController);
     Animator& loud = MakeRig("Loud", loudController);
-    const std::vector<int> reads = {3, 4, 17, 31, 33, 52, 53, 90, 91, 140, 199};
+    const std::vector<int> reads = {3, 4, 17, 31, 33, 52, 53, 90, 91, 140, 199, 16600, 16601};
     int compared = 0;
-    for (int frame = 0; frame < 200; ++frame) {
+    for (int frame = 0; frame <= reads.back(); ++frame) {
         for (Animator* a : {&quiet, &loud}) {
             a->SetFloat("X", 0.5f + 0.5f * std::sin(0.13f * static_cast<float>(frame)));
             a->SetFloat("Y", 0.5f + 0.5f * std::cos(0.07f * static_cast<float>(frame)));
