@@ -10,7 +10,7 @@
 
 namespace Halvex {
 
-void CameraTransition::StartTransition(std::function<void()> onCompleted) {
+void CameraTransition::StartTransition(Animation::AnimationQuery::Completion onCompleted) {
     // Without its image, its group, a capture or an active host the fade would never run, and a
     // caller waiting on the completion (a restart, the match loader) would wait for ever.
     if (!IsEnabledInTree() || !rawImage || !canvasGroup || !TakePicture()) {

@@ -13,10 +13,10 @@
 #include "engine/gui/RawImage.h"
 #include "engine/render/Owned.h"
 #include "engine/render/RenderTexture.h"
+#include "framework/animation/AnimationQuery.h"
 #include "framework/animation/IDynamicFloat.h"
 #include "framework/utilities/SceneObjectSingleton.h"
 
-#include <functional>
 
 namespace Halvex {
 
@@ -37,7 +37,7 @@ public:
     /// Captures the screen, covers it with the still (alpha 1) and fades the still out on
     /// unscaled time; `onCompleted` runs when the fade ends. A new transition during a fade
     /// captures again and starts a second fade: the newer one shows, and both complete.
-    void StartTransition(std::function<void()> onCompleted);
+    void StartTransition(Animation::AnimationQuery::Completion onCompleted);
     /// Captures the main camera at the screen size and shows it: into the still it has when the
     /// screen kept its size, else into a new still (the previous one is released). False, with
     /// nothing changed, when there is no capture to be had.

@@ -346,7 +346,7 @@ void MatchManager::ResetBehaviours() {
     }
 }
 
-void MatchManager::WaitForMoment(float seconds, std::function<void()> callback) {
+void MatchManager::WaitForMoment(float seconds, Animation::AnimationQuery::Completion callback) {
     auto timer = Halvex::Animation::MakeAction<Halvex::Animation::TimerAction>(seconds);
     timer->GetQuery().Start(*this, std::move(callback));
 }

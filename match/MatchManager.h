@@ -7,7 +7,9 @@
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
 #include "engine/core/Handle.h"
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Object.h"
+#include "framework/animation/AnimationQuery.h"
 #include "framework/data/Formations.h"
 #include "framework/data/Positions.h"
 #include "framework/utilities/SceneObjectSingleton.h"
@@ -138,7 +140,7 @@ public:
     void ResetBehaviours();
     /// Calls `callback` after `seconds` of unscaled time, on a tween timer hosted here (so it
     /// ends, uncalled, with this component's object).
-    void WaitForMoment(float seconds, std::function<void()> callback);
+    void WaitForMoment(float seconds, Animation::AnimationQuery::Completion callback);
     void SetGoalColliders(bool on);
     void SetOutColliders(bool on);
     /// True when `position` lies inside the goal area of side `teamId` (0: goal1SpotCollider,
@@ -281,7 +283,10 @@ private:
     Engine::Task<void> CornerSetUp(int cornerIndex);
     /// Starts the screen transition (or, when none can run, goes straight on); 1 s after it
     /// ends the match waits for the kick and `onRestart` runs.
-    void StartRestartTransition(std::function<void()> onRestart);
+    /// What a restart runs once it waits for the kick: small enough to be kept inside the
+    /// fade's completion, so a restart in play allocates nothing.
+    using RestartCallback = Engine::InlineFunction<void(), 48>;
+    void StartRestartTransition(RestartCallback onRestart);
     /// The match still waits, frozen, for the restart under way.
     bool IsFrozenForRestart() const;
     /// The corner camera is being switched to; the switch back waits for it.

@@ -174,14 +174,15 @@ void MatchManager::Foul(FoulType foulType, Vector3 position, GameTeam* gameTeam,
     });
 }
 
-void MatchManager::StartRestartTransition(std::function<void()> onRestart) {
+void MatchManager::StartRestartTransition(RestartCallback onRestart) {
     Engine::Ref<MatchManager> self(this);
-    std::function<void()> completed = [self, onRestart = std::move(onRestart)]() {
+    // Run once (the fade's completion is taken out as it runs), so it hands its callable on.
+    Animation::AnimationQuery::Completion completed = [self, onRestart = std::move(onRestart)]() mutable {
         MatchManager* manager = self.Get();
         if (manager == nullptr) {
             return; // the match was cleared during the fade
         }
-        manager->WaitForMoment(RESTART_WAIT_SECONDS, [self, onRestart]() {
+        manager->WaitForMoment(RESTART_WAIT_SECONDS, [self, onRestart = std::move(onRestart)]() {
             if (MatchManager* m = self.Get(); m != nullptr && m->IsFrozenForRestart()) {
                 m->MatchFlags = static_cast<std::uint32_t>(MatchStatus::WaitingForKickOff);
                 if (onRestart) {

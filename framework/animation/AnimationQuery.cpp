@@ -16,7 +16,7 @@ struct AnimationQuery::State {
     ActionList queryList;
     std::shared_ptr<ProgressEvents> progressEvents;
     std::size_t eventsLength = 0;
-    std::function<void()> onCompleted;
+    Completion onCompleted;
     Engine::Ref<Engine::Component> host;
     Engine::RoutineHandle routine;
     // A run is one Start. Stop and every new Start move `run` on, so a routine that outlives its
@@ -46,7 +46,7 @@ const AnimationQuery::ActionList& AnimationQuery::Actions() const {
     return state_->queryList;
 }
 
-void AnimationQuery::Start(Engine::Component& host, std::function<void()> onCompleted) {
+void AnimationQuery::Start(Engine::Component& host, Completion onCompleted) {
     std::shared_ptr<State> keep = state_;
     State& s = *keep;
     StopRun(s);
@@ -167,7 +167,7 @@ void AnimationQuery::Complete(State& s) {
     s.completed = true;
     // Taken out, not copied: the completion may start the query again and set a new one, and
     // nothing calls a run's completion twice.
-    if (std::function<void()> done = std::move(s.onCompleted)) {
+    if (Completion done = std::move(s.onCompleted)) {
         s.onCompleted = nullptr;
         done();
     }

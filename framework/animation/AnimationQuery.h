@@ -22,6 +22,7 @@
 
 #include "engine/async/BlockPool.h"
 #include "engine/async/Routine.h"
+#include "engine/core/InlineFunction.h"
 
 #include <cstdint>
 #include <functional>
@@ -47,6 +48,10 @@ public:
     };
     /// Owned by the caller and shared with the queries that read it.
     using ProgressEvents = std::vector<ProgressEvent>;
+    /// The completion of a run, kept inside the query: a restart's timers and fades hand on
+    /// callables holding a handle and a further callable, which std::function would put on the
+    /// heap at every restart.
+    using Completion = Engine::InlineFunction<void(), 80>;
     /// Queries come and go with every timer and fade: their lists live in recycled blocks.
     using ActionList = std::vector<std::shared_ptr<BaseAction>, Engine::Detail::PoolAllocator<std::shared_ptr<BaseAction>>>;
 
@@ -65,7 +70,7 @@ public:
     /// Runs the query on `host`. Without actions it calls `onCompleted` at once (even on an
     /// inactive host). A host that is not active and enabled runs nothing, and `onCompleted` is
     /// never called. Starting a query that is still running stops its earlier run first.
-    void Start(Engine::Component& host, std::function<void()> onCompleted = {});
+    void Start(Engine::Component& host, Completion onCompleted = {});
     /// Stops the running routine; targets keep their current values and the completion is
     /// not called.
     void Stop();

@@ -95,7 +95,7 @@ void GoalCelebrationScene::Dispose() {
         EventManager::UnSubscribe(this, &GoalCelebrationScene::OnGoal);
         subscribed_ = false;
     }
-    celebrationToken_.reset();
+    *celebration_ = 0;
     isCelebrating_ = false;
     celebrator_ = nullptr;
     celebrators_.clear();
@@ -132,10 +132,12 @@ bool GoalCelebrationScene::IsOnPitch(const PlayerBase* player) const {
 
 void GoalCelebrationScene::AfterSeconds(MatchManager& manager, float seconds,
                                         void (GoalCelebrationScene::*action)()) {
-    std::weak_ptr<int> token = celebrationToken_;
-    manager.WaitForMoment(seconds, [this, token, action] {
-        // The token dies with the celebration's restore and with this scene.
-        if (!token.expired()) {
+    const std::weak_ptr<std::uint64_t> current = celebration_;
+    const std::uint64_t celebration = *celebration_;
+    manager.WaitForMoment(seconds, [this, current, celebration, action] {
+        // The scene may be gone, or this celebration restored (or followed by another).
+        if (const std::shared_ptr<std::uint64_t> now = current.lock();
+            now != nullptr && celebration != 0 && *now == celebration) {
             (this->*action)();
         }
     });
@@ -148,7 +150,7 @@ void GoalCelebrationScene::OnGoal(const Ev::GoalEvent* goal) {
     }
     isCelebrating_ = true;
     taskDone_ = false;
-    celebrationToken_ = std::make_shared<int>(0);
+    *celebration_ = ++celebrationsSeen_;
 
     GameTeam* scorerTeam = goal->HomeOrAway ? manager->GameTeam2.Get() : manager->GameTeam1.Get();
     GameTeam* concedeTeam = goal->HomeOrAway ? manager->GameTeam1.Get() : manager->GameTeam2.Get();
@@ -327,7 +329,7 @@ void GoalCelebrationScene::EndCelebration() {
 
 void GoalCelebrationScene::Restore() {
     // From here on the celebration's zoom and rig timers do nothing.
-    celebrationToken_.reset();
+    *celebration_ = 0;
     MatchManager* manager = MatchManager::Current();
     if (manager == nullptr) {
         isCelebrating_ = false;

@@ -17,6 +17,7 @@
 #include "match/scenes/IMatchScene.h"
 #include "match/scenes/MatchScenePresentation.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -113,8 +114,12 @@ private:
     int minute_ = 0;
     float celebrationStartTime_ = 0.0f;
     bool subscribed_ = false;
-    /// Alive from the goal until its restore begins; the celebration's timers hold it weakly.
-    std::shared_ptr<int> celebrationToken_;
+    /// The celebration under way (0: none, from its restore on), behind a pointer made once
+    /// with the scene: the celebration's timers hold it weakly with the celebration they were set
+    /// for, so a timer of a celebration that has begun its restore, or of a scene that is gone,
+    /// does nothing. A goal in play thus makes no token of its own.
+    std::shared_ptr<std::uint64_t> celebration_ = std::make_shared<std::uint64_t>(0);
+    std::uint64_t celebrationsSeen_ = 0;
 };
 
 } // namespace MatchEngine::MatchScenes

@@ -48,11 +48,13 @@ bool UIAnimation::Play(Engine::Component& player, std::function<void()> onComple
     auto delay = std::make_shared<Animation::TimerAction>(AlphaDelay)->GetQuery();
     running_->animations.push_back(delay);
     // The delay's completion may run inside Start (a delay of 0), so everything it needs is
-    // captured by value.
-    delay.Start(player, [running, host, group = CanvasGroup, speed = AlphaSpeed, curve = AlphaCurve,
-                         target = TargetAlpha, done = std::move(onCompleted)]() mutable {
-        StartFade(running, host, group, speed, std::move(curve), target, std::move(done));
-    });
+    // captured by value: more than a query keeps inside, so it goes behind a std::function (a
+    // screen's animation, not a play frame's).
+    delay.Start(player, std::function<void()>([running, host, group = CanvasGroup, speed = AlphaSpeed,
+                                               curve = AlphaCurve, target = TargetAlpha,
+                                               done = std::move(onCompleted)]() mutable {
+                    StartFade(running, host, group, speed, std::move(curve), target, std::move(done));
+                }));
     return true;
 }
 
