@@ -164,14 +164,6 @@ PlayerBase::OffsideFlag& PlayerBase::OffsideFlag::operator=(bool value) {
 
 // Readings of the body ---------------------------------------------------------------------------
 
-Vector3 PlayerBase::Position() const {
-    if (const auto* controller = PlayerController()) {
-        return controller->Position();
-    }
-    const Engine::Object* b = body.Get();
-    return b != nullptr ? b->GetTransform().Position() : Vector3(0.0f);
-}
-
 Engine::Quaternion PlayerBase::Rotation() const {
     if (const auto* controller = PlayerController()) {
         return controller->Rotation();

@@ -203,8 +203,12 @@ public:
     };
 
     // Readings of the body -----------------------------------------------------------------------
-    /// World position of the body; the origin without one.
-    Engine::Vector3 Position() const;
+    /// World position of the body; the origin without one. Read from the body's own transform
+    /// (the place its controller reports): asked a few million times a match.
+    Engine::Vector3 Position() const {
+        const Engine::Object* b = body.Get();
+        return b != nullptr ? b->GetTransform().Position() : Engine::Vector3(0.0f);
+    }
     Engine::Quaternion Rotation() const;
     /// The body's movement direction; zero without a body.
     Engine::Vector3 Direction() const;

@@ -275,6 +275,11 @@ TEST_F(PlayerUpkeep, ReadingsAndMovementGoThroughTheBody) {
     EXPECT_TRUE(std::isinf(body.lastStop));
     EXPECT_EQ(0.0f, player->animatorVertical);
     EXPECT_EQ(Vector3(0.0f), body.movementAnimation);
+
+    body.SetInstantPosition(Vector3(3.0f, 0.0f, -2.0f));
+    EXPECT_EQ(Vector3(3.0f, 0.0f, -2.0f), player->Position()) << "where the body stands";
+    player->Dispose();
+    EXPECT_EQ(Vector3(0.0f), player->Position()) << "no body: the origin";
 }
 
 } // namespace
