@@ -195,6 +195,30 @@ std::shared_ptr<Mesh> BuildBoneMesh(const std::string& bone) {
     return p.Build();
 }
 
+/// What a part casts into the shadow maps instead of its mesh, or null where the mesh is one
+/// plain box already. A shadow-map texel spans several centimetres at every level, so a limb's
+/// sleeve, band and skin cast as one box, the head as two frusta, and the lettering, eyes and
+/// nose (inside the outline of what carries them, or nearly) not at all.
+std::shared_ptr<Mesh> BuildBoneShadowMesh(const std::string& bone) {
+    MeshBuilder b("PlayerShadowCaster" + bone);
+    if (bone == PlayerBones::CHEST) {
+        b.AddTaperedBox(Vector3(0, 0.0f, 0), Vector2(0.36f, 0.22f), Vector3(0, 0.26f, 0), Vector2(0.44f, 0.22f));
+    } else if (bone == PlayerBones::NECK) {
+        b.AddTaperedBox(Vector3(0, -0.01f, 0), Vector2(0.11f, 0.11f), Vector3(0, 0.08f, 0), Vector2(0.1f, 0.1f));
+    } else if (bone == PlayerBones::HEAD) {
+        // Two frusta meeting at the widest: a closed solid, so the pass culls its far faces.
+        b.AddTaperedBox(Vector3(0, 0.0f, 0.005f), Vector2(0.14f, 0.14f), Vector3(0, 0.115f, 0.005f), Vector2(0.23f, 0.23f));
+        b.AddTaperedBox(Vector3(0, 0.115f, 0.005f), Vector2(0.23f, 0.23f), Vector3(0, 0.23f, 0.005f), Vector2(0.14f, 0.14f));
+    } else if (bone == PlayerBones::LEFT_UPPER_ARM || bone == PlayerBones::RIGHT_UPPER_ARM) {
+        b.AddTaperedBox(Vector3(0, -0.28f, 0), Vector2(0.08f, 0.08f), Vector3(0, 0.03f, 0), Vector2(0.115f, 0.115f));
+    } else if (bone == PlayerBones::LEFT_UPPER_LEG || bone == PlayerBones::RIGHT_UPPER_LEG) {
+        b.AddTaperedBox(Vector3(0, -0.44f, 0), Vector2(0.1f, 0.105f), Vector3(0, 0.05f, 0), Vector2(0.16f, 0.18f));
+    } else {
+        return nullptr;
+    }
+    return b.Build();
+}
+
 std::shared_ptr<Mesh> BuildHairMesh(int style) {
     MeshBuilder b("PlayerHair" + std::to_string(style));
     auto cap = [&b](float bottom, float depthShift) {
@@ -234,6 +258,7 @@ std::shared_ptr<Mesh> BuildHairMesh(int style) {
 
 struct SharedMeshes {
     std::map<std::string, std::shared_ptr<Mesh>, std::less<>> bones;
+    std::map<std::string, std::shared_ptr<Mesh>, std::less<>> boneShadows;
     std::array<std::shared_ptr<Mesh>, HAIR_STYLE_COUNT> hair;
     std::shared_ptr<Mesh> shadow;
     std::shared_ptr<Engine::Material> shadowMaterial;
@@ -247,6 +272,7 @@ SharedMeshes& Shared() {
         SharedMeshes s;
         for (const BoneSpec& boneDef : BONES) {
             s.bones[boneDef.name] = BuildBoneMesh(boneDef.name);
+            s.boneShadows[boneDef.name] = BuildBoneShadowMesh(boneDef.name);
         }
         for (int i = 0; i < HAIR_STYLE_COUNT; ++i) {
             s.hair[static_cast<size_t>(i)] = BuildHairMesh(i);
@@ -283,7 +309,7 @@ PlayerBody BuildPlayer(const std::string& objectName, const PlayerLook& look,
         Object& bone = Object::Create(boneDef.name, parentBone);
         bone.GetTransform().SetLocalPosition(boneDef.offset);
         bones[boneDef.name] = &bone;
-        body.AddPart(bone, shared.bones[boneDef.name]);
+        body.AddPart(bone, shared.bones[boneDef.name], shared.boneShadows[boneDef.name]);
     }
 
     auto lettering = [&](std::string text, float scale) {

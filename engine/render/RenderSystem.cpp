@@ -348,8 +348,10 @@ void RenderSystem::BuildView(Camera& camera, const Scene& scene, bool onDemand, 
                 const Material* m = e.renderer->SharedMaterial(s);
                 allCast = m != nullptr && m->GetShader().Desc().castsShadows;
             }
-            if (allCast && subs > 1) {
-                v.shadowCasters.push_back(DrawItem{e.part.mesh, -1, e.renderer->SharedMaterial(0),
+            // A stand-in for the shadow is drawn whole in its place.
+            if (allCast && (subs > 1 || e.part.shadowMesh != nullptr)) {
+                const Mesh* caster = e.part.shadowMesh != nullptr ? e.part.shadowMesh : e.part.mesh;
+                v.shadowCasters.push_back(DrawItem{caster, -1, e.renderer->SharedMaterial(0),
                                                    e.part.localToWorld, 0.0f, 0, true, true, e.part.bones});
                 continue;
             }

@@ -146,6 +146,7 @@ void SkinnedMeshRenderer::OnCloned(const Component& original, const CloneMap& ma
         part.bone = map.Map(part.bone);
     }
     joined_.reset();
+    joinedShadow_.reset();
 }
 
 MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
@@ -164,19 +165,23 @@ void MeshRenderer::CollectParts(std::vector<Part>& out) const {
     }
 }
 
-void SkinnedMeshRenderer::AddPart(Object& bone, std::shared_ptr<Mesh> mesh) {
+void SkinnedMeshRenderer::AddPart(Object& bone, std::shared_ptr<Mesh> mesh, std::shared_ptr<Mesh> shadowMesh) {
     if (PartCount() >= MAX_BONES) {
         Log::Error("[SkinnedMeshRenderer] {0} has {1} parts already; no more bones fit", Name(), MAX_BONES);
         return;
     }
+    // The bounds cull the shadow's caster as well as what is seen.
     float reach = 0.0f;
-    if (mesh) {
-        for (const Vertex& v : mesh->Vertices()) {
-            reach = std::max(reach, Magnitude(v.position));
+    for (const Mesh* m : {mesh.get(), shadowMesh.get()}) {
+        if (m != nullptr) {
+            for (const Vertex& v : m->Vertices()) {
+                reach = std::max(reach, Magnitude(v.position));
+            }
         }
     }
-    parts_.push_back(BonePart{Ref<Object>(&bone), std::move(mesh), reach});
+    parts_.push_back(BonePart{Ref<Object>(&bone), std::move(mesh), std::move(shadowMesh), reach});
     joined_.reset();
+    joinedShadow_.reset();
 }
 
 Object* SkinnedMeshRenderer::PartBone(int index) const {
@@ -186,22 +191,27 @@ Object* SkinnedMeshRenderer::PartBone(int index) const {
     return parts_[static_cast<size_t>(index)].bone.Get();
 }
 
-void SkinnedMeshRenderer::Join() const {
+namespace {
+
+/// One skinned mesh from the meshes of a body's parts (`meshOf(i)`, null for none), each
+/// vertex following the bone of its part. Sub-mesh s of the result is sub-mesh s of every
+/// part, one after the other, with its own run of vertices: a draw shades only the vertices
+/// of its range.
+template <class MeshOf>
+std::shared_ptr<Mesh> JoinParts(const std::string& name, size_t partCount, MeshOf meshOf) {
     int subs = 0;
-    for (const BonePart& p : parts_) {
-        if (p.mesh) {
-            subs = std::max(subs, p.mesh->SubMeshCount());
+    for (size_t i = 0; i < partCount; ++i) {
+        if (const Mesh* m = meshOf(i)) {
+            subs = std::max(subs, m->SubMeshCount());
         }
     }
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<SubMesh> subMeshes;
-    // Sub-mesh s of the joined mesh is sub-mesh s of every part, one after the other, with
-    // its own run of vertices: a draw shades only the vertices of its range.
     for (int s = 0; s < subs; ++s) {
         SubMesh joined{static_cast<std::uint32_t>(indices.size()), 0};
-        for (size_t i = 0; i < parts_.size(); ++i) {
-            const Mesh* m = parts_[i].mesh.get();
+        for (size_t i = 0; i < partCount; ++i) {
+            const Mesh* m = meshOf(i);
             if (m == nullptr || s >= m->SubMeshCount()) {
                 continue;
             }
@@ -221,8 +231,23 @@ void SkinnedMeshRenderer::Join() const {
         joined.indexCount = static_cast<std::uint32_t>(indices.size()) - joined.indexStart;
         subMeshes.push_back(joined);
     }
-    joined_ = std::make_shared<Mesh>(Name() + " (joined)");
-    joined_->SetData(std::move(vertices), std::move(indices), std::move(subMeshes));
+    auto mesh = std::make_shared<Mesh>(name);
+    mesh->SetData(std::move(vertices), std::move(indices), std::move(subMeshes));
+    return mesh;
+}
+
+} // namespace
+
+void SkinnedMeshRenderer::Join() const {
+    joined_ = JoinParts(Name() + " (joined)", parts_.size(), [this](size_t i) { return parts_[i].mesh.get(); });
+    joinedShadow_.reset();
+    const bool standIns = std::any_of(parts_.begin(), parts_.end(), [](const BonePart& p) { return p.shadowMesh != nullptr; });
+    if (standIns) {
+        joinedShadow_ = JoinParts(Name() + " (shadow)", parts_.size(), [this](size_t i) {
+            const BonePart& p = parts_[i];
+            return p.shadowMesh ? p.shadowMesh.get() : p.mesh.get();
+        });
+    }
 }
 
 void SkinnedMeshRenderer::OnStart() {
@@ -265,6 +290,7 @@ void SkinnedMeshRenderer::CollectParts(std::vector<Part>& out) const {
     part.bones = &bones_;
     part.worldCenter = (lo + hi) * 0.5f;
     part.worldRadius = Magnitude(hi - lo) * 0.5f + reach;
+    part.shadowMesh = joinedShadow_.get();
     out.push_back(part);
 }
 

@@ -55,6 +55,9 @@ public:
         const std::vector<Matrix4>* bones = nullptr;
         Vector3 worldCenter{0.0f};
         float worldRadius = 0.0f;
+        /// What the shadow maps draw instead of `mesh`, whole (null: `mesh` itself): a few
+        /// plain faces that cast, at a shadow map's texel, the shadow the detailed mesh casts.
+        const Mesh* shadowMesh = nullptr;
     };
     /// Appends what this renderer draws this frame.
     virtual void CollectParts(std::vector<Part>& out) const = 0;
@@ -109,8 +112,10 @@ public:
     static constexpr int MAX_BONES = 32;
 
     /// Adds a part drawn with `bone`'s world pose; the mesh is in the bone's local space.
-    /// More than MAX_BONES parts are refused with an error.
-    void AddPart(Object& bone, std::shared_ptr<Mesh> mesh);
+    /// `shadowMesh`, in the same space, is what the part casts into shadow maps instead (null:
+    /// the mesh itself; an empty mesh: no shadow). More than MAX_BONES parts are refused with
+    /// an error.
+    void AddPart(Object& bone, std::shared_ptr<Mesh> mesh, std::shared_ptr<Mesh> shadowMesh = nullptr);
     int PartCount() const { return static_cast<int>(parts_.size()); }
     /// The bone of part `index`, or null when it is gone.
     Object* PartBone(int index) const;
@@ -129,12 +134,15 @@ private:
     struct BonePart {
         Ref<Object> bone;
         std::shared_ptr<Mesh> mesh;
+        std::shared_ptr<Mesh> shadowMesh;
         float reach = 0.0f; // farthest vertex from the bone
     };
     void Join() const;
 
     std::vector<BonePart> parts_;
     mutable std::shared_ptr<Mesh> joined_;
+    /// The parts' shadow meshes joined likewise (null when no part has one of its own).
+    mutable std::shared_ptr<Mesh> joinedShadow_;
     mutable std::vector<Matrix4> bones_;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShadowCasterIndices.h"
 #include "framework/database/PlayerEntry.h"
 #include "match/MatchPlayer.h"
 #include "players/PlayerBase.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace Halvex::Tests {
 namespace {
@@ -63,6 +65,54 @@ TEST_F(PlayerBodyTemplateTest, BodiesBuiltFromTheTemplateWearOneStandInLettering
         }
         if (first == nullptr) {
             first = skin;
+        }
+    }
+}
+
+TEST_F(PlayerBodyTemplateTest, TheBodysShadowStandInSpansWhatEachPartSpansWithFewerTriangles) {
+    // A shadow-map texel spans six centimetres or more at every level: a stand-in reaching
+    // each part's extent to within five (the nose, the eyes, the lettering standing proud of
+    // what carries them) casts the shadow the detailed body casts, for far fewer triangles set
+    // up in the shadow pass.
+    Engine::Object* body =
+        Engine::Instantiate(Content::PLAYER_BODY_TEMPLATE, Engine::Vector3(0.0f), Engine::IDENTITY_ROTATION);
+    ASSERT_NE(nullptr, body);
+    auto* drawn = body->GetComponentInChildren<Engine::SkinnedMeshRenderer>(true);
+    ASSERT_NE(nullptr, drawn);
+    std::vector<Engine::Renderer::Part> parts;
+    drawn->CollectParts(parts);
+    ASSERT_EQ(1u, parts.size());
+    const Engine::Mesh& seen = *parts[0].mesh;
+    ASSERT_NE(nullptr, parts[0].shadowMesh);
+    const Engine::Mesh& cast = *parts[0].shadowMesh;
+    const auto whole = [](const Engine::Mesh& m) {
+        return Engine::ShadowCasterIndices(m, Engine::SubMesh{0, static_cast<std::uint32_t>(m.Indices().size())}).size();
+    };
+    EXPECT_LT(whole(cast) * 2, whole(seen));
+    // The corners of each bone's part, in the bone's space.
+    auto extents = [](const Engine::Mesh& mesh, int bone, Engine::Vector3& lo, Engine::Vector3& hi) {
+        bool any = false;
+        for (std::uint32_t i : mesh.Indices()) {
+            const Engine::Vertex& v = mesh.Vertices()[i];
+            if (v.bone == bone) {
+                lo = any ? glm::min(lo, v.position) : v.position;
+                hi = any ? glm::max(hi, v.position) : v.position;
+                any = true;
+            }
+        }
+        return any;
+    };
+    for (int bone = 0; bone < drawn->PartCount(); ++bone) {
+        SCOPED_TRACE(drawn->PartBone(bone)->Name());
+        Engine::Vector3 seenLo, seenHi, castLo, castHi;
+        const bool shown = extents(seen, bone, seenLo, seenHi);
+        ASSERT_EQ(shown, extents(cast, bone, castLo, castHi));
+        if (!shown) {
+            continue;
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(seenLo[axis], castLo[axis], 0.05f) << "axis " << axis;
+            EXPECT_NEAR(seenHi[axis], castHi[axis], 0.05f) << "axis " << axis;
         }
     }
 }

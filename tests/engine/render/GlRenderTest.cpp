@@ -371,6 +371,44 @@ TEST_F(GlRender, SkinnedPartsFollowTheirBones) {
     EXPECT_TRUE(Reddish(At(shot, Vector3(3, 1, 5.25f)))) << "the part moved with its bone";
 }
 
+TEST_F(GlRender, SkinnedPartsCastTheirShadowStandInsAndShowTheirMeshes) {
+    BuildStage(false);
+    auto cube = [](const char* name, float size) {
+        Engine::MeshBuilder b(name);
+        b.AddBox(Vector3(0.0f), Vector3(size));
+        return b.Build();
+    };
+    Object& body = Make("Body");
+    // A small cube seen where the stage's box would stand, casting the box's shadow; a cube
+    // casting its own; a cube casting nothing.
+    const struct {
+        const char* name;
+        Vector3 at;
+        std::shared_ptr<Engine::Mesh> mesh;
+        std::shared_ptr<Engine::Mesh> standIn;
+    } parts[] = {{"Stand-in", Vector3(0, 1, 0), cube("small", 0.4f), cube("box", 2.0f)},
+                 {"Own", Vector3(-6, 1, 2), cube("own", 1.5f), nullptr},
+                 {"None", Vector3(-6, 1, -3), cube("none", 1.5f), std::make_shared<Engine::Mesh>("empty")}};
+    auto& skin = body.AddComponent<Engine::SkinnedMeshRenderer>();
+    for (const auto& part : parts) {
+        Object& bone = Make(part.name, &body);
+        bone.GetTransform().SetLocalPosition(part.at);
+        skin.AddPart(bone, part.mesh, part.standIn);
+    }
+    auto red = Material::Create("Halvex/Lit");
+    red->SetColor("_Color", Color{0.9f, 0.1f, 0.1f, 1});
+    skin.SetSharedMaterial(0, red);
+    Step();
+    Image shot = Render().CaptureScreen();
+    const int open = At(shot, Vector3(-6, 0, -6)).g;
+    EXPECT_LT(At(shot, Vector3(2.0f, 0.0f, 0.2f)).g + 25, open) << "the stand-in's shadow, beyond the small cube's";
+    EXPECT_TRUE(Reddish(At(shot, Vector3(0, 1, -0.2f)))) << "the small cube is seen";
+    EXPECT_FALSE(Reddish(At(shot, Vector3(0.7f, 1.5f, -1)))) << "the stand-in never is";
+    EXPECT_LT(At(shot, Vector3(-4.5f, 0, 2.2f)).g + 25, open) << "a part without a stand-in casts its mesh";
+    EXPECT_NEAR(At(shot, Vector3(-5, 0, -2.8f)).g, open, 6) << "an empty stand-in casts nothing";
+    EXPECT_EQ(2 + 12 + 12, Render().LastFrameStats().shadowTriangles) << "the ground, the stand-in, the own cube";
+}
+
 TEST_F(GlRender, TransparentSurfacesBlendOverWhatIsBehind) {
     BuildStage();
     Engine::MeshBuilder pane("pane");
