@@ -501,9 +501,13 @@ Transform* Animator::BoneTransform(HumanBone bone) {
 }
 
 std::optional<Vector3> Animator::RestBonePosition(HumanBone bone) {
-    EnsureBound();
-    if (skeleton_.Bone(bone) == nullptr) {
-        return std::nullopt;
+    // EnsureBound, then the bone: every player's head look asks every tick, and a bound model
+    // that has the bone has some bone, so it is not looked for again.
+    if (!bound_ || skeleton_.Bone(bone) == nullptr) {
+        EnsureBound();
+        if (skeleton_.Bone(bone) == nullptr) {
+            return std::nullopt;
+        }
     }
     return GetTransform().TransformPoint(skeleton_.RestPositionInModel(bone));
 }
@@ -791,7 +795,7 @@ void Animator::RefreshIKReceivers() {
         Component* c = object.ComponentAt(i);
         auto* receiver = c != nullptr && !c->IsDestroyed() ? dynamic_cast<AnimatorIKReceiver*>(c) : nullptr;
         if (receiver != nullptr) {
-            ikReceivers_.push_back({Ref<Component>(c), receiver});
+            ikReceivers_.push_back({Ref<Component>(c), receiver, receiver->IKBonesRead()});
         }
     }
 }
@@ -814,7 +818,7 @@ BoneMask Animator::BonesToPose() {
             if (c == nullptr || !c->IsEnabledInTree()) {
                 continue;
             }
-            JoinBones(read, slot.receiver->IKBonesRead());
+            JoinBones(read, slot.bones);
         }
     }
     if (!toPoseKnown_ || read != lastRead_) {

@@ -286,6 +286,8 @@ private:
     struct IKReceiverSlot {
         Ref<Component> component;
         AnimatorIKReceiver* receiver = nullptr;
+        /// Its IKBonesRead, asked when it was found.
+        BoneMask bones{};
     };
     std::vector<IKReceiverSlot> ikReceivers_;
     /// The object's component count when the receivers were last found (−1: never).

@@ -21,7 +21,9 @@ public:
     virtual ~AnimatorIKReceiver() = default;
     virtual void OnIKPass(Animator& animator, int layerIndex) = 0;
     /// The bones whose goals this receiver may set (the solve reads them and the bones above):
-    /// when nothing draws the frame, the animator poses only bones something reads.
+    /// when nothing draws the frame, the animator poses only bones something reads. Asked once,
+    /// when the animator finds its receivers (the object's components change): a receiver's
+    /// bones stay what they were then.
     virtual BoneMask IKBonesRead() const { return AllBones(); }
 };
 

@@ -29,9 +29,10 @@ void HeadLook::SetAnimator(Engine::Animator* animator) {
 }
 
 Engine::Animator* HeadLook::GetAnimator() {
-    if (!animator_.IsAlive()) {
-        animator_ = Engine::Ref<Engine::Animator>(GetObject().GetComponent<Engine::Animator>());
+    if (Engine::Animator* animator = animator_.Get()) {
+        return animator;
     }
+    animator_ = Engine::Ref<Engine::Animator>(GetObject().GetComponent<Engine::Animator>());
     return animator_.Get();
 }
 

@@ -145,6 +145,39 @@ TEST_F(SkeletonTest, ADisabledAnimatorKeepsItsPose) {
     EXPECT_EQ(time, animator_->CurrentState(0).normalizedTime);
 }
 
+TEST_F(SkeletonTest, TheRestPositionOfABoneFollowsTheModelAndItsBones) {
+    // Asked every tick by every player's head look: it must follow the model as it moves, bones
+    // built after the first question, and a bone that goes.
+    Engine::Object& model = Make("Late");
+    auto& animator = model.AddComponent<Animator>(controller_);
+    EXPECT_FALSE(animator.RestBonePosition(HumanBone::Head).has_value()) << "no bones yet";
+    AddHumanoidBones(model);
+    const Vector3 restHead(0.0f, 0.95f + 0.08f + 0.2f + 0.26f + 0.07f, 0.0f);
+    struct Case {
+        const char* what;
+        Vector3 position;
+        float yaw;
+        float scale;
+    };
+    const Case cases[] = {
+        {"where it was built", Vector3(0.0f), 0.0f, 1.0f},
+        {"moved", Vector3(4.0f, 0.0f, -3.0f), 0.0f, 1.0f},
+        {"turned", Vector3(4.0f, 0.0f, -3.0f), 70.0f, 1.0f},
+        {"smaller", Vector3(-1.0f, 0.5f, 2.0f), -20.0f, 0.8f},
+    };
+    for (const Case& c : cases) {
+        model.GetTransform().SetPosition(c.position);
+        model.GetTransform().SetRotation(Engine::AngleAxis(c.yaw, Vector3(0, 1, 0)));
+        model.GetTransform().SetLocalScale(Vector3(c.scale));
+        const std::optional<Vector3> head = animator.RestBonePosition(HumanBone::Head);
+        ASSERT_TRUE(head.has_value()) << c.what;
+        EXPECT_NEAR(0.0f, Engine::Distance(model.GetTransform().TransformPoint(restHead), *head), 1e-5f) << c.what;
+    }
+    Engine::Destroy(Bone(animator, HumanBone::Head));
+    EXPECT_FALSE(animator.RestBonePosition(HumanBone::Head).has_value()) << "the head is gone";
+    EXPECT_TRUE(animator.RestBonePosition(HumanBone::Neck).has_value());
+}
+
 TEST_F(SkeletonTest, SpeedScalesTheAdvance) {
     animator_->SetSpeed(0.5f);
     Step(60);
