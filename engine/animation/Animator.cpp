@@ -650,12 +650,12 @@ void Animator::Advance(float seconds) {
 }
 
 bool Animator::AdvanceAtRest(float step) {
-    // Half the animators of a match are the players' labels, hidden nearly all the time: their
-    // step is this, a few tests instead of the whole step's machinery. No event, transition, IK
-    // or pose can come of it, and the properties are those of the last step: what the whole step
-    // would do, to the bit.
-    if (advancing_ || ikPass_ || bonesBound_ || (!rest_.empty() && !propertiesHeld_) ||
-        poseLayerWeights_.size() != layers_.size()) {
+    // Nearly every step of a match is this one: the labels hidden, the players in their
+    // locomotion with no trigger set. It does what the whole step does, to the bit, without the
+    // transitions' search, the events' windows and the weights' bookkeeping: no event,
+    // transition or change of weight can come of it, and the properties are those of the last
+    // step.
+    if (advancing_ || (!rest_.empty() && !propertiesHeld_) || poseLayerWeights_.size() != layers_.size()) {
         return false;
     }
     for (std::size_t l = 0; l < layers_.size(); ++l) {
@@ -668,10 +668,35 @@ bool Animator::AdvanceAtRest(float step) {
     for (Detail::AnimatorLayerPlayer& layer : layers_) {
         layer.AdvanceAtRest(step, parameters_);
     }
-    if (!rest_.empty()) {
-        // Written again: game code may have changed an animated property since.
+    const bool properties = !rest_.empty();
+    if (!ikPass_ && !bonesBound_) {
+        // No pose and no IK (a label): the kept values are written again, as game code may
+        // have changed an animated property since.
+        if (properties) {
+            properties_.Apply(scratch_.values);
+        }
+        return true;
+    }
+    // The pose of this step replaces the one nobody read, in the whole step's order.
+    SetPosePending(false);
+    if (poseIK_.Any()) {
+        poseIK_ = Detail::IKRequest();
+    }
+    if (ikPass_) {
+        RefreshIKReceivers();
+    }
+    poseBones_ = BonesToPose();
+    for (const int p : blendParameters_) {
+        poseParameters_.CopyValue(p, parameters_);
+    }
+    if (properties) {
         properties_.Apply(scratch_.values);
     }
+    SetPosePending(skeleton_.PoseOutOfDate());
+    if (IsDestroyed() || !IsEnabledInTree()) {
+        return true;
+    }
+    RunIK(properties);
     return true;
 }
 

@@ -230,9 +230,10 @@ private:
     void FireEvents(const std::vector<Detail::EventWindow>& windows, std::vector<EventCrossing>& crossings);
     /// The IK pass; `refresh`: find the receivers again (game code ran since BonesToPose did).
     void RunIK(bool refresh);
-    /// Steps an animator that poses no bone and runs no IK when every layer is AtRest and the
-    /// properties it wrote last step stand as they were weighed (a hidden label): its layers' times
-    /// move on and the kept values are written again. False, having done nothing, otherwise.
+    /// The step when every layer is AtRest with the weights of the last step, and the properties
+    /// it wrote last step stand as they were weighed: the layers' times move on, the kept values
+    /// are written again, and the pose and its IK goals are those of this step. False, having
+    /// done nothing, otherwise.
     bool AdvanceAtRest(float step);
     /// Weighs the layers' property values into `values` and writes them. `outermost`: `values`
     /// are scratch_'s; `weightsKept`: the layer weights are those of the last step.

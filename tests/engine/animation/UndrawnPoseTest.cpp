@@ -97,6 +97,22 @@ TEST_F(UndrawnPoseTest, ReadBonesArePosedExactlyAndTheOthersOnlyOnceAskedFor) {
     Step();
     EXPECT_TRUE(SameWorldPose(all, hand, HumanBone::RightLowerLeg));
     EXPECT_TRUE(SameWorldPose(all, hand, HumanBone::LeftHand));
+    // The same for a bone asked for while the rig runs on in its locomotion, whose steps move
+    // nothing but its time.
+    for (int frame = 81; frame < 140; ++frame) {
+        Drive(all, frame);
+        Drive(hand, frame);
+        Step();
+    }
+    Object* otherKnee = FindBone(handModel, "LeftLowerLeg");
+    ASSERT_NE(nullptr, otherKnee);
+    ASSERT_EQ(Engine::IDENTITY_ROTATION, otherKnee->GetTransform().LocalRotation()) << "not read so far";
+    EXPECT_EQ(&otherKnee->GetTransform(), hand.BoneTransform(HumanBone::LeftLowerLeg));
+    Drive(all, 140);
+    Drive(hand, 140);
+    Step();
+    EXPECT_TRUE(SameWorldPose(all, hand, HumanBone::LeftLowerLeg));
+    EXPECT_TRUE(SameWorldPose(all, hand, HumanBone::RightLowerLeg));
 }
 
 TEST_F(UndrawnPoseTest, EveryBoneIsPosedWhileFramesAreDrawn) {
