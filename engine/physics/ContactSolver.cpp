@@ -2,6 +2,8 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <bit>
+#include <cstdint>
 #include <initializer_list>
 
 namespace Engine::Physics::Detail {
@@ -53,6 +55,11 @@ bool ManifoldIsPowerless(const btPersistentManifold& manifold) {
 
 namespace {
 
+bool IsPlusZero(const btVector3& v) {
+    return std::bit_cast<std::uint32_t>(v.x()) == 0 && std::bit_cast<std::uint32_t>(v.y()) == 0 &&
+           std::bit_cast<std::uint32_t>(v.z()) == 0;
+}
+
 bool HasGyroscopicForce(const btRigidBody& body) {
     return (body.getFlags() & (BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD |
                                BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)) != 0;
@@ -63,6 +70,12 @@ bool HasGyroscopicForce(const btRigidBody& body) {
 /// sum turns a -0 into +0, so it is done, not skipped). A dynamic body's torque impulse also
 /// gets the solver's (zero) gyroscopic term added.
 void WriteBackUnchanged(btRigidBody& body, btScalar dt) {
+    // A body at rest (every velocity +0, nothing applied) comes out as it went in.
+    if (IsPlusZero(body.getLinearVelocity()) && IsPlusZero(body.getAngularVelocity()) &&
+        body.getTotalForce().isZero() && body.getTotalTorque().isZero()) {
+        body.setCompanionId(-1);
+        return;
+    }
     const btVector3 zero(0, 0, 0);
     const btVector3 forceImpulse = body.getTotalForce() * body.getInvMass() * dt;
     btVector3 torqueImpulse = body.getTotalTorque() * body.getInvInertiaTensorWorld() * dt;

@@ -4,10 +4,13 @@
 #include "engine/physics/ContactSolver.h"
 #include "engine/physics/Simulation.h"
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 
 namespace Engine::Physics::Detail {
 
@@ -67,6 +70,57 @@ void DynamicsWorld::SetObjectBounds(btCollisionObject& o, const btVector3& min, 
         // Bullet takes a body of runaway size out of the simulation (and says why).
         updateSingleAabb(&o);
     }
+}
+
+void DynamicsWorld::PredictiveContactsOf(btRigidBody* body, btScalar timeStep) {
+    swept_ = body;
+    sweptStep_ = timeStep;
+    createPredictiveContactsInternal(&body, 1, timeStep);
+    swept_ = nullptr;
+}
+
+void DynamicsWorld::IntegrateSwept(btRigidBody* body, btScalar timeStep) {
+    swept_ = body;
+    sweptStep_ = timeStep;
+    integrateTransformsInternal(&body, 1, timeStep);
+    swept_ = nullptr;
+}
+
+bool DynamicsWorld::SweepSkips(const btCollisionObject& candidate) const {
+    if (swept_ == nullptr || &candidate == swept_ || !candidate.isStaticObject() || candidate.isKinematicObject()) {
+        return false;
+    }
+    const btCollisionShape* shape = candidate.getCollisionShape();
+    if (shape == nullptr || shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+        return false;
+    }
+    const btMatrix3x3& basis = candidate.getWorldTransform().getBasis();
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            if (basis[i][j] != (i == j ? 1 : 0)) {
+                return false;
+            }
+        }
+    }
+    const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+    const btVector3& centre = candidate.getWorldTransform().getOrigin();
+    const btVector3& from = swept_->getWorldTransform().getOrigin();
+    const btVector3 motion = swept_->getLinearVelocity() * sweptStep_;
+    const btVector3 to = from + motion;
+    const btScalar radius = swept_->getCcdSweptSphereRadius();
+    // Well inside Bullet's allowed penetration (4 cm), and clear of the sides by a centimetre.
+    constexpr btScalar MAX_DROP = btScalar(0.02);
+    constexpr btScalar CLEAR = btScalar(0.01);
+    if (motion.y() < -MAX_DROP || from.y() < centre.y() + half.y()) {
+        return false;
+    }
+    for (const btVector3* p : {&from, &to}) {
+        if (btFabs(p->x() - centre.x()) > half.x() - radius - CLEAR ||
+            btFabs(p->z() - centre.z()) > half.z() - radius - CLEAR) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void DynamicsWorld::updateActivationState(btScalar timeStep) {
@@ -144,7 +198,7 @@ void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
             (body->getInterpolationWorldTransform().getOrigin() - body->getWorldTransform().getOrigin()).length2();
         if (getDispatchInfo().m_useContinuous && body->getCcdSquareMotionThreshold() != 0 &&
             body->getCcdSquareMotionThreshold() < squareMotion) {
-            createPredictiveContactsInternal(&body, 1, timeStep);
+            PredictiveContactsOf(body, timeStep);
         }
     }
 }
@@ -161,7 +215,7 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
             continue;
         }
         if (i >= predicted_.size()) {
-            integrateTransformsInternal(&body, 1, timeStep);
+            IntegrateSwept(body, timeStep);
             continue;
         }
         const Predicted& p = predicted_[i];
@@ -169,7 +223,7 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
                                  SameStep(p.velocity, body->getLinearVelocity(), p.pose.getOrigin()) &&
                                  SameBits(p.angularVelocity, body->getAngularVelocity());
         if (!asPredicted) {
-            integrateTransformsInternal(&body, 1, timeStep);
+            IntegrateSwept(body, timeStep);
             continue;
         }
         const btTransform predicted = body->getInterpolationWorldTransform();
@@ -177,7 +231,7 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
         if (getDispatchInfo().m_useContinuous && body->getCcdSquareMotionThreshold() != 0 &&
             body->getCcdSquareMotionThreshold() < squareMotion) {
             // The swept case as Bullet has it.
-            integrateTransformsInternal(&body, 1, timeStep);
+            IntegrateSwept(body, timeStep);
             continue;
         }
         body->proceedToTransform(predicted);

@@ -328,6 +328,11 @@ bool Simulation::CollidersInteract(const ColliderRecord& a, const ColliderRecord
 }
 
 bool Simulation::ObjectsMayCollide(const btCollisionObject* a, const btCollisionObject* b) const {
+    // Inside a body's continuous sweep the filter only decides which objects the sweep tests.
+    if (world_ != nullptr && world_->Swept() != nullptr &&
+        ((b == world_->Swept() && world_->SweepSkips(*a)) || (a == world_->Swept() && world_->SweepSkips(*b)))) {
+        return false;
+    }
     // Triggers are found by the trigger pass, never paired by the broad phase. A body with
     // several colliders pairs when any of its colliders may touch the other side; the pairs
     // that may not are dropped from the reports.
@@ -364,6 +369,7 @@ bool Simulation::ObjectsMayCollide(const btCollisionObject* a, const btCollision
 // Entering and leaving -----------------------------------------------------------------------------
 
 void Simulation::AddCollider(Collider& collider) {
+    ++structureVersion_;
     auto record = std::make_unique<ColliderRecord>();
     record->collider = &collider;
     record->ref = Ref<Collider>(&collider);
@@ -377,6 +383,7 @@ void Simulation::AddCollider(Collider& collider) {
 }
 
 void Simulation::RemoveCollider(Collider& collider) {
+    ++structureVersion_;
     ColliderRecord* r = collider.record_;
     if (r == nullptr) {
         return;
@@ -390,6 +397,7 @@ void Simulation::RemoveCollider(Collider& collider) {
 }
 
 void Simulation::ColliderChanged(Collider& collider) {
+    ++structureVersion_;
     ColliderRecord* r = collider.record_;
     if (r == nullptr) {
         return;
@@ -401,11 +409,14 @@ void Simulation::ColliderChanged(Collider& collider) {
 }
 
 void Simulation::AddBody(RigidBody& body) {
+    ++structureVersion_;
     auto record = std::make_unique<BodyRecord>();
     record->isBody = true;
     record->body = &body;
     record->ref = Ref<RigidBody>(&body);
     record->id = body.CreationId();
+    // Room for the zones a player stands in at once, so play does not grow it.
+    record->zoneHits.hits.reserve(16);
     BodyRecord& b = *record;
     bodies_.push_back(std::move(record));
     body.record_ = &b;
@@ -416,6 +427,7 @@ void Simulation::AddBody(RigidBody& body) {
 }
 
 void Simulation::RemoveBody(RigidBody& body) {
+    ++structureVersion_;
     BodyRecord* b = body.record_;
     if (b == nullptr) {
         return;
@@ -434,6 +446,7 @@ void Simulation::RemoveBody(RigidBody& body) {
 }
 
 void Simulation::BodyTypeChanged(RigidBody& body) {
+    ++structureVersion_;
     if (BodyRecord* b = body.record_) {
         b->moveQueued = false;
         RebuildBody(*b, false);
@@ -441,6 +454,7 @@ void Simulation::BodyTypeChanged(RigidBody& body) {
 }
 
 void Simulation::BodyMassChanged(RigidBody& body) {
+    ++structureVersion_;
     if (BodyRecord* b = body.record_) {
         RebuildBody(*b, true);
     }
@@ -453,6 +467,7 @@ void Simulation::BodySettingsChanged(RigidBody& body) {
 }
 
 void Simulation::ForgetCollider(std::uint64_t id) {
+    ++structureVersion_;
     for (auto it = ignored_.begin(); it != ignored_.end();) {
         if (it->a == id || it->b == id) {
             it = ignored_.erase(it);
@@ -582,6 +597,8 @@ void Simulation::PlaceOwnObject(ColliderRecord& record) {
 }
 
 void Simulation::RebuildBody(BodyRecord& body, bool keepVelocity) {
+    // A new shape meets zones anew.
+    ++structureVersion_;
     RigidBody& rb = *body.body;
     Vector3 velocity(0.0f);
     Vector3 angular(0.0f);
@@ -744,6 +761,9 @@ void Simulation::SetPairIgnored(const Collider& a, const Collider& b, bool ignor
     }
     PairKey key = ia < ib ? PairKey{ia, ib} : PairKey{ib, ia};
     bool changed = ignored ? ignored_.insert(key).second : ignored_.erase(key) > 0;
+    if (changed) {
+        ++structureVersion_;
+    }
     if (changed && a.record_ != nullptr && b.record_ != nullptr) {
         ApplyIgnore(*a.record_, *b.record_);
     }
@@ -775,6 +795,7 @@ void Simulation::ApplyIgnore(const ColliderRecord& a, const ColliderRecord& b) {
 void Simulation::SyncFromTransforms() {
     if (LayerMatrixVersion() != layerMatrixVersion_) {
         layerMatrixVersion_ = LayerMatrixVersion();
+        ++structureVersion_;
         for (auto& b : bodies_) {
             RefreshProxy(b->rigid.get());
         }
@@ -786,6 +807,7 @@ void Simulation::SyncFromTransforms() {
         int layer = r->collider->GetObject().Layer();
         if (layer != r->layer) {
             r->layer = layer;
+            ++structureVersion_;
             RefreshProxy(BulletObjectOf(*r));
         }
     }

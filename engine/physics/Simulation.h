@@ -141,6 +141,19 @@ struct BodyRecord : ProxyOwner {
     /// without passing through anything unseen.
     float innerRadius = 0.0f;
     PredictedTurn turn;
+    /// The zones of no body this body met at the last trigger pass (each with the body's
+    /// collider it met), and what that pass was made from: as long as neither the body (its pose
+    /// and its proxy's leaf), nor the zones, nor what may meet what has changed, the pass finds
+    /// the same.
+    struct ZoneHits {
+        bool valid = false;
+        btTransform pose;
+        btVector3 leafMin;
+        btVector3 leafMax;
+        std::uint64_t zones = 0;
+        std::uint64_t structure = 0;
+        std::vector<std::pair<ColliderRecord*, ColliderRecord*>> hits;
+    } zoneHits;
     // Per step.
     btVector3 startOrigin{0, 0, 0};
     btMatrix3x3 startBasis = btMatrix3x3::getIdentity();
@@ -259,6 +272,13 @@ public:
     void ObjectBounds(const btCollisionObject& o, btVector3& min, btVector3& max) const;
     /// Gives the broad phase those bounds, as updateSingleAabb does.
     void SetObjectBounds(btCollisionObject& o, const btVector3& min, const btVector3& max);
+    /// Whether the continuous sweep of a body now under way (Bullet's, ahead of its predictive
+    /// contacts and of its integration) can skip `candidate`: a level static box that the
+    /// swept sphere starts above, away from its sides, and moves along or up from. Any hit on
+    /// its top face would face the motion less than Bullet's allowed penetration and be
+    /// dropped by the sweep's own callback; a rolling ball's sweep met the ground every step.
+    bool SweepSkips(const btCollisionObject& candidate) const;
+    const btCollisionObject* Swept() const { return swept_; }
 
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
@@ -283,6 +303,12 @@ private:
     void SolveByIslands(btContactSolverInfo& solverInfo);
 
     bool islandsDue_ = false;
+    /// The body whose continuous sweep runs, and the step it sweeps over.
+    const btRigidBody* swept_ = nullptr;
+    btScalar sweptStep_ = 0;
+    /// Bullet's sweeps for one body, with it marked as the one swept.
+    void PredictiveContactsOf(btRigidBody* body, btScalar timeStep);
+    void IntegrateSwept(btRigidBody* body, btScalar timeStep);
     btAlignedObjectArray<btCollisionObject*> solverBodies_;
     btAlignedObjectArray<btPersistentManifold*> solverManifolds_;
     /// What a body's prediction was made from, by its place in m_nonStaticRigidBodies.
@@ -430,6 +456,10 @@ private:
     std::vector<TriggerCandidate> candidateScratch_;
     /// Counts builds, placements and removals of own objects: the grid's key.
     std::uint64_t ownObjectsVersion_ = 0;
+    /// Counts every change of what may meet what (colliders and bodies in and out, triggers,
+    /// kinds, layers, ignored pairs): the key, with the zones' and a body's own, of the zones a
+    /// body met.
+    std::uint64_t structureVersion_ = 0;
     StaticTriggerGrid triggerGrid_;
     void BuildTriggerGrid();
     /// The triggers `mover`'s shape crosses from `from` to `to`, into `callback`.

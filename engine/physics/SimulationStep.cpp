@@ -730,6 +730,23 @@ void Simulation::GatherTriggers() {
         GatherTriggerCandidates(bodies_, candidateScratch_);
         for (const TriggerCandidate& c : candidateScratch_) {
             const btDbvtVolume& volume = c.proxy->leaf->volume;
+            const auto* owner = static_cast<const ProxyOwner*>(c.object->getUserPointer());
+            BodyRecord* body = owner != nullptr && owner->isBody ? static_cast<BodyRecord*>(const_cast<ProxyOwner*>(owner))
+                                                                 : nullptr;
+            if (body != nullptr) {
+                // A body that stood still meets the zones it met (a standing player, most steps).
+                BodyRecord::ZoneHits& z = body->zoneHits;
+                if (z.valid && z.zones == ownObjectsVersion_ && z.structure == structureVersion_ &&
+                    SameBits(z.pose, c.object->getWorldTransform()) && SameBits(z.leafMin, volume.Mins()) &&
+                    SameBits(z.leafMax, volume.Maxs())) {
+                    for (const auto& [zone, hit] : z.hits) {
+                        triggerScratch_.push_back(TriggerScratch{KeyOf(*zone, *hit), zone->id < hit->id ? zone : hit,
+                                                                 zone->id < hit->id ? hit : zone});
+                    }
+                    continue;
+                }
+                z.hits.clear();
+            }
             for (std::uint64_t near = triggerGrid_.Near(volume); near != 0; near &= near - 1) {
                 const StaticTriggerGrid::Entry& e = triggerGrid_.triggers[static_cast<size_t>(std::countr_zero(near))];
                 if (!Intersect(volume, e.bounds)) {
@@ -740,7 +757,21 @@ void Simulation::GatherTriggers() {
                 if (callback.needsCollision(c.proxy)) {
                     world_->contactPairTest(e.record->object.get(), c.object, callback);
                 }
+                if (body != nullptr) {
+                    for (ColliderRecord* r : found) {
+                        body->zoneHits.hits.emplace_back(e.record, r);
+                    }
+                }
                 keep(*e.record);
+            }
+            if (body != nullptr) {
+                BodyRecord::ZoneHits& z = body->zoneHits;
+                z.valid = true;
+                z.pose = c.object->getWorldTransform();
+                z.leafMin = volume.Mins();
+                z.leafMax = volume.Maxs();
+                z.zones = ownObjectsVersion_;
+                z.structure = structureVersion_;
             }
         }
     }
