@@ -279,19 +279,34 @@ bool PlayerBase::MayRestThisTick(float time) {
     return std::none_of(list.begin(), list.end(), [](const BaseBehaviour* b) { return b->ForceBehaviour; });
 }
 
+int PlayerBase::RestTicks() const {
+    const Balls::Ball* ball = sharedTick_.ball.Get();
+    if (ball == nullptr) {
+        return 1;
+    }
+    const Vector3 at = Position();
+    const Vector3 ballAt = ball->Position();
+    const float dx = at.x - ballAt.x;
+    const float dz = at.z - ballAt.z;
+    return dx * dx + dz * dz > FAR_FROM_PLAY * FAR_FROM_PLAY ? FAR_REST_TICKS : 1;
+}
+
 void PlayerBase::ProcessBehaviours(float time) {
     // A walk that follows the play smoothly acts every other tick (half the players' work of
-    // most ticks): the tick it rests is added to the next one's delta, so it covers the same
-    // ground and turn. It rests only when nothing else could take the player this tick.
+    // most ticks), and far from the ball, where the play moves him little, only every third:
+    // the ticks it rests are added to the next one's delta, so it covers the same ground and
+    // turn. It rests only when nothing else could take the player this tick.
     const std::uint64_t frame = Engine::Time::FrameCount();
     // Carried only into the very next tick (a frame later, or the same frame when the ticks
     // are driven by hand); a player held still meanwhile starts afresh.
-    const bool carried = rested_ && frame - restFrame_ <= 1;
-    rested_ = false;
-    if (!carried && MayRestThisTick(time)) {
-        rested_ = true;
+    if (restStreak_ > 0 && frame - restFrame_ > 1) {
+        restStreak_ = 0;
+        restedDelta_ = 0.0f;
+    }
+    if (restStreak_ < RestTicks() && MayRestThisTick(time)) {
+        ++restStreak_;
         restFrame_ = frame;
-        restedDelta_ = sharedTick_.deltaTime;
+        restedDelta_ += sharedTick_.deltaTime;
         CurrentAct = restedAct_;
         return;
     }
@@ -300,9 +315,11 @@ void PlayerBase::ProcessBehaviours(float time) {
         float own;
         ~CarriedDelta() { tick.deltaTime = own; }
     } restore{sharedTick_, sharedTick_.deltaTime};
-    if (carried) {
+    if (restStreak_ > 0) {
         sharedTick_.deltaTime += restedDelta_;
     }
+    restStreak_ = 0;
+    restedDelta_ = 0.0f;
     SelectAndAct(time);
     if (ActiveBehaviour != nullptr && ActiveBehaviour->MayRest()) {
         restedAct_ = CurrentAct;

@@ -75,6 +75,9 @@ public:
     static constexpr float AVOIDANCE_MAX_ANGLE = 50.0f;
     /// Seconds a behaviour that wins the scan keeps the player.
     static constexpr float BEHAVIOUR_CHANGE_OFFSET_AS_SECONDS = 0.2f;
+    /// Metres from the ball beyond which a resting walk rests FAR_REST_TICKS ticks in a row.
+    static constexpr float FAR_FROM_PLAY = 30.0f;
+    static constexpr int FAR_REST_TICKS = 2;
     static constexpr float STRUGGLE_TIME = 1.5f;
     static constexpr float BALL_CONTROL_FAIL_DISABLING_TIME = 0.4f;
     static constexpr int MAX_THROWIN_DISTANCE = 15;
@@ -483,6 +486,9 @@ private:
     /// The active behaviour may rest this tick: it may (MayRest), no selection is due, none is
     /// forced, and the player neither holds the ball nor is the user's.
     bool MayRestThisTick(float time);
+    /// How many ticks in a row a walk may rest: one, or FAR_REST_TICKS while he stands farther
+    /// than FAR_FROM_PLAY from the ball (on the ground).
+    int RestTicks() const;
     /// The selection loop itself: a forced behaviour, the active one, or a fresh scan.
     void SelectAndAct(float time);
     void TraceSelection(std::string_view pattern, const Behaviours::BaseBehaviour& behaviour) const;
@@ -508,9 +514,10 @@ private:
     /// The list ShareTick last bound to the record (its storage and length).
     const Behaviours::BaseBehaviour* const* boundList_ = nullptr;
     std::size_t boundCount_ = 0;
-    /// A walk that may rest (BaseBehaviour::MayRest) rested at frame `restFrame_`, and the
-    /// delta of that tick, which the next tick's walk adds to its own.
-    bool rested_ = false;
+    /// A walk that may rest (BaseBehaviour::MayRest) rested the last `restStreak_` ticks, the
+    /// last at frame `restFrame_`, and the sum of their deltas, which the next tick's walk adds
+    /// to its own.
+    int restStreak_ = 0;
     std::uint64_t restFrame_ = 0;
     float restedDelta_ = 0.0f;
     Enums::Acts restedAct_ = Enums::Acts::Nothing;

@@ -1,11 +1,15 @@
 #include "engine/core/Random.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/prefs/Prefs.h"
 #include "match/GameTeam.h"
 #include "match/MatchTeam.h"
+#include "match/balls/Ball.h"
 #include "tests/players/PlayerTestKit.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 namespace Halvex::Tests {
 namespace {
@@ -277,6 +281,53 @@ TEST_F(RestingWalk, ARestIsCarriedOnlyIntoTheVeryNextTick) {
     Step();
     EXPECT_FALSE(Tick(10.12f).empty());
     EXPECT_FLOAT_EQ(0.04f, TheWalk().deltas.back());
+}
+
+TEST_F(RestingWalk, FarFromTheBallAWalkRestsTwoTicksInARow) {
+    // The player stands at the origin; the distance is read on the ground, the ball's height
+    // left out.
+    auto& ballObject = Make("Ball");
+    ballObject.AddComponent<Engine::Physics::RigidBody>().SetUseGravity(false);
+    auto& ball = ballObject.AddComponent<Balls::Ball>();
+    struct Case {
+        const char* what;
+        Engine::Vector3 ball;
+        std::string acts;
+        float carried;
+    };
+    const Case cases[] = {
+        {"near the ball", {20.0f, 0.0f, 20.0f}, "x.x.x.x", 0.04f},
+        {"just inside the far line", {29.9f, 0.0f, 0.0f}, "x.x.x.x", 0.04f},
+        {"high above him", {0.0f, 40.0f, 0.0f}, "x.x.x.x", 0.04f},
+        {"beyond the far line", {30.1f, 0.0f, 0.0f}, "x..x..x", 0.06f},
+        {"across the pitch", {50.0f, 1.0f, 30.0f}, "x..x..x", 0.06f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildWalk();
+        ball.SetPosition(c.ball);
+        Players::TickContext tick;
+        tick.ball = &ball;
+        player->ShareTick(tick);
+        EXPECT_EQ(c.acts, Acts(7, 10.0f));
+        const auto acted = static_cast<std::size_t>(std::count(c.acts.begin(), c.acts.end(), 'x'));
+        ASSERT_EQ(acted, TheWalk().deltas.size());
+        EXPECT_FLOAT_EQ(0.02f, TheWalk().deltas[0]) << "the scan's own tick";
+        for (std::size_t i = 1; i < acted; ++i) {
+            EXPECT_FLOAT_EQ(c.carried, TheWalk().deltas[i]);
+        }
+    }
+    // A streak ends as soon as he comes near: the next tick acts with what was carried so far.
+    BuildWalk();
+    ball.SetPosition({50.0f, 0.0f, 0.0f});
+    Players::TickContext tick;
+    tick.ball = &ball;
+    player->ShareTick(tick);
+    EXPECT_EQ("x.", Acts(2, 10.0f));
+    ball.SetPosition({5.0f, 0.0f, 0.0f});
+    EXPECT_EQ("x.x", Acts(3, 10.04f));
+    EXPECT_FLOAT_EQ(0.04f, TheWalk().deltas[1]);
+    EXPECT_FLOAT_EQ(0.04f, TheWalk().deltas[2]);
 }
 
 TEST_F(SelectionLoop, TracesNeedTheBodysDebugger) {

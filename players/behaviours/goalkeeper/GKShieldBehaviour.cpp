@@ -121,6 +121,15 @@ Vector3 GKShieldBehaviour::SettingsSpot() const {
     return Vector3(ownGoal.Position().x + forward * ownGoal.Direction().x, 0.0f, across);
 }
 
+bool GKShieldBehaviour::MayRest() const {
+    const PlayerBase* keeper = Player();
+    const Balls::Ball* theBall = Tick().ball.Get();
+    if (IsOnJump || keeper == nullptr || theBall == nullptr) {
+        return false;
+    }
+    return Engine::Distance(Ground(theBall->Position()), Ground(keeper->Position())) > FAR_FROM_BALL;
+}
+
 bool GKShieldBehaviour::Behave(bool isAlreadyActive) {
     PlayerBase* keeper = Player();
     Balls::Ball* theBall = Tick().ball.Get();

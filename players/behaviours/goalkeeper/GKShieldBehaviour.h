@@ -44,6 +44,12 @@ public:
     GKShieldBehaviour() = default;
 
     bool Behave(bool isAlreadyActive) override;
+    /// Out of a dive and with the ball farther than FAR_FROM_BALL from him, the guard follows
+    /// the play smoothly: nothing he could dive for or be elected to chase is that far.
+    bool MayRest() const override;
+
+    /// Metres from the keeper (on the ground) beyond which his guard may rest.
+    static constexpr float FAR_FROM_BALL = 35.0f;
 
     /// Whether a ball crossing the guarded line at `crossing` (a ground point) is one to dive
     /// for: near the middle of the width, reached in under 0.6 s, and between 0.25 m and 5 m

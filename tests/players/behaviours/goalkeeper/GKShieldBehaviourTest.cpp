@@ -279,6 +279,34 @@ TEST_P(Shield, ALooseBallHeIsNearestToIsChasedNotGuarded) {
     EXPECT_FALSE(Body().moveFacing);
 }
 
+TEST_P(Shield, HisGuardMayRestOnlyOutOfADiveWithTheBallFarFromHim) {
+    struct Case {
+        const char* what;
+        float ballOut;
+        float ballZ;
+        float height;
+        bool onJump;
+        bool rests;
+    };
+    // The keeper stands 1 m out, 30 m across; the far line is 35 m from him on the ground.
+    const Case cases[] = {
+        {"in his box", 10.0f, 30.0f, 0.0f, false, false},
+        {"just inside the far line", 35.9f, 30.0f, 0.0f, false, false},
+        {"just beyond it", 36.1f, 30.0f, 0.0f, false, true},
+        {"high up near him", 5.0f, 30.0f, 40.0f, false, false},
+        {"beyond it along the line", 1.0f, 65.1f, 0.0f, false, true},
+        {"far, but diving", 60.0f, 30.0f, 0.0f, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shot(c.ballOut, c.ballZ, 0.0f, c.height);
+        KeeperAt(1.0f, 30.0f);
+        Guard().IsOnJump = c.onJump;
+        EXPECT_EQ(c.rests, Guard().MayRest());
+    }
+    Guard().IsOnJump = false;
+}
+
 TEST_P(Shield, TheBallInHisHandsEndsTheGuardAndAnyDive) {
     MakeKeeper(100);
     Shot(14.0f, 31.0f, 20.0f, 0.5f);
