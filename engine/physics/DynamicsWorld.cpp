@@ -135,9 +135,34 @@ void DynamicsWorld::updateActivationState(btScalar timeStep) {
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
-        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) {
-            body->saveKinematicState(timeStep);
+        if (body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) {
+            continue;
         }
+        // Bullet works out the velocities of the move from the interpolation pose to the pose
+        // (a rotation's angle through a quaternion and an arc cosine), then makes that pose the
+        // interpolation pose and those velocities the interpolation velocities.
+        BodyRecord* record = RecordOf(*body);
+        if (record == nullptr || body->getMotionState() != nullptr || timeStep == 0) {
+            body->saveKinematicState(timeStep);
+            continue;
+        }
+        BodyRecord::KinematicMove& move = record->kinematicMove;
+        if (move.valid && move.step == timeStep && SameBits(move.from, body->getInterpolationWorldTransform()) &&
+            SameBits(move.to, body->getWorldTransform())) {
+            body->setLinearVelocity(move.linear);
+            body->setAngularVelocity(move.angular);
+            body->setInterpolationLinearVelocity(move.linear);
+            body->setInterpolationAngularVelocity(move.angular);
+            body->setInterpolationWorldTransform(body->getWorldTransform());
+            continue;
+        }
+        move.from = body->getInterpolationWorldTransform();
+        body->saveKinematicState(timeStep);
+        move.valid = true;
+        move.step = timeStep;
+        move.to = body->getWorldTransform();
+        move.linear = body->getLinearVelocity();
+        move.angular = body->getAngularVelocity();
     }
 }
 

@@ -141,6 +141,16 @@ struct BodyRecord : ProxyOwner {
     /// without passing through anything unseen.
     float innerRadius = 0.0f;
     PredictedTurn turn;
+    /// What Bullet's kinematic state save made of the last move it saw (from the interpolation
+    /// pose to the pose): a kinematic body standing still hands it the same move every step.
+    struct KinematicMove {
+        bool valid = false;
+        btScalar step = 0;
+        btTransform from;
+        btTransform to;
+        btVector3 linear;
+        btVector3 angular;
+    } kinematicMove;
     /// The zones of no body this body met at the last trigger pass (each with the body's
     /// collider it met), and what that pass was made from: as long as neither the body (its pose
     /// and its proxy's leaf), nor the zones, nor what may meet what has changed, the pass finds
@@ -293,7 +303,8 @@ protected:
     /// nothing then.
     void updateActivationState(btScalar timeStep) override;
     /// Only bodies carry a kinematic state: Bullet's walk of every collision object for them,
-    /// over the bodies alone (each one's state is its own, so the order cannot tell).
+    /// over the bodies alone (each one's state is its own, so the order cannot tell), and the
+    /// velocities of a move already worked out taken as they were.
     void saveKinematicState(btScalar timeStep) override;
     /// No body has a motion state: there is nothing to hand one.
     void synchronizeMotionStates() override {}

@@ -1,7 +1,7 @@
 // The world's step takes over parts of Bullet's (the predicted pose of a body that does not turn,
-// the islands, the kinematic states, the motion states): given the same scene it must leave
-// every body, every proxy's bounds and the broad phase's pairs with the bits Bullet's own step
-// leaves, step after step, or seeded matches drift.
+// the islands, the kinematic states and the moves they were made from, the motion states): given
+// the same scene it must leave every body, every proxy's bounds and the broad phase's pairs with
+// the bits Bullet's own step leaves, step after step, or seeded matches drift.
 
 #include "engine/physics/ContactSolver.h"
 #include "engine/physics/Simulation.h"
@@ -143,9 +143,13 @@ template <class World, class Solver, class Phase> std::vector<std::uint32_t> Pla
             b.setInterpolationWorldTransform(pose);
         }
         pushedA.setLinearVelocity(pushedA.getLinearVelocity() + btVector3(0.4f, 0, 0));
-        btTransform walk = official.getWorldTransform();
-        walk.setOrigin(walk.getOrigin() + btVector3(0.03f, 0, step % 40 < 20 ? 0.01f : -0.01f));
-        official.setWorldTransform(walk);
+        // The official walks a while and stands a while.
+        if (step % 40 < 20) {
+            btTransform walk = official.getWorldTransform();
+            walk.setOrigin(walk.getOrigin() + btVector3(0.03f, 0, step % 80 < 40 ? 0.01f : -0.01f));
+            walk.setRotation(btQuaternion(btVector3(0, 1, 0), 0.05f * static_cast<float>(step)));
+            official.setWorldTransform(walk);
+        }
         // The ball falls and bounces (gravity as the drag law gives it, outside Bullet).
         ball.setLinearVelocity(ball.getLinearVelocity() + btVector3(0, -9.81f * 0.02f, 0));
         if (ball.getWorldTransform().getOrigin().y() < 0.11f && ball.getLinearVelocity().y() < 0) {
@@ -157,6 +161,8 @@ template <class World, class Solver, class Phase> std::vector<std::uint32_t> Pla
             AddBits(bits, b->getInterpolationWorldTransform());
             AddBits(bits, b->getLinearVelocity());
             AddBits(bits, b->getAngularVelocity());
+            AddBits(bits, b->getInterpolationLinearVelocity());
+            AddBits(bits, b->getInterpolationAngularVelocity());
             AddBits(bits, b->getBroadphaseHandle()->m_aabbMin);
             AddBits(bits, b->getBroadphaseHandle()->m_aabbMax);
         }
