@@ -499,7 +499,12 @@ void CodeBasedController::Up(float deltaTime, std::uint32_t matchStatus, Balls::
     } else if (basePlayer_->IsGKUntouchable && !basePlayer_->IsGoalKickHolder) {
         situation = PlayerBallPoint::Situation::GK;
     }
-    const PlayerBallPoint* point = GetObject().GetComponentInChildren<PlayerBallPoint>(true);
+    // Every tick of a carry: the body's tree (the model's bones) is searched only once.
+    PlayerBallPoint* point = ballPoint_.Get();
+    if (point == nullptr) {
+        point = GetObject().GetComponentInChildren<PlayerBallPoint>(true);
+        ballPoint_ = Engine::Ref<PlayerBallPoint>(point);
+    }
     const Vector3 position = point != nullptr ? point->GetPosition(situation) : Position();
     const Quaternion rotation = point != nullptr ? point->GetRotation(situation) : Rotation();
     ball->HolderBehave(position, rotation, deltaTime, m);

@@ -30,6 +30,7 @@ namespace Halvex::MatchEngine::Players::PlayerController {
 class PlayerAnimator;
 class PlayerGraphic;
 class PlayerUI;
+class PlayerBallPoint;
 
 class CodeBasedController : public Engine::Component,
                             public IPlayerController,
@@ -157,6 +158,9 @@ private:
     PlayerBase* basePlayer_ = nullptr;
     Engine::Ref<Engine::Physics::RigidBody> rigidbody_;
     Engine::Ref<Engine::Physics::CapsuleCollider> collider_;
+    /// Where the holder carries the ball: found below the body at its first carry, and found
+    /// again only once it is gone.
+    Engine::Ref<PlayerBallPoint> ballPoint_;
     std::function<void(const Engine::Physics::Collision&)> collisionEnterEvent_;
     Engine::Vector3 direction_{0.0f};
     float moveSpeed_ = 0.0f;

@@ -154,6 +154,36 @@ TEST_F(BodyTest, ATurnWithoutTheFacingAnswerTurnsExactlyAsALook) {
     }
 }
 
+TEST_F(BodyTest, TheHolderCarriesTheBallToTheBallPointTheBodyHasNow) {
+    auto player = Player(home);
+    auto& body = Body(*player);
+    body.SetInstantPosition({50.0f, 0.0f, 30.0f});
+    player->IsHoldingBall = true;
+    ball->Hold(player.get());
+    using Players::PlayerController::PlayerBallPoint;
+    Engine::Object& model = body.GetObject().GetComponentInChildren<PlayerBallPoint>(true)->GetObject();
+    // A whole second of following: the ball reaches the point it is carried to.
+    const auto carriedTo = [&] {
+        body.Up(1.0f, static_cast<std::uint32_t>(MatchStatus::Playing), ball);
+        return ball->Position();
+    };
+    const Vector3 feet = model.GetComponent<PlayerBallPoint>()->GetPosition(PlayerBallPoint::Situation::Normal);
+    EXPECT_EQ(feet, carriedTo());
+    EXPECT_EQ(feet, carriedTo()) << "the second carry goes to the same point";
+
+    // The body's ball point is replaced: the next carry goes to the new one.
+    Engine::Destroy(model.GetComponent<PlayerBallPoint>());
+    Step();
+    Engine::Object& behind = Engine::Object::Create("BallPointBehind", &model);
+    behind.GetTransform().SetLocalPosition({0.0f, 0.11f, -0.4f});
+    auto& points = model.AddComponent<PlayerBallPoint>();
+    points.ballPoints[2] = Engine::Ref<Engine::Object>(&behind);
+    const Vector3 back = behind.GetTransform().Position();
+    ASSERT_GT(Engine::Distance(back, feet), 0.5f);
+    EXPECT_EQ(back, carriedTo());
+    ball->Release();
+}
+
 TEST_F(BodyTest, RunsUpToTopSpeedAndFreezesWithTheMatch) {
     auto player = Player(home, 80);
     auto& body = Body(*player);
