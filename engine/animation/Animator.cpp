@@ -257,14 +257,10 @@ void Animator::SetFloatNamed(int hash, std::string_view name, float value) {
     }
 }
 
-void Animator::SetFloatAt(int index, float value) {
-    if (!std::isfinite(value)) {
-        const AnimatorParameterDef& p = controller_->Parameters()[static_cast<std::size_t>(index)];
-        Log::ErrorOnce(Key(*this, Format("nonfinite-{0}", p.hash)),
-                       Format("[Animator] {0}: refused a non-finite value for \"{1}\"", GetObject().Name(), p.name));
-        return;
-    }
-    parameters_.SetFloat(index, value);
+void Animator::RefuseNonFiniteFloat(int index) {
+    const AnimatorParameterDef& p = controller_->Parameters()[static_cast<std::size_t>(index)];
+    Log::ErrorOnce(Key(*this, Format("nonfinite-{0}", p.hash)),
+                   Format("[Animator] {0}: refused a non-finite value for \"{1}\"", GetObject().Name(), p.name));
 }
 
 void Animator::SetInt(int hash, int value) {

@@ -50,6 +50,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -139,7 +140,14 @@ public:
     int ParameterIndex(int hash, AnimatorParameterType type) const;
     /// SetFloat, GetFloat, SetBool and GetBool by such an index, without the lookup of the name's
     /// hash (a player's body sets and reads dozens a frame).
-    void SetFloatAt(int index, float value);
+    void SetFloatAt(int index, float value) {
+        // Inline: a player's body sets a few of these every tick.
+        if (std::isfinite(value)) {
+            parameters_.SetFloat(index, value);
+        } else {
+            RefuseNonFiniteFloat(index);
+        }
+    }
     float FloatAt(int index) const { return parameters_.Float(index); }
     void SetBoolAt(int index, bool value) { parameters_.SetBool(index, value); }
     bool BoolAt(int index) const { return parameters_.Bool(index); }
@@ -217,6 +225,7 @@ private:
     /// Samples the layers as the last step left them and poses the bones (PoseSource).
     void WritePose() override;
     void SetFloatNamed(int hash, std::string_view name, float value);
+    void RefuseNonFiniteFloat(int index);
     bool SetTriggerNamed(int hash, std::string_view name);
     int Find(int hash, std::string_view name, AnimatorParameterType type, const char* action) const;
     /// Find's whole answer, with its warnings: a trigger read as a bool, or a warning and -1.
