@@ -144,7 +144,18 @@ public:
                noChoice_.current == current_.state && noChoice_.next == -1 && noChoice_.transition == nullptr;
     }
     /// Advance of a layer AtRest: its time moves on for its first reader.
-    void AdvanceAtRest(float seconds, const AnimatorParameterValues& parameters) { Defer(seconds, parameters); }
+    void AdvanceAtRest(float seconds, const AnimatorParameterValues& parameters) {
+        // A clip's steps at a fixed rate are one run (the same frame time): counted here, as
+        // Defer would count it. Most layers of a match rest so every step (the labels', the
+        // players' celebration layer).
+        const AnimatorStateDef& s = State(current_.state);
+        if (s.clip && s.speedParameterIndex < 0 && !deferred_.empty() &&
+            deferred_.back().SameInputs(DeferredStep{seconds, s.speed, 0.0f, 0.0f, 1})) {
+            ++deferred_.back().count;
+            return;
+        }
+        Defer(seconds, parameters);
+    }
 
     /// Jumps to `state` at `normalizedTime`, ending any cross-fade.
     void Play(int state, float normalizedTime);

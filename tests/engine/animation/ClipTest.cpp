@@ -156,35 +156,40 @@ TEST_F(ClipTest, AHiddenLabelKeepsItsStatesTimeAndLeavesOnItsCondition) {
     WriteAsset("Clips/On", R"({"$type": "AnimationClip", "length": 0.75, "properties": [
         {"path": "Name", "property": "active", "curve": [[0, 1]]}]})");
     auto controller = Load<Engine::AnimatorController>("Label", R"({"$type": "AnimatorController",
-        "parameters": [{"name": "Show", "type": "Bool"}],
+        "parameters": [{"name": "Show", "type": "Bool"}, {"name": "Rate", "type": "Float", "defaultFloat": 1}],
         "layers": [{"name": "Base", "states": [
             {"name": "Hidden", "clip": {"$ref": "Clips/Off"}, "transitions": [{"destination": "Shown",
              "duration": 0, "conditions": [{"parameter": "Show", "mode": "If"}]}]},
-            {"name": "Shown", "speed": 1.5, "clip": {"$ref": "Clips/On"}}]}]})");
+            {"name": "Shown", "speed": 1.5, "speedParameter": "Rate", "clip": {"$ref": "Clips/On"}}]}]})");
     ASSERT_TRUE(controller) << JoinLines(LogLines());
     Engine::Object& label = Make("Label");
     Engine::Object& name = Make("Name", &label);
     auto& animator = label.AddComponent<Engine::Animator>(controller);
     const float dt = static_cast<float>(1.0 / 60.0);
-    const auto timeAfter = [dt](int steps, float speed, float length) {
+    const auto timeAfter = [dt](std::initializer_list<std::pair<int, float>> runs, float length) {
         double t = 0.0;
-        for (int i = 0; i < steps; ++i) {
-            t += static_cast<double>(dt) * speed / length;
+        for (const auto& [steps, speed] : runs) {
+            for (int i = 0; i < steps; ++i) {
+                t += static_cast<double>(dt) * speed / length;
+            }
         }
         return static_cast<float>(t);
     };
     Step(200);
     EXPECT_FALSE(name.IsActive());
     EXPECT_TRUE(animator.CurrentState(0).IsName("Hidden"));
-    EXPECT_EQ(timeAfter(200, 1.0f, 0.5f), animator.CurrentState(0).normalizedTime);
+    EXPECT_EQ(timeAfter({{200, 1.0f}}, 0.5f), animator.CurrentState(0).normalizedTime);
     name.SetActive(true);
     Step(1);
     EXPECT_FALSE(name.IsActive()) << "the hidden state's value is written again";
     animator.SetBool("Show", true);
     Step(40);
     EXPECT_TRUE(name.IsActive());
+    // Its rate follows the speed parameter while it rests (its time unread in between).
+    animator.SetFloat("Rate", 2.0f);
+    Step(30);
     EXPECT_TRUE(animator.CurrentState(0).IsName("Shown"));
-    EXPECT_EQ(timeAfter(40, 1.5f, 0.75f), animator.CurrentState(0).normalizedTime);
+    EXPECT_EQ(timeAfter({{40, 1.5f}, {30, 3.0f}}, 0.75f), animator.CurrentState(0).normalizedTime);
 }
 
 TEST_F(ClipTest, AMirrorSwapsTheSidesAndTurnsTheOtherWay) {
