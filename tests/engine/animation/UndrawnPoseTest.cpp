@@ -77,11 +77,14 @@ TEST_F(UndrawnPoseTest, ReadBonesArePosedExactlyAndTheOthersOnlyOnceAskedFor) {
     ASSERT_NE(nullptr, knee);
     Object::Create("Anchor", leftHand);
 
-    bool kneeMovedInAll = false;
-    for (int frame = 0; frame < 80; ++frame) {
+    const auto stepBoth = [&](int frame) {
         Drive(all, frame);
         Drive(hand, frame);
         Step();
+    };
+    bool kneeMovedInAll = false;
+    for (int frame = 0; frame < 80; ++frame) {
+        stepBoth(frame);
         SCOPED_TRACE(frame);
         ASSERT_EQ(all.BoneTransform(HumanBone::LeftHand)->Position(), leftHand->GetTransform().Position());
         ASSERT_EQ(all.BoneTransform(HumanBone::LeftHand)->Rotation(), leftHand->GetTransform().Rotation());
@@ -92,25 +95,19 @@ TEST_F(UndrawnPoseTest, ReadBonesArePosedExactlyAndTheOthersOnlyOnceAskedFor) {
     EXPECT_TRUE(kneeMovedInAll) << "the clips move the legs";
     // Handed out by BoneTransform, the knee is read: posed from the next frame on.
     EXPECT_EQ(&knee->GetTransform(), hand.BoneTransform(HumanBone::RightLowerLeg));
-    Drive(all, 80);
-    Drive(hand, 80);
-    Step();
+    stepBoth(80);
     EXPECT_TRUE(SameWorldPose(all, hand, HumanBone::RightLowerLeg));
     EXPECT_TRUE(SameWorldPose(all, hand, HumanBone::LeftHand));
     // The same for a bone asked for while the rig runs on in its locomotion, whose steps move
     // nothing but its time.
     for (int frame = 81; frame < 140; ++frame) {
-        Drive(all, frame);
-        Drive(hand, frame);
-        Step();
+        stepBoth(frame);
     }
     Object* otherKnee = FindBone(handModel, "LeftLowerLeg");
     ASSERT_NE(nullptr, otherKnee);
     ASSERT_EQ(Engine::IDENTITY_ROTATION, otherKnee->GetTransform().LocalRotation()) << "not read so far";
     EXPECT_EQ(&otherKnee->GetTransform(), hand.BoneTransform(HumanBone::LeftLowerLeg));
-    Drive(all, 140);
-    Drive(hand, 140);
-    Step();
+    stepBoth(140);
     EXPECT_TRUE(SameWorldPose(all, hand, HumanBone::LeftLowerLeg));
     EXPECT_TRUE(SameWorldPose(all, hand, HumanBone::RightLowerLeg));
 }
