@@ -5,6 +5,7 @@
 // time, so a pause does not hold it; it belongs to the match that started it: clearing the match
 // or destroying the manager stops it before any music, event or routine of a gone match runs.
 
+#include "engine/async/BlockPool.h"
 #include "engine/async/Task.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -135,6 +136,20 @@ void LoadPlayTuning() {
     (void)EngineOptions::EngineOptions_ShootingSettings::Current();
     (void)FieldPositions::AttackerCornerPositioning::Current();
     (void)FieldPositions::DefenderCornerPositioning::Current();
+}
+
+/// The engine's block pool stocked for play, with the set-up: a size class that runs dry in
+/// play goes to the heap. Play takes most from the smallest classes (the physics library's
+/// tree nodes, pairs and manifolds, the restarts' shared pieces) and a block or two of larger
+/// ones as a list grows past its longest yet; the counts are twice the most a match was seen
+/// to take past its set-up.
+void StockBlockPool() {
+    using Engine::Detail::BlockPool;
+    constexpr std::size_t SMALL = 3 * BlockPool::GRAIN;
+    constexpr std::size_t MIDDLE = 32 * BlockPool::GRAIN;
+    for (std::size_t size = BlockPool::GRAIN; size <= BlockPool::LARGEST; size += BlockPool::GRAIN) {
+        BlockPool::Reserve(size, size <= SMALL ? 32 : size <= MIDDLE ? 4 : 2);
+    }
 }
 
 /// What every side of a match gets from the match: the marking choice by reach time.
@@ -305,6 +320,7 @@ Engine::Task<void> MatchManager::CreateMatch(std::shared_ptr<MatchTeam> team1,
         Hooks.focusCameraOnBall();
     }
     LoadPlayTuning();
+    StockBlockPool();
     // The restarts capture the view in play; the capture's still and lists are made now.
     if (CameraTransition* transition = CameraTransition::Current()) {
         transition->PrepareStill();

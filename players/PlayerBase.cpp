@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/core/StableSort.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeName.h"
 #include "engine/physics/Collision.h"
@@ -96,6 +97,8 @@ PlayerBase::PlayerBase(GameTeam* gameTeam, std::shared_ptr<MatchPlayer> card,
 PlayerBase::PlayerBase(GameTeam* gameTeam, std::shared_ptr<MatchPlayer> card,
                        std::shared_ptr<Engine::Material> kitMaterial, WithoutBaseList)
     : team(gameTeam), matchPlayer(std::move(card)) {
+    // A long list of pass candidates is sorted through a merge buffer: its room is made now.
+    Engine::ReserveStableSort<ScoredPassTarget>(PASS_CANDIDATES);
     if (matchPlayer) {
         IsGK = matchPlayer->IsGK();
         ActualReaction = matchPlayer->ActualReaction();

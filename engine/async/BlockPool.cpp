@@ -6,8 +6,8 @@
 namespace Engine::Detail {
 
 namespace {
-constexpr std::size_t GRAIN = 64;
-constexpr std::size_t CLASSES = 64; // blocks up to 4 KiB
+constexpr std::size_t GRAIN = BlockPool::GRAIN;
+constexpr std::size_t CLASSES = BlockPool::LARGEST / GRAIN;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -64,6 +64,28 @@ void BlockPool::Free(void* block, std::size_t size) noexcept {
     FreeBlock* f = static_cast<FreeBlock*>(block);
     f->next = lists.heads[c - 1];
     lists.heads[c - 1] = f;
+}
+
+void BlockPool::Reserve(std::size_t size, std::size_t count) {
+    const std::size_t c = ClassOf(size);
+    if (c == 0 || listsGone) {
+        return;
+    }
+    for (std::size_t waiting = FreeCount(size); waiting < count; ++waiting) {
+        Free(::operator new(c * GRAIN), c * GRAIN);
+    }
+}
+
+std::size_t BlockPool::FreeCount(std::size_t size) {
+    const std::size_t c = ClassOf(size);
+    if (c == 0 || listsGone) {
+        return 0;
+    }
+    std::size_t n = 0;
+    for (const FreeBlock* b = lists.heads[c - 1]; b != nullptr; b = b->next) {
+        ++n;
+    }
+    return n;
 }
 
 } // namespace Engine::Detail

@@ -13,6 +13,16 @@ namespace Engine::Detail {
 struct BlockPool {
     static void* Allocate(std::size_t size);
     static void Free(void* block, std::size_t size) noexcept;
+    /// Tops the list of `size`'s class up to `count` waiting blocks (none taken away), so that a
+    /// stretch known to take that many at once (a match's play after its set-up) finds them
+    /// there instead of going to the heap. Sizes the pool does not keep are ignored.
+    static void Reserve(std::size_t size, std::size_t count);
+    /// Blocks waiting on this thread's list for `size`'s class (0 for sizes not kept).
+    static std::size_t FreeCount(std::size_t size);
+    /// The largest block the pool keeps.
+    static constexpr std::size_t LARGEST = 4096;
+    /// The step between two size classes.
+    static constexpr std::size_t GRAIN = 64;
 };
 
 /// An allocator over the pool, for `std::allocate_shared` and containers.

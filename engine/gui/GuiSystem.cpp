@@ -1,6 +1,7 @@
 #include "engine/gui/GuiSystem.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/StableSort.h"
 #include "engine/core/World.h"
 #include "engine/gui/Canvas.h"
 #include "engine/gui/GlyphAtlas.h"
@@ -78,7 +79,8 @@ void GuiSystem::Step() {
     const int h = Screen::Height();
     if (orderStale_) {
         // Outer canvases first, so a nested canvas lays out in its parent's new rect.
-        std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+        // The engine's stable sort takes no heap memory (a canvas switched on in play re-sorts).
+        Engine::StableSort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
             return Depth(a->GetObject()) < Depth(b->GetObject());
         });
         orderStale_ = false;

@@ -32,7 +32,25 @@ bool Unpushable(const btCollisionObject& object, const btVector3& n) {
     return true;
 }
 
+/// Solver rows of the busiest step of a match (some thirty contact points), four times over,
+/// and the bodies they touch: the solver's lists get this room up front, so that a step with
+/// more contacts than any before it in play allocates nothing. A busier step grows them.
+constexpr int SOLVER_ROWS = 128;
+constexpr int SOLVER_BODIES = 64;
+
 } // namespace
+
+ContactSolver::ContactSolver() {
+    m_tmpSolverBodyPool.reserve(SOLVER_BODIES);
+    m_tmpSolverContactConstraintPool.reserve(SOLVER_ROWS);
+    m_orderTmpConstraintPool.reserve(SOLVER_ROWS);
+    // Each point has its friction rows (two directions at most) and its rolling friction.
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * SOLVER_ROWS);
+    m_orderFrictionConstraintPool.reserve(2 * SOLVER_ROWS);
+    m_tmpSolverContactRollingFrictionConstraintPool.reserve(SOLVER_ROWS);
+    pushing_.reserve(SOLVER_ROWS);
+    solved_.reserve(SOLVER_BODIES);
+}
 
 bool ManifoldIsPowerless(const btPersistentManifold& manifold) {
     const int count = manifold.getNumContacts();

@@ -28,6 +28,8 @@ inline bool ManifoldPushes(const btPersistentManifold& manifold) {
 
 class ContactSolver : public btSequentialImpulseConstraintSolver {
 public:
+    ContactSolver();
+
     btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
                         btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
                         btIDebugDraw* debugDrawer, btDispatcher* dispatcher) override;

@@ -22,6 +22,8 @@ namespace {
 /// thirty points), with room to spare: the step's contact lists are made this large up front,
 /// so that gathering them in play allocates nothing. A busier step grows them.
 constexpr std::size_t CONTACT_ROOM = 64;
+/// Colliders of a match (a hundred or so), with room to spare for those switched on in play.
+constexpr std::size_t COLLIDER_ROOM = 512;
 constexpr std::size_t POINT_ROOM = 256;
 
 const PhysicMaterial& MaterialOf(const btCollisionObject* object, int childIndex) {
@@ -233,6 +235,7 @@ Simulation::Simulation(World& owner) : owner_(owner) {
     // A resting body approaches at g·dt each step (0.2 m/s at 9.81); below this it never bounces.
     info.m_restitutionVelocityThreshold = RESTITUTION_THRESHOLD;
     layerMatrixVersion_ = LayerMatrixVersion();
+    colliders_.reserve(COLLIDER_ROOM);
     contacts_.reserve(CONTACT_ROOM);
     previousContacts_.reserve(CONTACT_ROOM);
     points_.reserve(POINT_ROOM);

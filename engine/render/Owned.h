@@ -35,6 +35,8 @@ public:
         } else {
             index = static_cast<std::uint32_t>(slots_.size());
             slots_.emplace_back();
+            // Every slot may come free at once: freeing one in play then takes no heap memory.
+            free_.reserve(slots_.capacity());
         }
         Slot& s = slots_[index];
         s.value = std::move(value);

@@ -68,5 +68,41 @@ TEST(BlockPool, AReusedBlockBelongsToOneOwnerAtATime) {
     }
 }
 
+// Stocking tops a class up to the count asked (never takes blocks away, never touches another
+// class), and the stocked blocks are what the next allocations of that class get.
+TEST(BlockPool, ReserveTopsOneClassUpToItsCount) {
+    // A class no other test of this program uses, so its list starts as this test leaves it.
+    const std::size_t size = 3000;
+    const std::size_t neighbour = size + BlockPool::GRAIN;
+    const std::size_t before = BlockPool::FreeCount(size);
+    const std::size_t neighbourBefore = BlockPool::FreeCount(neighbour);
+    const struct {
+        std::size_t ask;
+        std::size_t waiting;
+    } cases[] = {{before + 3, before + 3}, {before + 1, before + 3}, {before + 5, before + 5}};
+    for (const auto& c : cases) {
+        BlockPool::Reserve(size, c.ask);
+        EXPECT_EQ(c.waiting, BlockPool::FreeCount(size)) << "asked for " << c.ask;
+        EXPECT_EQ(c.waiting, BlockPool::FreeCount(size - 1)) << "one class for every size in it";
+    }
+    EXPECT_EQ(neighbourBefore, BlockPool::FreeCount(neighbour));
+
+    std::vector<Block> taken;
+    for (std::size_t i = 0; i < before + 5; ++i) {
+        taken.push_back(Block{BlockPool::Allocate(size), size, static_cast<unsigned char>(i + 1)});
+        Fill(taken.back());
+    }
+    EXPECT_EQ(0u, BlockPool::FreeCount(size)) << "the stocked blocks serve the allocations";
+    std::set<void*> addresses;
+    for (const Block& b : taken) {
+        EXPECT_TRUE(Intact(b));
+        EXPECT_TRUE(addresses.insert(b.p).second) << "one block given out twice";
+        BlockPool::Free(b.p, b.size);
+    }
+
+    BlockPool::Reserve(BlockPool::LARGEST + 1, 4);
+    EXPECT_EQ(0u, BlockPool::FreeCount(BlockPool::LARGEST + 1)) << "a size the pool does not keep";
+}
+
 } // namespace
 } // namespace Halvex::Tests
