@@ -85,6 +85,13 @@ public:
         insideRecord_ = false;
     }
 
+    /// Forgets every stack recorded (the table stays).
+    void Clear() {
+        if (table_ != nullptr) {
+            std::memset(static_cast<void*>(table_), 0, CAPACITY * sizeof(Stack));
+        }
+        lost_ = 0;
+    }
     std::uint64_t Lost() const { return lost_; }
     template <class F> void ForEach(F&& f) const {
         for (std::size_t i = 0; table_ != nullptr && i < CAPACITY; ++i) {

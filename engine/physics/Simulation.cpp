@@ -237,6 +237,8 @@ Simulation::Simulation(World& owner) : owner_(owner) {
     layerMatrixVersion_ = LayerMatrixVersion();
     colliders_.reserve(COLLIDER_ROOM);
     contacts_.reserve(CONTACT_ROOM);
+    // A step reports each touching pair and trigger pair once (entering, staying or leaving).
+    events_.reserve(2 * CONTACT_ROOM);
     previousContacts_.reserve(CONTACT_ROOM);
     points_.reserve(POINT_ROOM);
     pointScratch_.reserve(POINT_ROOM);

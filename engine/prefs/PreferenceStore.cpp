@@ -11,6 +11,15 @@ template <class T> const T* Find(const PreferenceStore::Values& values, std::str
 
 } // namespace
 
+PreferenceStore::PreferenceStore() {
+    Values made;
+    for (Values::node_type& spare : spares_) {
+        std::string key;
+        key.reserve(SPARE_KEY_LENGTH);
+        spare = made.extract(made.emplace(std::move(key), Value{}).first);
+    }
+}
+
 std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
     const std::int32_t* v = Find<std::int32_t>(values_, key);
     return v != nullptr ? *v : defaultValue;
@@ -42,9 +51,16 @@ bool PreferenceStore::HasKey(std::string_view key) const {
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
-    if (it != values_.end()) {
-        values_.erase(it);
+    if (it == values_.end()) {
+        return;
     }
+    for (Values::node_type& spare : spares_) {
+        if (spare.empty()) {
+            spare = values_.extract(it);
+            return;
+        }
+    }
+    values_.erase(it);
 }
 
 void PreferenceStore::DeleteAll() {
@@ -53,11 +69,19 @@ void PreferenceStore::DeleteAll() {
 
 void PreferenceStore::Set(std::string_view key, Value value) {
     auto it = values_.find(key);
-    if (it == values_.end()) {
-        values_.emplace(std::string(key), std::move(value));
-    } else {
+    if (it != values_.end()) {
         it->second = std::move(value);
+        return;
     }
+    for (Values::node_type& spare : spares_) {
+        if (!spare.empty()) {
+            spare.key().assign(key);
+            spare.mapped() = std::move(value);
+            values_.insert(std::move(spare));
+            return;
+        }
+    }
+    values_.emplace(std::string(key), std::move(value));
 }
 
 } // namespace Engine

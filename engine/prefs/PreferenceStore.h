@@ -3,6 +3,8 @@
 /// Every key holds one value of one type; reading it as another type gives the caller's
 /// default, as a missing key does. Changes live in memory until `Save()`. Main thread only.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -17,7 +19,7 @@ public:
     using Value = std::variant<std::int32_t, float, std::string>;
     using Values = std::map<std::string, Value, std::less<>>;
 
-    PreferenceStore() = default;
+    PreferenceStore();
     virtual ~PreferenceStore() = default;
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -50,7 +52,15 @@ protected:
 private:
     void Set(std::string_view key, Value value);
 
+    /// Entries made with the store, for keys first written later: a key the game writes for
+    /// the first time in a match (a tutorial's step) then takes no heap memory. A deleted key's
+    /// entry becomes a spare again.
+    static constexpr std::size_t SPARE_ENTRIES = 4;
+    /// Characters a spare entry's key holds without growing.
+    static constexpr std::size_t SPARE_KEY_LENGTH = 64;
+
     Values values_;
+    std::array<Values::node_type, SPARE_ENTRIES> spares_;
 };
 
 } // namespace Engine

@@ -1,5 +1,7 @@
 #include "engine/render/GpuResource.h"
 
+#include <cstddef>
+
 namespace Engine::Detail {
 
 namespace {
@@ -8,9 +10,17 @@ namespace {
 // the queue says when it is gone and later reports are dropped.
 bool queueAlive = false;
 
+/// Resources going in one frame: a few, a few dozen when a scene's objects go. The queue and
+/// the renderer's list it is traded with each get this room, so that a frame of play that
+/// lets a mesh go allocates nothing; more still fit.
+constexpr std::size_t GONE_ROOM = 256;
+
 struct GoneQueue {
     std::vector<GpuResourceId> ids;
-    GoneQueue() { queueAlive = true; }
+    GoneQueue() {
+        ids.reserve(GONE_ROOM);
+        queueAlive = true;
+    }
     ~GoneQueue() { queueAlive = false; }
 };
 
@@ -36,6 +46,7 @@ void GpuResources::Gone(GpuResourceId id) {
 
 void GpuResources::TakeGone(std::vector<GpuResourceId>& gone) {
     gone.clear();
+    gone.reserve(GONE_ROOM);
     gone.swap(Queue().ids);
 }
 

@@ -7,7 +7,10 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <limits>
+#include <string>
+#include <type_traits>
 #include <variant>
 
 namespace {
@@ -154,6 +157,53 @@ TEST(PreferenceStore, ReadingAnotherTypeGivesTheCallersDefault) {
     EXPECT_FALSE(store.HasKey("Level"));
     store.DeleteAll();
     EXPECT_TRUE(store.AllValues().empty());
+}
+
+// New keys take the store's spare entries first, then the heap; a deleted key's entry is a spare
+// again. However a key's entry was made, it holds that key with its value and nothing else.
+TEST(PreferenceStore, EveryNewKeyHoldsItsOwnValueWhateverEntryItTook) {
+    Engine::MemoryPreferenceStore store;
+    const struct {
+        const char* key;
+        PreferenceStore::Value value;
+    } keys[] = {
+        {"TutorialStep", std::int32_t{1}},
+        {"A key longer than the room a spare entry's key has set aside for it, to the letter", 0.25f},
+        {"Name", std::string("a value far too long to sit inside a short string's own bytes")},
+        {"Volume", 0.5f},
+        {"Level", std::int32_t{3}},
+        {"", std::int32_t{7}},
+        {"Kit", std::string("away")},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& k : keys) {
+            std::visit(
+                [&](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, std::int32_t>) {
+                        store.SetInt(k.key, v);
+                    } else if constexpr (std::is_same_v<T, float>) {
+                        store.SetFloat(k.key, v);
+                    } else {
+                        store.SetString(k.key, v);
+                    }
+                },
+                k.value);
+        }
+        ASSERT_EQ(std::size(keys), store.AllValues().size()) << "round " << round;
+        for (const auto& k : keys) {
+            const auto it = store.AllValues().find(k.key);
+            ASSERT_NE(store.AllValues().end(), it) << k.key;
+            EXPECT_TRUE(SameValue(k.value, it->second)) << k.key;
+        }
+        // Deleted keys give their entries back as spares for the next round's new keys.
+        store.DeleteKey("Name");
+        store.DeleteKey("TutorialStep");
+        store.DeleteKey("Missing");
+        EXPECT_FALSE(store.HasKey("Name"));
+        EXPECT_FALSE(store.HasKey("TutorialStep"));
+        EXPECT_EQ(std::size(keys) - 2, store.AllValues().size());
+    }
 }
 
 TEST_F(FilePrefs, FailedSaveIsReportedAndLeavesThePreviousFile) {
