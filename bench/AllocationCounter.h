@@ -426,11 +426,16 @@ public:
         allocations_ += n;
         most_ = n > most_ ? n : most_;
         none_ += n == 0 ? 1 : 0;
+        if (first_ == 0 && n > 0) {
+            first_ = frames_;
+        }
     }
     std::uint64_t Frames() const { return frames_; }
     std::uint64_t Allocations() const { return allocations_; }
     std::uint64_t Most() const { return most_; }
     std::uint64_t FramesWithNone() const { return none_; }
+    /// The first play frame (counted from 1) that allocated, or 0.
+    std::uint64_t FirstAllocatingFrame() const { return first_; }
     double PerFrame() const { return frames_ > 0 ? static_cast<double>(allocations_) / static_cast<double>(frames_) : 0.0; }
 
 private:
@@ -440,6 +445,22 @@ private:
     std::uint64_t allocations_ = 0;
     std::uint64_t most_ = 0;
     std::uint64_t none_ = 0;
+    std::uint64_t first_ = 0;
+};
+
+/// A frame probe that only keeps the tally: a few virtual calls a frame, nothing else.
+class PlayFrameProbe final : public Engine::FrameProbe {
+public:
+    void OnPhase(const Engine::World& /*world*/, Engine::FramePhase phase) override {
+        if (phase == Engine::FramePhase::Clocks) {
+            tally.FrameBegins();
+        } else if (phase == Engine::FramePhase::Idle) {
+            tally.FrameEnds();
+        }
+    }
+    bool WatchesComponentHooks() const override { return false; }
+
+    PlayFrameAllocations tally;
 };
 
 } // namespace Bench

@@ -14,20 +14,6 @@
 
 namespace {
 
-/// Counts the allocations of each frame; a few virtual calls a frame, nothing else.
-class AllocationProbe final : public Engine::FrameProbe {
-public:
-    void OnPhase(const Engine::World& /*world*/, Engine::FramePhase phase) override {
-        if (phase == Engine::FramePhase::Clocks) {
-            tally.FrameBegins();
-        } else if (phase == Engine::FramePhase::Idle) {
-            tally.FrameEnds();
-        }
-    }
-    bool WatchesComponentHooks() const override { return false; }
-    Bench::PlayFrameAllocations tally;
-};
-
 void BM_FullMatch(benchmark::State& state) {
     Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
     const std::vector<std::string> teams = Halvex::Content::HeadlessMatch::TeamNames();
@@ -42,7 +28,7 @@ void BM_FullMatch(benchmark::State& state) {
     double frameSeconds = 0.0;
     double frames = 0.0;
     double minutes = 0.0;
-    AllocationProbe probe;
+    Bench::PlayFrameProbe probe;
     Engine::FrameProbe* previous = Engine::FrameProbe::Install(&probe);
     for (auto _ : state) {
         const Halvex::Content::HeadlessMatchResult result = Halvex::Content::HeadlessMatch::Play(options);

@@ -15,25 +15,6 @@
 namespace Halvex::Tests {
 namespace {
 
-/// Counts the allocations of each play frame and notes the first frame of play that made one.
-class PlayAllocations final : public Engine::FrameProbe {
-public:
-    void OnPhase(const Engine::World& /*world*/, Engine::FramePhase phase) override {
-        if (phase == Engine::FramePhase::Clocks) {
-            tally.FrameBegins();
-        } else if (phase == Engine::FramePhase::Idle) {
-            tally.FrameEnds();
-            if (firstAllocating == 0 && tally.Allocations() > 0) {
-                firstAllocating = tally.Frames();
-            }
-        }
-    }
-    bool WatchesComponentHooks() const override { return false; }
-
-    Bench::PlayFrameAllocations tally;
-    std::uint64_t firstAllocating = 0;
-};
-
 TEST(PlayFrames, TakeNoHeapMemoryThroughSeededStretchesOfPlay) {
     Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
     const struct {
@@ -49,7 +30,7 @@ TEST(PlayFrames, TakeNoHeapMemoryThroughSeededStretchesOfPlay) {
     for (const auto& c : cases) {
         Bench::AllocationSites::Instance().Enable();
         Bench::AllocationSites::Instance().Clear();
-        PlayAllocations probe;
+        Bench::PlayFrameProbe probe;
         Engine::FrameProbe* previous = Engine::FrameProbe::Install(&probe);
         Content::HeadlessMatchOptions options;
         options.home = c.home;
@@ -71,7 +52,7 @@ TEST(PlayFrames, TakeNoHeapMemoryThroughSeededStretchesOfPlay) {
         }
         EXPECT_EQ(0u, probe.tally.Allocations())
             << match << ": " << probe.tally.Allocations() << " allocations in " << probe.tally.Frames()
-            << " frames of play, the first in play frame " << probe.firstAllocating << " (sites above)";
+            << " frames of play, the first in play frame " << probe.tally.FirstAllocatingFrame() << " (sites above)";
     }
 }
 
