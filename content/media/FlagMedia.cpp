@@ -57,33 +57,43 @@ void AddPost(Engine::MeshBuilder& b, const Vector3& foot, const CornerFlagSize& 
 
 } // namespace
 
-void AddFlagCloth(Engine::MeshBuilder& b, const Vector3& poleTop, const Vector3& away, float width, float height,
-                  float phase) {
+namespace {
+
+/// A cloth of `columns` × `rows` cells (at most the waving cloth's).
+void AddCloth(Engine::MeshBuilder& b, const Vector3& poleTop, const Vector3& away, float width, float height,
+              float phase, std::size_t columns, std::size_t rows) {
     const Vector3 up(0.0f, 1.0f, 0.0f);
     // The shader waves the cloth along cross(up, normal): that must point away from the pole.
     const Vector3 normal = glm::cross(away, up);
     std::array<std::array<std::uint32_t, CLOTH_ROWS + 1>, CLOTH_COLUMNS + 1> at{};
-    for (int i = 0; i <= CLOTH_COLUMNS; ++i) {
-        const float u = static_cast<float>(i) / CLOTH_COLUMNS;
+    for (std::size_t i = 0; i <= columns; ++i) {
+        const float u = static_cast<float>(i) / static_cast<float>(columns);
         const float s = width * u;
         const float droop = CLOTH_DROOP * height * u * u;
-        for (int j = 0; j <= CLOTH_ROWS; ++j) {
-            const float v = static_cast<float>(j) / CLOTH_ROWS;
+        for (std::size_t j = 0; j <= rows; ++j) {
+            const float v = static_cast<float>(j) / static_cast<float>(rows);
             Engine::Vertex vertex;
             vertex.position = poleTop + away * s - up * (height * (1.0f - v) + droop);
             vertex.normal = normal;
             vertex.uv = Engine::Vector2(u, v);
             vertex.uv2 = Engine::Vector2(s, phase);
             vertex.color = Color32{255, 255, 255, 255};
-            at[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = b.AddVertex(vertex);
+            at[i][j] = b.AddVertex(vertex);
         }
     }
-    for (std::size_t i = 0; i < CLOTH_COLUMNS; ++i) {
-        for (std::size_t j = 0; j < CLOTH_ROWS; ++j) {
+    for (std::size_t i = 0; i < columns; ++i) {
+        for (std::size_t j = 0; j < rows; ++j) {
             b.AddTriangle(at[i][j], at[i + 1][j], at[i + 1][j + 1], normal);
             b.AddTriangle(at[i][j], at[i + 1][j + 1], at[i][j + 1], normal);
         }
     }
+}
+
+} // namespace
+
+void AddFlagCloth(Engine::MeshBuilder& b, const Vector3& poleTop, const Vector3& away, float width, float height,
+                  float phase) {
+    AddCloth(b, poleTop, away, width, height, phase, CLOTH_COLUMNS, CLOTH_ROWS);
 }
 
 std::shared_ptr<Engine::Material> FlagMaterial(const char* name) {
@@ -94,6 +104,10 @@ std::shared_ptr<Engine::Material> FlagMaterial(const char* name) {
 Engine::Object& BuildCornerFlags(const PitchDimensions& pitch, Engine::Object* parent, const CornerFlagSize& size) {
     Engine::Object& flags = Engine::Object::Create("CornerFlags", parent);
     Engine::MeshBuilder b("CornerFlags");
+    // The shadow pass draws the cloths flat (it does not wave them) and a post a few centimetres
+    // across is a texel or two of any shadow map: a square post and a cloth of two cells, one
+    // draw for the four, cast what the round banded posts and the fine cloths cast.
+    Engine::MeshBuilder caster("CornerFlagShadows");
     const Vector3 away(1.0f, 0.0f, 0.0f);
     const std::array<Vector3, 4> corners{Vector3(0.0f, 0.0f, 0.0f), Vector3(pitch.length, 0.0f, 0.0f),
                                          Vector3(pitch.length, 0.0f, pitch.width), Vector3(0.0f, 0.0f, pitch.width)};
@@ -101,12 +115,17 @@ Engine::Object& BuildCornerFlags(const PitchDimensions& pitch, Engine::Object* p
         AddPost(b, corners[i], size);
         // Out of step with one another, as four flags in one wind are.
         const float phase = 1.7f * static_cast<float>(i);
-        AddFlagCloth(b, corners[i] + Vector3(0.0f, size.poleHeight, 0.0f) + away * size.poleRadius, away,
-                     size.clothWidth, size.clothHeight, phase);
+        const Vector3 poleTop = corners[i] + Vector3(0.0f, size.poleHeight, 0.0f);
+        AddFlagCloth(b, poleTop + away * size.poleRadius, away, size.clothWidth, size.clothHeight, phase);
+        const float across = 2.0f * size.poleRadius;
+        caster.AddTaperedBox(corners[i], Engine::Vector2(across, across), poleTop, Engine::Vector2(across, across));
+        AddCloth(caster, poleTop + away * size.poleRadius, away, size.clothWidth, size.clothHeight, phase, 2, 1);
     }
     auto material = FlagMaterial("CornerFlag");
     material->SetMainTexture(CornerCloth());
-    flags.AddComponent<Engine::MeshRenderer>(b.Build(), material);
+    flags.AddComponent<Engine::MeshRenderer>(b.Build(), material).SetCastShadows(false);
+    Engine::Object& shadows = Engine::Object::Create("CornerFlagShadows", &flags);
+    shadows.AddComponent<Engine::MeshRenderer>(caster.Build(), material).SetShadowsOnly(true);
     return flags;
 }
 

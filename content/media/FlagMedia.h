@@ -38,7 +38,8 @@ std::shared_ptr<Engine::Material> FlagMaterial(const char* name);
 
 /// Builds "CornerFlags" under `parent`: a flag at each corner of the pitch, their cloths
 /// flying the same way along the goal lines' normal (so the match camera sees them face on),
-/// all four one mesh and one draw. Nothing collides with them.
+/// all four one mesh and one draw, with a plainer stand-in for all four that casts their
+/// shadows. Nothing collides with them.
 Engine::Object& BuildCornerFlags(const PitchDimensions& pitch, Engine::Object* parent,
                                  const CornerFlagSize& size = {});
 
