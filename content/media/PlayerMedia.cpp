@@ -31,6 +31,9 @@ constexpr Color32 SKIN{255, 0, 0, 255};
 constexpr Color32 NUMBER{0, 255, 0, 255};
 constexpr Color32 NAME{0, 0, 255, 255};
 
+/// Below how many pixels of the screen's height a body's bounding sphere shows the far meshes.
+constexpr float FAR_BODY_PIXELS = 150.0f;
+
 /// The shirt without its collar rows.
 const Vector4 SHIRT_BODY{KitAtlas::SHIRT.x, KitAtlas::SHIRT.y, KitAtlas::SHIRT.z, KitAtlas::SHIRT.w * 0.84f};
 /// A corner of the boots region that is plain black (eyes).
@@ -195,6 +198,26 @@ std::shared_ptr<Mesh> BuildBoneMesh(const std::string& bone) {
     return p.Build();
 }
 
+/// What a part shows where the player stands small on the screen, or null where it shows its
+/// mesh at every size: the head a coarser ball and the eyes their front faces, a pixel or less
+/// apart from the full head's there.
+std::shared_ptr<Mesh> BuildBoneFarMesh(const std::string& bone) {
+    if (bone != PlayerBones::HEAD) {
+        return nullptr;
+    }
+    Part p("PlayerFar" + bone);
+    p.Body(SKIN);
+    p.Builder().AddSphere(Vector3(0, 0.115f, 0.005f), 0.115f, 4, 6, false);
+    p.Builder().AddBox(Vector3(0, 0.1f, 0.12f), Vector3(0.03f, 0.045f, 0.03f));
+    p.Kit(BLACK);
+    for (float x : {-0.042f, 0.042f}) {
+        const float z = 0.114f;
+        p.Builder().AddQuad(Vector3(x + 0.009f, 0.123f, z), Vector3(x + 0.009f, 0.137f, z), Vector3(x - 0.009f, 0.137f, z),
+                            Vector3(x - 0.009f, 0.123f, z));
+    }
+    return p.Build();
+}
+
 /// What a part casts into the shadow maps instead of its mesh, or null where the mesh is one
 /// plain box already. A shadow-map texel spans several centimetres at every level, so a limb's
 /// sleeve, band and skin cast as one box, the head as two frusta, and the lettering, eyes and
@@ -259,6 +282,7 @@ std::shared_ptr<Mesh> BuildHairMesh(int style) {
 struct SharedMeshes {
     std::map<std::string, std::shared_ptr<Mesh>, std::less<>> bones;
     std::map<std::string, std::shared_ptr<Mesh>, std::less<>> boneShadows;
+    std::map<std::string, std::shared_ptr<Mesh>, std::less<>> boneFar;
     std::array<std::shared_ptr<Mesh>, HAIR_STYLE_COUNT> hair;
     std::shared_ptr<Mesh> shadow;
     std::shared_ptr<Engine::Material> shadowMaterial;
@@ -273,6 +297,7 @@ SharedMeshes& Shared() {
         for (const BoneSpec& boneDef : BONES) {
             s.bones[boneDef.name] = BuildBoneMesh(boneDef.name);
             s.boneShadows[boneDef.name] = BuildBoneShadowMesh(boneDef.name);
+            s.boneFar[boneDef.name] = BuildBoneFarMesh(boneDef.name);
         }
         for (int i = 0; i < HAIR_STYLE_COUNT; ++i) {
             s.hair[static_cast<size_t>(i)] = BuildHairMesh(i);
@@ -309,8 +334,11 @@ PlayerBody BuildPlayer(const std::string& objectName, const PlayerLook& look,
         Object& bone = Object::Create(boneDef.name, parentBone);
         bone.GetTransform().SetLocalPosition(boneDef.offset);
         bones[boneDef.name] = &bone;
-        body.AddPart(bone, shared.bones[boneDef.name], shared.boneShadows[boneDef.name]);
+        body.AddPart(bone, shared.bones[boneDef.name], shared.boneShadows[boneDef.name], shared.boneFar[boneDef.name]);
     }
+    // The broadcast camera shows a player some 30 to 80 pixels tall: the far head there, the
+    // full one in close-ups.
+    body.SetFarPixels(FAR_BODY_PIXELS);
 
     auto lettering = [&](std::string text, float scale) {
         Engine::TextTextureDesc desc;

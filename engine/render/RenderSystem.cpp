@@ -280,13 +280,20 @@ void RenderSystem::BuildView(Camera& camera, const Scene& scene, bool onDemand, 
         // A vertex shader may move a vertex a little beyond the bounds (the nets' bulge, the
         // markings' widening: a metre or so at most).
         const bool fogged = v.fog && Distance(e.center, v.cameraPosition) + e.radius + 2.0f > v.fogStart;
-        int subs = e.part.mesh->SubMeshCount();
+        // The sphere's height on the screen, in pixels, picks the far mesh of a small part.
+        const Mesh* mesh = e.part.mesh;
+        if (e.part.farMesh != nullptr && e.part.farMesh->SubMeshCount() == mesh->SubMeshCount() &&
+            !camera.Orthographic() &&
+            e.radius * v.projection[1][1] * static_cast<float>(v.height) < e.part.farPixels * std::max(depth, 1e-3f)) {
+            mesh = e.part.farMesh;
+        }
+        int subs = mesh->SubMeshCount();
         for (int s = 0; s < subs; ++s) {
             const Material* m = e.renderer->SharedMaterial(s);
-            if (m == nullptr || e.part.mesh->SubMeshes()[static_cast<size_t>(s)].indexCount == 0) {
+            if (m == nullptr || mesh->SubMeshes()[static_cast<size_t>(s)].indexCount == 0) {
                 continue;
             }
-            v.items.push_back(DrawItem{e.part.mesh, s, m, e.part.localToWorld, depth, m->RenderQueue(),
+            v.items.push_back(DrawItem{mesh, s, m, e.part.localToWorld, depth, m->RenderQueue(),
                                        e.renderer->ReceiveShadows(), fogged, e.part.bones});
         }
     }

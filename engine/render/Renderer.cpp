@@ -137,6 +137,7 @@ std::unique_ptr<Component> SkinnedMeshRenderer::CloneComponent() const {
     auto copy = std::make_unique<SkinnedMeshRenderer>();
     copy->CopyRendererFrom(*this);
     copy->parts_ = parts_;
+    copy->farPixels_ = farPixels_;
     return copy;
 }
 
@@ -146,7 +147,6 @@ void SkinnedMeshRenderer::OnCloned(const Component& original, const CloneMap& ma
         part.bone = map.Map(part.bone);
     }
     joined_.reset();
-    joinedShadow_.reset();
 }
 
 MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
@@ -165,23 +165,23 @@ void MeshRenderer::CollectParts(std::vector<Part>& out) const {
     }
 }
 
-void SkinnedMeshRenderer::AddPart(Object& bone, std::shared_ptr<Mesh> mesh, std::shared_ptr<Mesh> shadowMesh) {
+void SkinnedMeshRenderer::AddPart(Object& bone, std::shared_ptr<Mesh> mesh, std::shared_ptr<Mesh> shadowMesh,
+                                  std::shared_ptr<Mesh> farMesh) {
     if (PartCount() >= MAX_BONES) {
         Log::Error("[SkinnedMeshRenderer] {0} has {1} parts already; no more bones fit", Name(), MAX_BONES);
         return;
     }
     // The bounds cull the shadow's caster as well as what is seen.
     float reach = 0.0f;
-    for (const Mesh* m : {mesh.get(), shadowMesh.get()}) {
+    for (const Mesh* m : {mesh.get(), shadowMesh.get(), farMesh.get()}) {
         if (m != nullptr) {
             for (const Vertex& v : m->Vertices()) {
                 reach = std::max(reach, Magnitude(v.position));
             }
         }
     }
-    parts_.push_back(BonePart{Ref<Object>(&bone), std::move(mesh), std::move(shadowMesh), reach});
+    parts_.push_back(BonePart{Ref<Object>(&bone), std::move(mesh), std::move(shadowMesh), std::move(farMesh), reach});
     joined_.reset();
-    joinedShadow_.reset();
 }
 
 Object* SkinnedMeshRenderer::PartBone(int index) const {
@@ -240,14 +240,16 @@ std::shared_ptr<Mesh> JoinParts(const std::string& name, size_t partCount, MeshO
 
 void SkinnedMeshRenderer::Join() const {
     joined_ = JoinParts(Name() + " (joined)", parts_.size(), [this](size_t i) { return parts_[i].mesh.get(); });
-    joinedShadow_.reset();
-    const bool standIns = std::any_of(parts_.begin(), parts_.end(), [](const BonePart& p) { return p.shadowMesh != nullptr; });
-    if (standIns) {
-        joinedShadow_ = JoinParts(Name() + " (shadow)", parts_.size(), [this](size_t i) {
+    // A body whose parts all show (or cast) their own meshes needs no second joined mesh.
+    auto joinInPlace = [this](const char* suffix, std::shared_ptr<Mesh> BonePart::*instead) {
+        const bool any = std::any_of(parts_.begin(), parts_.end(), [instead](const BonePart& p) { return p.*instead != nullptr; });
+        return !any ? nullptr : JoinParts(Name() + suffix, parts_.size(), [this, instead](size_t i) {
             const BonePart& p = parts_[i];
-            return p.shadowMesh ? p.shadowMesh.get() : p.mesh.get();
+            return p.*instead ? (p.*instead).get() : p.mesh.get();
         });
-    }
+    };
+    joinedShadow_ = joinInPlace(" (shadow)", &BonePart::shadowMesh);
+    joinedFar_ = joinInPlace(" (far)", &BonePart::farMesh);
 }
 
 void SkinnedMeshRenderer::OnStart() {
@@ -291,6 +293,8 @@ void SkinnedMeshRenderer::CollectParts(std::vector<Part>& out) const {
     part.worldCenter = (lo + hi) * 0.5f;
     part.worldRadius = Magnitude(hi - lo) * 0.5f + reach;
     part.shadowMesh = joinedShadow_.get();
+    part.farMesh = joinedFar_.get();
+    part.farPixels = farPixels_;
     out.push_back(part);
 }
 

@@ -58,6 +58,11 @@ public:
         /// What the shadow maps draw instead of `mesh`, whole (null: `mesh` itself): a few
         /// plain faces that cast, at a shadow map's texel, the shadow the detailed mesh casts.
         const Mesh* shadowMesh = nullptr;
+        /// Drawn instead of `mesh` where the part's sphere spans fewer than `farPixels` of the
+        /// view's height: the same sub-meshes without detail no one sees at that size (null:
+        /// `mesh` at every size).
+        const Mesh* farMesh = nullptr;
+        float farPixels = 0.0f;
     };
     /// Appends what this renderer draws this frame.
     virtual void CollectParts(std::vector<Part>& out) const = 0;
@@ -115,7 +120,13 @@ public:
     /// `shadowMesh`, in the same space, is what the part casts into shadow maps instead (null:
     /// the mesh itself; an empty mesh: no shadow). More than MAX_BONES parts are refused with
     /// an error.
-    void AddPart(Object& bone, std::shared_ptr<Mesh> mesh, std::shared_ptr<Mesh> shadowMesh = nullptr);
+    /// `farMesh`, with the sub-meshes of `mesh`, is what the part shows where the body stands
+    /// small on the screen (see SetFarPixels; null: the mesh itself).
+    void AddPart(Object& bone, std::shared_ptr<Mesh> mesh, std::shared_ptr<Mesh> shadowMesh = nullptr,
+                 std::shared_ptr<Mesh> farMesh = nullptr);
+    /// Below how many pixels of the view's height the body's sphere shows its far meshes (0,
+    /// the default: never).
+    void SetFarPixels(float pixels) { farPixels_ = pixels; }
     int PartCount() const { return static_cast<int>(parts_.size()); }
     /// The bone of part `index`, or null when it is gone.
     Object* PartBone(int index) const;
@@ -135,6 +146,7 @@ private:
         Ref<Object> bone;
         std::shared_ptr<Mesh> mesh;
         std::shared_ptr<Mesh> shadowMesh;
+        std::shared_ptr<Mesh> farMesh;
         float reach = 0.0f; // farthest vertex from the bone
     };
     void Join() const;
@@ -143,6 +155,9 @@ private:
     mutable std::shared_ptr<Mesh> joined_;
     /// The parts' shadow meshes joined likewise (null when no part has one of its own).
     mutable std::shared_ptr<Mesh> joinedShadow_;
+    /// The far meshes joined likewise (null when no part has one of its own).
+    mutable std::shared_ptr<Mesh> joinedFar_;
+    float farPixels_ = 0.0f;
     mutable std::vector<Matrix4> bones_;
 };
 

@@ -69,11 +69,12 @@ TEST_F(PlayerBodyTemplateTest, BodiesBuiltFromTheTemplateWearOneStandInLettering
     }
 }
 
-TEST_F(PlayerBodyTemplateTest, TheBodysShadowStandInSpansWhatEachPartSpansWithFewerTriangles) {
-    // A shadow-map texel spans six centimetres or more at every level: a stand-in reaching
-    // each part's extent to within five (the nose, the eyes, the lettering standing proud of
-    // what carries them) casts the shadow the detailed body casts, for far fewer triangles set
-    // up in the shadow pass.
+TEST_F(PlayerBodyTemplateTest, TheBodysShadowStandInAndFarMeshSpanWhatEachPartSpansWithFewerTriangles) {
+    // A shadow-map texel spans six centimetres or more at every level, and the far meshes show
+    // where a player is under a hundred pixels tall: a stand-in reaching each part's extent to
+    // within five (the nose, the eyes, the lettering standing proud of what carries them)
+    // casts the shadow the detailed body casts, and a far mesh within two shows its shape, for
+    // fewer triangles set up.
     Engine::Object* body =
         Engine::Instantiate(Content::PLAYER_BODY_TEMPLATE, Engine::Vector3(0.0f), Engine::IDENTITY_ROTATION);
     ASSERT_NE(nullptr, body);
@@ -84,11 +85,15 @@ TEST_F(PlayerBodyTemplateTest, TheBodysShadowStandInSpansWhatEachPartSpansWithFe
     ASSERT_EQ(1u, parts.size());
     const Engine::Mesh& seen = *parts[0].mesh;
     ASSERT_NE(nullptr, parts[0].shadowMesh);
-    const Engine::Mesh& cast = *parts[0].shadowMesh;
+    ASSERT_NE(nullptr, parts[0].farMesh);
+    EXPECT_GT(parts[0].farPixels, 0.0f);
     const auto whole = [](const Engine::Mesh& m) {
         return Engine::ShadowCasterIndices(m, Engine::SubMesh{0, static_cast<std::uint32_t>(m.Indices().size())}).size();
     };
-    EXPECT_LT(whole(cast) * 2, whole(seen));
+    EXPECT_LT(whole(*parts[0].shadowMesh) * 2, whole(seen)) << "the shadow pass's triangles";
+    EXPECT_LT(parts[0].farMesh->TriangleCount(), seen.TriangleCount());
+    // The far mesh is drawn with the body's material slots: the same sub-meshes.
+    EXPECT_EQ(seen.SubMeshCount(), parts[0].farMesh->SubMeshCount());
     // The corners of each bone's part, in the bone's space.
     auto extents = [](const Engine::Mesh& mesh, int bone, Engine::Vector3& lo, Engine::Vector3& hi) {
         bool any = false;
@@ -102,17 +107,24 @@ TEST_F(PlayerBodyTemplateTest, TheBodysShadowStandInSpansWhatEachPartSpansWithFe
         }
         return any;
     };
-    for (int bone = 0; bone < drawn->PartCount(); ++bone) {
-        SCOPED_TRACE(drawn->PartBone(bone)->Name());
-        Engine::Vector3 seenLo, seenHi, castLo, castHi;
-        const bool shown = extents(seen, bone, seenLo, seenHi);
-        ASSERT_EQ(shown, extents(cast, bone, castLo, castHi));
-        if (!shown) {
-            continue;
-        }
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(seenLo[axis], castLo[axis], 0.05f) << "axis " << axis;
-            EXPECT_NEAR(seenHi[axis], castHi[axis], 0.05f) << "axis " << axis;
+    const struct {
+        const char* name;
+        const Engine::Mesh* mesh;
+        float within;
+    } variants[] = {{"shadow stand-in", parts[0].shadowMesh, 0.05f}, {"far mesh", parts[0].farMesh, 0.02f}};
+    for (const auto& variant : variants) {
+        for (int bone = 0; bone < drawn->PartCount(); ++bone) {
+            SCOPED_TRACE(testing::Message() << variant.name << ", " << drawn->PartBone(bone)->Name());
+            Engine::Vector3 seenLo, seenHi, otherLo, otherHi;
+            const bool shown = extents(seen, bone, seenLo, seenHi);
+            ASSERT_EQ(shown, extents(*variant.mesh, bone, otherLo, otherHi));
+            if (!shown) {
+                continue;
+            }
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_NEAR(seenLo[axis], otherLo[axis], variant.within) << "axis " << axis;
+                EXPECT_NEAR(seenHi[axis], otherHi[axis], variant.within) << "axis " << axis;
+            }
         }
     }
 }

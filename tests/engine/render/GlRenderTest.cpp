@@ -409,6 +409,40 @@ TEST_F(GlRender, SkinnedPartsCastTheirShadowStandInsAndShowTheirMeshes) {
     EXPECT_EQ(2 + 12 + 12, Render().LastFrameStats().shadowTriangles) << "the ground, the stand-in, the own cube";
 }
 
+TEST_F(GlRender, ABodySmallOnTheScreenShowsItsFarMeshesInItsOwnMaterials) {
+    BuildStage(false);
+    // Near: a red box with a small white one on it; far: the red box alone.
+    Engine::MeshBuilder full("full");
+    full.AddBox(Vector3(0.0f), Vector3(1.0f));
+    full.BeginSubMesh();
+    full.AddBox(Vector3(0, 0.6f, 0), Vector3(0.2f));
+    Engine::MeshBuilder far("far");
+    far.AddBox(Vector3(0.0f), Vector3(1.0f));
+    far.BeginSubMesh();
+    Object& body = Make("Body");
+    Object& bone = Make("Bone", &body);
+    auto& skin = body.AddComponent<Engine::SkinnedMeshRenderer>();
+    skin.AddPart(bone, full.Build(), nullptr, far.Build());
+    skin.SetFarPixels(15.0f);
+    auto red = Material::Create("Halvex/Lit");
+    red->SetColor("_Color", Color{0.9f, 0.1f, 0.1f, 1});
+    skin.SetSharedMaterial(0, red);
+    skin.SetSharedMaterial(1, Material::Create("Halvex/Lit"));
+    const struct {
+        const char* where;
+        Vector3 at;
+        int triangles;
+    } cases[] = {{"near, some 22 pixels across", Vector3(0, 1, 0), 2 + 12 + 12},
+                 {"far, some 10 pixels across", Vector3(0, 1, 15), 2 + 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        body.GetTransform().SetPosition(c.at);
+        Step();
+        EXPECT_EQ(c.triangles, Render().LastFrameStats().triangles) << "the ground and the body";
+        EXPECT_TRUE(Reddish(At(Render().CaptureScreen(), c.at - Vector3(0, 0, 0.5f)))) << "in the kit's colour";
+    }
+}
+
 TEST_F(GlRender, TransparentSurfacesBlendOverWhatIsBehind) {
     BuildStage();
     Engine::MeshBuilder pane("pane");
