@@ -135,14 +135,18 @@ float HxShadow() {
 #endif
 }
 
+// `normal` is of unit length (every caller normalizes it, or passes a constant one). The way
+// to the eye is only worked out for a surface with a highlight: most surfaces have none, and
+// the software rasteriser would pay for it on every pixel of them.
 vec3 HxLighting(vec3 albedo, vec3 normal, vec3 worldPos, float specular) {
-    vec3 n = normalize(normal);
+    vec3 n = normal;
     float ndl = max(dot(n, hx_MainLightDirection), 0.0);
     float shadow = HxShadow();
     vec3 light = hx_MainLightColor * (ndl * shadow);
     vec3 specularSum = vec3(0.0);
-    vec3 viewDir = normalize(hx_CameraPosition - worldPos);
+    vec3 viewDir = vec3(0.0);
     if (specular > 0.0) {
+        viewDir = normalize(hx_CameraPosition - worldPos);
         vec3 h = normalize(hx_MainLightDirection + viewDir);
         specularSum = hx_MainLightColor * (specular * pow(max(dot(n, h), 0.0), 32.0) * shadow * step(0.0001, ndl));
     }
