@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/MatchEvents.h"
@@ -76,6 +77,14 @@ void CameraSystem::OnStart() {
 }
 
 void CameraSystem::OnUpdate() {
+    // Nobody looks through the camera while nothing draws the frames (a headless match): it is
+    // left where it stands, and the first drawn frame after such a stretch lands on the pose
+    // instead of easing in from a stale one.
+    const Engine::World* world = Engine::World::Active();
+    if (world != nullptr && !world->FramesDrawn()) {
+        instantTransitionInNextFrame = true;
+        return;
+    }
     Step(Engine::Time::FixedDeltaTime());
 }
 

@@ -3,7 +3,8 @@
 /// camera should stand, look and how wide it should see for the target (normally the ball); the
 /// system eases the camera's object and its field of view towards that, the more the farther it
 /// is. The step uses the fixed physics step, not the scaled frame time, so the camera keeps
-/// moving while the game is paused.
+/// moving while the game is paused. While nothing draws the frames (a headless match) the
+/// camera stands still, and the first drawn frame after that jumps to the pose.
 ///
 /// Switching is asynchronous (the behaviour is an asset loaded by name); every behaviour of the
 /// table is loaded when the system starts and kept until it is destroyed, so a switch in play

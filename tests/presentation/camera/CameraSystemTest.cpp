@@ -220,6 +220,21 @@ TEST_F(CameraSystemFixture, ZoomNarrowsTheViewAndTheCameraKeepsEasingWhilePaused
     World().GetClock().SetTimeScale(1.0f);
 }
 
+TEST_F(CameraSystemFixture, UndrawnFramesLeaveTheCameraAndTheFirstDrawnOneLandsOnThePose) {
+    Settle();
+    const Vector3 before = Position();
+    World().SetFramesDrawn(false);
+    target->GetTransform().SetPosition({70, 0, 10});
+    Step(30);
+    EXPECT_EQ(before, Position()) << "nobody looks through it";
+    World().SetFramesDrawn(true);
+    Step(1);
+    float dt = Engine::Time::FixedDeltaTime();
+    const CameraPose pose = cameras->CurrentCamera()->Behave(dt, target->GetTransform().Position());
+    EXPECT_NEAR(0.0f, Engine::Distance(pose.position, Position()), 1e-3f) << "landed, not eased from the old spot";
+    EXPECT_FALSE(cameras->instantTransitionInNextFrame);
+}
+
 TEST_F(CameraSystemFixture, AMissingNameOrNoTargetFreezesTheCamera) {
     Settle();
     const Vector3 before = Position();
