@@ -28,7 +28,7 @@ Engine::Camera* CameraSystem::DrivenCamera() const {
 }
 
 Engine::Task<void> CameraSystem::SwitchCamera(std::string cameraType) {
-    Engine::Log::Info("[CameraSystem] Switch Camera: " + cameraType);
+    Engine::Log::Info("[CameraSystem] Switch Camera: {0}", cameraType);
     const std::uint64_t request = ++switchRequests_;
     requestedCameraType_ = cameraType;
     Engine::Asset<MatchCamera> found = co_await matchCameras.FindAsync(cameraType);
