@@ -499,6 +499,8 @@ TEST_F(WatchedMatch, TheFarLinesStayWholeFromTheMatchCameraAtEveryWindowSize) {
 
 TEST_F(WatchedMatch, TheMatchCameraStaysHighOnTheTouchlineInsideThePitchEndsAndFollowsTheBall) {
     ASSERT_TRUE(StartRender(Engine::RenderBackendKind::Null));
+    // Followed as in a watched match: the camera stands still while nothing draws the frames.
+    World().SetFramesDrawn(true);
     LoadStadium();
     Engine::Camera* camera = Engine::Camera::Main();
     ASSERT_NE(nullptr, camera);
