@@ -145,10 +145,9 @@ void LoadPlayTuning() {
 /// to take past its set-up.
 void StockBlockPool() {
     using Engine::Detail::BlockPool;
-    constexpr std::size_t SMALL = 3 * BlockPool::GRAIN;
-    constexpr std::size_t MIDDLE = 32 * BlockPool::GRAIN;
     for (std::size_t size = BlockPool::GRAIN; size <= BlockPool::LARGEST; size += BlockPool::GRAIN) {
-        BlockPool::Reserve(size, size <= SMALL ? 32 : size <= MIDDLE ? 4 : 2);
+        const std::size_t grains = size / BlockPool::GRAIN;
+        BlockPool::Reserve(size, grains <= 3 ? 40 : grains <= 8 ? 8 : grains <= 32 ? 6 : 4);
     }
 }
 

@@ -90,7 +90,7 @@ private:
     };
     // A source rarely has more than a few one-shots sounding at once: kept inside it, so that
     // playing one in a match takes no heap memory.
-    Engine::InlineVector<OneShot, 4> oneShots_;
+    Engine::InlineVector<OneShot, 8> oneShots_;
 };
 
 } // namespace Engine::Audio
