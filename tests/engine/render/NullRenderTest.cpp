@@ -216,6 +216,7 @@ TEST_F(NullRenderer, AFrameFreesWhatWentWithItsOwnerAndFramesWithNothingGoneFree
     Engine::Destroy(&player);
     Step();
     EXPECT_EQ(released + 1, Null().ReleasedCount()) << "the destroyed owner's texture goes in the next frame";
+    EXPECT_FALSE(number) << "a handle to the freed texture reads empty";
     Step(3);
     EXPECT_EQ(released + 1, Null().ReleasedCount());
     EXPECT_TRUE(kept) << "a texture whose owner lives stays";
