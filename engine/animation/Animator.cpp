@@ -673,6 +673,10 @@ bool Animator::AdvanceAtRest(float step) {
         }
         return true;
     }
+    // A pose still pending from the last step has its bones marked yet: nothing read or wrote
+    // one since (either would have written the pose), and nothing up to the marking below reads
+    // a bone unless a property setter runs game code.
+    const bool stillMarked = PosePending() && !properties;
     // The pose of this step replaces the one nobody read, in the whole step's order.
     SetPosePending(false);
     if (poseIK_.Any()) {
@@ -688,7 +692,7 @@ bool Animator::AdvanceAtRest(float step) {
     if (properties) {
         properties_.Apply(scratch_.values);
     }
-    SetPosePending(skeleton_.PoseOutOfDate());
+    SetPosePending(stillMarked || skeleton_.PoseOutOfDate());
     if (IsDestroyed() || !IsEnabledInTree()) {
         return true;
     }
