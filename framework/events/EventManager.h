@@ -1,7 +1,10 @@
 #pragma once
 /// The process-wide event bus. Records are keyed by the static type named at the call, never by
-/// their run-time type. `Trigger` calls a snapshot of the type's subscribers in subscription
-/// order, synchronously; a failure thrown by a subscriber leaves `Trigger` and skips the rest.
+/// their run-time type. `Trigger` calls the type's subscribers in subscription order,
+/// synchronously; a failure thrown by a subscriber leaves `Trigger` and skips the rest. The
+/// subscribers called are those of the moment the trigger began: one subscribed meanwhile is
+/// first called by the next trigger, and one removed meanwhile (by an earlier subscriber, or a
+/// nested trigger) is not called any more, as its target may be gone with it.
 ///
 /// A record is handed to subscribers as a pointer; a null pointer is the empty record, which
 /// event-driven panels read as the order to close. Value records (those declaring
@@ -39,7 +42,7 @@ public:
 
     template <EventRecord T> static void Subscribe(Handler<T> callback) {
         List<T>& list = *ListOf<T>(true);
-        list.entries.push_back(std::make_shared<const Handler<T>>(std::move(callback)));
+        list.entries.push_back(std::make_shared<Subscription<T>>(std::move(callback)));
         // Subscriptions are made at set-up: the outermost dispatch's snapshot is sized with them,
         // so the first event of a kind in play copies into kept room. Not while a dispatch of
         // this kind walks that snapshot.
@@ -62,8 +65,10 @@ public:
             return;
         }
         auto it = std::find_if(list->entries.begin(), list->entries.end(),
-                               [&callback](const Entry<T>& e) { return *e == callback; });
+                               [&callback](const Entry<T>& e) { return e->handler == callback; });
         if (it != list->entries.end()) {
+            // A dispatch under way holds the entry in its snapshot: it must skip it from now on.
+            (*it)->removed = true;
             list->entries.erase(it);
         }
     }
@@ -84,15 +89,23 @@ public:
         }
         return static_cast<int>(
             std::count_if(list->entries.begin(), list->entries.end(),
-                          [](const Entry<T>& e) { return e->IsAlive() || e->IsEmpty(); }));
+                          [](const Entry<T>& e) { return e->handler.IsAlive() || e->handler.IsEmpty(); }));
     }
 
 private:
     struct ListBase {
         virtual ~ListBase() = default;
     };
+    /// One subscription. `removed` is set when it leaves the list, for the dispatches whose
+    /// snapshot still holds it: a plain subscriber (not a component) unsubscribes as it goes,
+    /// and that is the only sign of its going.
+    template <class T> struct Subscription {
+        explicit Subscription(Handler<T> h) : handler(std::move(h)) {}
+        Handler<T> handler;
+        bool removed = false;
+    };
     /// Shared so a dispatch's snapshot holds the subscriptions without copying their callables.
-    template <class T> using Entry = std::shared_ptr<const Handler<T>>;
+    template <class T> using Entry = std::shared_ptr<Subscription<T>>;
     /// `snapshots` keeps one list a nesting depth of dispatch, reused from one dispatch to the
     /// next (a deque, so a nested dispatch growing it leaves the outer snapshots in place).
     template <class T> struct List : ListBase {
@@ -141,9 +154,9 @@ private:
         } level{*list, snapshot};
         ++list->depth;
         for (const Entry<T>& entry : snapshot) {
-            const Handler<T>& handler = *entry;
-            if (handler.IsEmpty() || !handler.IsAlive()) {
-                continue; // an empty callable does nothing; a dead target is never called
+            const Handler<T>& handler = entry->handler;
+            if (entry->removed || handler.IsEmpty() || !handler.IsAlive()) {
+                continue; // removed meanwhile, empty, or its target is dead: never called
             }
             if constexpr (ValueRecord<T>) {
                 if (record != nullptr) {
@@ -158,7 +171,9 @@ private:
 
     template <class T> static void DropDead(List<T>& list) {
         list.entries.erase(std::remove_if(list.entries.begin(), list.entries.end(),
-                                          [](const Entry<T>& e) { return !e->IsEmpty() && !e->IsAlive(); }),
+                                          [](const Entry<T>& e) {
+                                              return !e->handler.IsEmpty() && !e->handler.IsAlive();
+                                          }),
                            list.entries.end());
     }
 };

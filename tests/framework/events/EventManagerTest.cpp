@@ -3,7 +3,9 @@
 #include "framework/events/MatchEvents.h"
 #include "tests/support/HeadlessWorld.h"
 
+#include <functional>
 #include <gmock/gmock.h>
+#include <memory>
 #include <utility>
 
 namespace Halvex::Tests {
@@ -23,6 +25,7 @@ struct FailEvent : Halvex::Events::IBaseEvent {};
 struct NestEvent : Halvex::Events::IBaseEvent {};
 struct DeadEvent : Halvex::Events::IBaseEvent {};
 struct GrowEvent : Halvex::Events::IBaseEvent {};
+struct RemoveEvent : Halvex::Events::IBaseEvent {};
 struct ValueEvent : Halvex::Events::IBaseEvent {
     static constexpr bool IS_VALUE_RECORD = true;
     int value = 0;
@@ -96,9 +99,10 @@ TEST_F(Bus, SubscribersRunInOrderAndTwiceSubscribedRunsTwiceUntilRemovedOneByOne
     EXPECT_EQ(0, LogLines().CountContaining("No callbacks", Engine::LogLevel::Info));
 }
 
-TEST_F(Bus, TriggerWalksASnapshotTakenBeforeTheFirstCall) {
-    // Unsubscribing the next entry during a trigger: still called this time, not the next.
-    // Subscribing during a trigger: first called by the next trigger.
+TEST_F(Bus, TriggerCallsTheSubscribersOfItsStartLessThoseRemovedMeanwhile) {
+    // Unsubscribing the next entry during a trigger: not called any more, this time included
+    // (a subscriber that is not a component may be gone with its subscription, and calling it
+    // would reach freed memory). Subscribing during a trigger: first called by the next trigger.
     struct Unsub : Engine::Component {
         std::vector<std::string>* journal;
         Engine::Callback<void(const SnapshotEvent*)> nextHandler;
@@ -135,10 +139,88 @@ TEST_F(Bus, TriggerWalksASnapshotTakenBeforeTheFirstCall) {
     EventManager::Subscribe(&nextC, &Next::OnSnap);
     EventManager::Subscribe(&adder, &Adder::OnSnap);
     EventManager::Trigger(SnapshotEvent{});
-    EXPECT_THAT(journal, ElementsAre("unsub", "next", "adder"));
+    EXPECT_THAT(journal, ElementsAre("unsub", "adder"));
     journal.clear();
     EventManager::Trigger(SnapshotEvent{});
     EXPECT_THAT(journal, ElementsAre("unsub", "adder", "next"));
+}
+
+/// A subscriber that is not a component, as a match scene is: its going shows only as its
+/// unsubscribing. Its callable counts into memory that outlives it, so a call made after it
+/// went is seen, not undefined.
+struct PlainSubscriber {
+    using Handler = EventManager::Handler<RemoveEvent>;
+    Handler handler;
+    explicit PlainSubscriber(int& calls)
+        : handler(Handler::FromCallable([&calls](const RemoveEvent*) { ++calls; })) {
+        EventManager::Subscribe<RemoveEvent>(handler);
+    }
+    ~PlainSubscriber() { EventManager::UnSubscribe<RemoveEvent>(handler); }
+    PlainSubscriber(const PlainSubscriber&) = delete;
+    PlainSubscriber& operator=(const PlainSubscriber&) = delete;
+};
+
+TEST_F(Bus, ASubscriberRemovedByAnEarlierOneIsNotCalledInThatTrigger) {
+    struct Counted : Engine::Component {
+        int* calls = nullptr;
+        void OnRemove(const RemoveEvent*) { ++*calls; }
+    };
+    struct Case {
+        const char* name;
+        // Run by the first subscriber, before the others are reached.
+        std::function<void(std::unique_ptr<PlainSubscriber>& plain, Engine::Object& component)> remove;
+        int plainCalls;     // before it went
+        int componentCalls; // the component stays subscribed unless destroyed
+    };
+    const Case cases[] = {
+        {"a plain subscriber unsubscribed",
+         [](std::unique_ptr<PlainSubscriber>& plain, Engine::Object&) {
+             EventManager::UnSubscribe<RemoveEvent>(plain->handler);
+         },
+         0, 1},
+        {"a plain subscriber destroyed", [](std::unique_ptr<PlainSubscriber>& plain, Engine::Object&) { plain.reset(); },
+         0, 1},
+        {"a plain subscriber destroyed after a nested trigger",
+         [](std::unique_ptr<PlainSubscriber>& plain, Engine::Object&) {
+             EventManager::Trigger(RemoveEvent{}); // calls all three one level down
+             plain.reset();
+         },
+         1, 2},
+        {"a component's object destroyed",
+         [](std::unique_ptr<PlainSubscriber>&, Engine::Object& component) { Engine::Destroy(&component); }, 1,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int plainCalls = 0;
+        int componentCalls = 0;
+        int firstCalls = 0;
+        std::unique_ptr<PlainSubscriber> plain;
+        Engine::Object& object = HeadlessWorld::Make("counted");
+        auto& counted = object.AddComponent<Counted>();
+        counted.calls = &componentCalls;
+        const Engine::Ref<Counted> countedRef(&counted);
+        const auto first = EventManager::Handler<RemoveEvent>::FromCallable([&](const RemoveEvent*) {
+            if (++firstCalls == 1) {
+                c.remove(plain, object);
+            }
+        });
+        EventManager::Subscribe<RemoveEvent>(first);
+        plain = std::make_unique<PlainSubscriber>(plainCalls);
+        EventManager::Subscribe(&counted, &Counted::OnRemove);
+
+        EventManager::Trigger(RemoveEvent{});
+        EXPECT_EQ(c.plainCalls, plainCalls) << "called after it went";
+        EXPECT_EQ(c.componentCalls, componentCalls);
+
+        EventManager::UnSubscribe<RemoveEvent>(first);
+        if (countedRef) {
+            EventManager::UnSubscribe(&counted, &Counted::OnRemove);
+        }
+        plain.reset();
+        Step();
+        EXPECT_EQ(0, EventManager::SubscriberCount<RemoveEvent>());
+    }
 }
 
 TEST_F(Bus, SubscribingManyFromTheFirstHandlerLeavesTheWalkedSnapshotWhole) {
@@ -201,7 +283,8 @@ TEST_F(Bus, FailingCallbackReachesTheRaiserAndSkipsTheRest) {
 
 TEST_F(Bus, TriggerFromInsideATriggerOfTheSameTypeKeepsTheOuterSnapshot) {
     // The first subscriber triggers the same type again once, and the nested trigger adds and
-    // removes subscribers: the outer trigger still walks the list it started with.
+    // removes subscribers: the outer trigger still walks the list it started with, less the one
+    // removed (neither trigger calls it after its removal), without the one added.
     struct Next : Engine::Component {
         std::vector<std::string>* journal;
         std::string name;
@@ -237,7 +320,7 @@ TEST_F(Bus, TriggerFromInsideATriggerOfTheSameTypeKeepsTheOuterSnapshot) {
     EventManager::Subscribe(&one, &Next::OnNest);
     EventManager::Subscribe(&two, &Next::OnNest);
     EventManager::Trigger(NestEvent{});
-    EXPECT_THAT(journal, ElementsAre("again", "again", "one", "two", "one", "two"));
+    EXPECT_THAT(journal, ElementsAre("again", "again", "one", "one"));
     journal.clear();
     again.nested = true;
     EventManager::UnSubscribe(&again, &Again::OnNest);
