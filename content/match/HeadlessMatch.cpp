@@ -69,24 +69,35 @@ constexpr std::size_t GOAL_ROOM = 32;
 /// Sounds a match journals: some two hundred, so four times that is room enough.
 constexpr std::size_t SOUND_ROOM = 1024;
 
+std::string ScorerName(const std::shared_ptr<Database::PlayerEntry>& scorer) {
+    return scorer ? scorer->Name : std::string("unknown");
+}
+
+/// A goal as heard in play. The run keeps the list, not the reporter: a run that fails
+/// part-way, its reporter gone or not, still reports the goals scored up to then.
+struct HeardGoal {
+    int minute;
+    bool away;
+    std::shared_ptr<Database::PlayerEntry> scorer;
+};
+
+/// The goals heard, into the result: the scorers' names are copied once the run ends, as a
+/// copy in play would take heap memory for every longer name.
+void WriteGoals(std::vector<HeardGoal>& heard, HeadlessMatchResult& result) {
+    result.goals.reserve(result.goals.size() + heard.size());
+    for (const HeardGoal& g : heard) {
+        result.goals.push_back(HeadlessMatchGoal{g.minute, g.away, ScorerName(g.scorer)});
+    }
+    heard.clear();
+}
+
 /// Hears the goals and the final whistle of the match.
 class Reporter : public Engine::Component {
 public:
     HeadlessMatchResult* result = nullptr;
+    std::vector<HeardGoal>* goals = nullptr;
     const std::function<void(const std::string&)>* onLine = nullptr;
     bool finalWhistle = false;
-
-    Reporter() { goals_.reserve(GOAL_ROOM); }
-
-    /// The goals heard, into the result: the scorers' names are copied once the match is over,
-    /// as a copy in play would take heap memory for every longer name.
-    void WriteGoals() {
-        result->goals.reserve(result->goals.size() + goals_.size());
-        for (const HeardGoal& g : goals_) {
-            result->goals.push_back(HeadlessMatchGoal{g.minute, g.away, ScorerName(g.scorer)});
-        }
-        goals_.clear();
-    }
 
 protected:
     void OnEnable() override {
@@ -103,24 +114,13 @@ private:
         if (e == nullptr) {
             return;
         }
-        goals_.push_back(HeardGoal{e->Minute, e->Side, e->Scorer});
+        goals->push_back(HeardGoal{e->Minute, e->Side, e->Scorer});
         if (*onLine) {
             (*onLine)(Engine::Format("GOAL {0}' {1}: {2}", e->Minute, e->Side ? result->away : result->home,
                                      ScorerName(e->Scorer)));
         }
     }
     void OnFinalWhistle(const MatchEngine::Events::FinalWhistleEvent*) { finalWhistle = true; }
-
-    static std::string ScorerName(const std::shared_ptr<Database::PlayerEntry>& scorer) {
-        return scorer ? scorer->Name : std::string("unknown");
-    }
-
-    struct HeardGoal {
-        int minute;
-        bool away;
-        std::shared_ptr<Database::PlayerEntry> scorer;
-    };
-    std::vector<HeardGoal> goals_;
 };
 
 /// Whether every player's and the ball's position and velocity are numbers: one bad value
@@ -241,7 +241,10 @@ HeadlessMatchResult HeadlessMatch::Play(const HeadlessMatchOptions& options,
                                         const std::function<void(const std::string&)>& onLine) {
     const WallClock::time_point started = WallClock::now();
     HeadlessMatchResult result;
+    std::vector<HeardGoal> heardGoals;
+    heardGoals.reserve(GOAL_ROOM);
     auto fail = [&](std::string why) {
+        WriteGoals(heardGoals, result);
         result.failed = true;
         result.note = std::move(why);
         result.wallSeconds = Seconds(WallClock::now() - started);
@@ -329,6 +332,7 @@ HeadlessMatchResult HeadlessMatch::Play(const HeadlessMatchOptions& options,
 
     auto& reporter = Engine::Object::Create("HeadlessMatchReporter").AddComponent<Reporter>();
     reporter.result = &result;
+    reporter.goals = &heardGoals;
     reporter.onLine = &onLine;
 
     // The home side in its home kit; the away side in its away kit unless the two would clash.
@@ -397,7 +401,7 @@ HeadlessMatchResult HeadlessMatch::Play(const HeadlessMatchOptions& options,
         }
     }
 
-    reporter.WriteGoals();
+    WriteGoals(heardGoals, result);
     result.minutes = manager->minutes();
     result.homeGoals = manager->homeTeamScore;
     result.awayGoals = manager->awayTeamScore;

@@ -5,8 +5,13 @@
 #include "content/match/HeadlessMatch.h"
 
 #include "engine/assets/ResourceStore.h"
+#include "engine/async/Task.h"
+#include "engine/core/Component.h"
+#include "framework/events/EventManager.h"
+#include "framework/events/MatchEvents.h"
 #include "framework/database/DatabaseService.h"
 #include "framework/database/TeamEntry.h"
+#include "match/MatchManager.h"
 #include "match/tactics/PlayableFormations.h"
 #include "players/PlayerBodyTemplate.h"
 
@@ -82,6 +87,46 @@ TEST_F(HeadlessMatchRunner, ACappedRunBuildsTheMatchAndEndsWithItsFinalLine) {
     EXPECT_NE(std::string::npos, final->find(" Argentina"));
     EXPECT_EQ(result.statisticsLines, std::vector<std::string>(final + 1, lines.end()));
     EXPECT_FALSE(result.statisticsLines.empty());
+}
+
+/// The match goes as a scene change would take it: between the frame's work, not inside it.
+Engine::Task<void> DestroyTheMatchNextFrame() {
+    co_await Engine::NextFrame();
+    if (MatchEngine::MatchManager* manager = MatchEngine::MatchManager::Current()) {
+        Engine::Destroy(&manager->GetObject());
+    }
+}
+
+TEST_F(HeadlessMatchRunner, ARunThatFailsPartWayReportsTheGoalsScoredBefore) {
+    using Events::EventManager;
+    using Goal = MatchEngine::Events::GoalScoredEvent;
+    // This match scores in its first minutes; the cap only bounds a run that never fails.
+    Content::HeadlessMatchOptions options;
+    options.home = "Velmoor Rovers";
+    options.away = "Brazil";
+    options.seed = 42;
+    options.maxFrames = 4000;
+    int heard = 0;
+    const auto onGoal = EventManager::Handler<Goal>::FromCallable([&heard](const Goal* e) {
+        if (e != nullptr && ++heard == 1) {
+            Engine::Spawn(DestroyTheMatchNextFrame());
+        }
+    });
+    EventManager::Subscribe<Goal>(onGoal);
+    std::vector<std::string> lines;
+    const auto result = HeadlessMatch::Play(options, [&](const std::string& l) { lines.push_back(l); });
+    EventManager::UnSubscribe<Goal>(onGoal);
+
+    ASSERT_EQ(1, heard);
+    EXPECT_TRUE(result.failed);
+    EXPECT_EQ("the match manager went away", result.note);
+    ASSERT_EQ(1u, result.goals.size());
+    const auto& goal = result.goals.front();
+    EXPECT_TRUE(goal.away);
+    EXPECT_GT(goal.minute, 0);
+    // The goal as the run announced it while it was played.
+    const std::string line = "GOAL " + std::to_string(goal.minute) + "' Brazil: " + goal.scorer;
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), line)) << line;
 }
 
 } // namespace
