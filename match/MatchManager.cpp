@@ -52,9 +52,11 @@ void MatchManager::OnDestroy() {
     matchCancellation_.Cancel();
     // The sides' players die with this match; nothing may reach them through the list after.
     AllPlayers.clear();
+    // The scenes stop hearing events and end their timers now, but their memory goes with this
+    // component's at the end of the frame: the destroy may come from inside a scene's own
+    // handler (a goal's announcement), which then returns into its scene.
     if (matchSceneManager) {
         matchSceneManager->Dispose();
-        matchSceneManager.reset();
     }
     if (Statistics) {
         Statistics->Dispose();

@@ -97,36 +97,57 @@ Engine::Task<void> DestroyTheMatchNextFrame() {
     }
 }
 
-TEST_F(HeadlessMatchRunner, ARunThatFailsPartWayReportsTheGoalsScoredBefore) {
+TEST_F(HeadlessMatchRunner, ARunWhoseMatchGoesAfterAGoalFailsAndReportsThatGoal) {
     using Events::EventManager;
     using Goal = MatchEngine::Events::GoalScoredEvent;
-    // This match scores in its first minutes; the cap only bounds a run that never fails.
-    Content::HeadlessMatchOptions options;
-    options.home = "Velmoor Rovers";
-    options.away = "Brazil";
-    options.seed = 42;
-    options.maxFrames = 4000;
-    int heard = 0;
-    const auto onGoal = EventManager::Handler<Goal>::FromCallable([&heard](const Goal* e) {
-        if (e != nullptr && ++heard == 1) {
-            Engine::Spawn(DestroyTheMatchNextFrame());
-        }
-    });
-    EventManager::Subscribe<Goal>(onGoal);
-    std::vector<std::string> lines;
-    const auto result = HeadlessMatch::Play(options, [&](const std::string& l) { lines.push_back(l); });
-    EventManager::UnSubscribe<Goal>(onGoal);
+    const struct {
+        const char* name;
+        bool rightAway; // inside the goal's announcement, which the celebration scene makes
+    } cases[] = {{"the frame after", false}, {"inside the announcement", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // This match scores in its first minutes; the cap only bounds a run that never fails.
+        Content::HeadlessMatchOptions options;
+        options.home = "Velmoor Rovers";
+        options.away = "Brazil";
+        options.seed = 42;
+        options.maxFrames = 4000;
+        int heard = 0;
+        bool scenesOutlivedTheDestroy = false;
+        const auto onGoal = EventManager::Handler<Goal>::FromCallable([&](const Goal* e) {
+            if (e == nullptr || ++heard != 1) {
+                return;
+            }
+            if (!c.rightAway) {
+                Engine::Spawn(DestroyTheMatchNextFrame());
+                return;
+            }
+            MatchEngine::MatchManager* manager = MatchEngine::MatchManager::Current();
+            ASSERT_NE(nullptr, manager);
+            Engine::Destroy(&manager->GetObject());
+            // The celebration that announced the goal goes on once this returns: its scene
+            // must still be there (the manager's own memory stays until the frame's end).
+            scenesOutlivedTheDestroy = manager->matchSceneManager != nullptr;
+        });
+        EventManager::Subscribe<Goal>(onGoal);
+        std::vector<std::string> lines;
+        const auto result = HeadlessMatch::Play(options, [&](const std::string& l) { lines.push_back(l); });
+        EventManager::UnSubscribe<Goal>(onGoal);
 
-    ASSERT_EQ(1, heard);
-    EXPECT_TRUE(result.failed);
-    EXPECT_EQ("the match manager went away", result.note);
-    ASSERT_EQ(1u, result.goals.size());
-    const auto& goal = result.goals.front();
-    EXPECT_TRUE(goal.away);
-    EXPECT_GT(goal.minute, 0);
-    // The goal as the run announced it while it was played.
-    const std::string line = "GOAL " + std::to_string(goal.minute) + "' Brazil: " + goal.scorer;
-    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), line)) << line;
+        ASSERT_EQ(1, heard);
+        if (c.rightAway) {
+            EXPECT_TRUE(scenesOutlivedTheDestroy);
+        }
+        EXPECT_TRUE(result.failed);
+        EXPECT_EQ("the match manager went away", result.note);
+        ASSERT_EQ(1u, result.goals.size());
+        const auto& goal = result.goals.front();
+        EXPECT_TRUE(goal.away);
+        EXPECT_GT(goal.minute, 0);
+        // The goal as the run announced it while it was played.
+        const std::string line = "GOAL " + std::to_string(goal.minute) + "' Brazil: " + goal.scorer;
+        EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), line)) << line;
+    }
 }
 
 } // namespace
