@@ -40,6 +40,30 @@ BodyRecord* RecordOf(const btCollisionObject& o) {
     return owner != nullptr && owner->isBody ? static_cast<BodyRecord*>(owner) : nullptr;
 }
 
+/// Bullet's proceedToTransform for a body that moves by itself: the pose becomes the pose and
+/// the interpolation pose, the velocities the interpolation velocities, and the world inertia
+/// follows the orientation, worked out again only when the orientation, the local inertia or
+/// the world inertia left since differ from the last time (a body that does not turn mostly
+/// integrates to the orientation of the step before).
+void ProceedTo(btRigidBody& body, const btTransform& pose) {
+    BodyRecord* record = RecordOf(body);
+    if (record == nullptr) {
+        body.proceedToTransform(pose);
+        return;
+    }
+    body.getInterpolationWorldTransform() = pose;
+    body.setInterpolationLinearVelocity(body.getLinearVelocity());
+    body.setInterpolationAngularVelocity(body.getAngularVelocity());
+    body.getWorldTransform() = pose;
+    BodyRecord::InertiaAt& inertia = record->inertia;
+    if (inertia.valid && SameBits(inertia.basis, pose.getBasis()) &&
+        SameBits(inertia.local, body.getInvInertiaDiagLocal()) && SameBits(inertia.world, body.getInvInertiaTensorWorld())) {
+        return;
+    }
+    body.updateInertiaTensor();
+    inertia = BodyRecord::InertiaAt{true, pose.getBasis(), body.getInvInertiaDiagLocal(), body.getInvInertiaTensorWorld()};
+}
+
 } // namespace
 
 void DynamicsWorld::ObjectBounds(const btCollisionObject& o, btVector3& min, btVector3& max) const {
@@ -259,7 +283,7 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
             IntegrateSwept(body, timeStep);
             continue;
         }
-        body->proceedToTransform(predicted);
+        ProceedTo(*body, predicted);
     }
 }
 

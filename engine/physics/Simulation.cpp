@@ -634,6 +634,7 @@ void Simulation::RebuildBody(BodyRecord& body, bool keepVelocity) {
     btCollisionShape* shape = nullptr;
     body.offsetPosition = Vector3(0.0f);
     body.offsetRotation = IDENTITY_ROTATION;
+    body.placement.valid = false;
     body.innerRadius = 0.0f;
     if (body.solids.empty()) {
         body.ownShape = std::make_unique<btEmptyShape>();
@@ -720,8 +721,15 @@ void Simulation::ApplyBodySettings(BodyRecord& body) {
 
 void Simulation::PlaceBodyFromObject(BodyRecord& body) {
     const Transform& t = body.body->GetTransform();
-    Quaternion r = t.Rotation();
-    btTransform x(ToBt(r * body.offsetRotation), ToBt(t.Position() + Rotate(r, body.offsetPosition)));
+    const Quaternion r = t.Rotation();
+    BodyRecord::Placement& p = body.placement;
+    if (!p.valid || !SameBits(p.rotation, r)) {
+        p.rotation = r;
+        p.basis = btMatrix3x3(ToBt(r * body.offsetRotation));
+        p.offset = Rotate(r, body.offsetPosition);
+        p.valid = true;
+    }
+    const btTransform x(p.basis, ToBt(t.Position() + p.offset));
     body.rigid->setWorldTransform(x);
     body.rigid->setInterpolationWorldTransform(x);
     if (body.rigid->isInWorld()) {

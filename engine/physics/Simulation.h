@@ -61,6 +61,12 @@ inline bool SameBits(const btVector3& a, const btVector3& b) {
 inline bool SameBits(const btMatrix3x3& p, const btMatrix3x3& q) {
     return SameBits(p[0], q[0]) && SameBits(p[1], q[1]) && SameBits(p[2], q[2]);
 }
+inline bool SameBits(const Quaternion& a, const Quaternion& b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z) &&
+           std::bit_cast<std::uint32_t>(a.w) == std::bit_cast<std::uint32_t>(b.w);
+}
 inline bool SameBits(const btTransform& a, const btTransform& b) {
     return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis(), b.getBasis());
 }
@@ -141,6 +147,23 @@ struct BodyRecord : ProxyOwner {
     /// without passing through anything unseen.
     float innerRadius = 0.0f;
     PredictedTurn turn;
+    /// The orientation a placement last read from the body's transform, with the Bullet basis
+    /// and the turned frame offset made from it: a player is placed every frame, mostly facing
+    /// the way he faced.
+    struct Placement {
+        bool valid = false;
+        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        btMatrix3x3 basis;
+        Vector3 offset{0.0f};
+    } placement;
+    /// The world inertia Bullet last worked out for the body in its integration, and what from:
+    /// the same orientation and local inertia give the same bits again.
+    struct InertiaAt {
+        bool valid = false;
+        btMatrix3x3 basis;
+        btVector3 local;
+        btMatrix3x3 world;
+    } inertia;
     /// What Bullet's kinematic state save made of the last move it saw (from the interpolation
     /// pose to the pose): a kinematic body standing still hands it the same move every step.
     struct KinematicMove {

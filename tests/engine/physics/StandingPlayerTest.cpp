@@ -1,8 +1,9 @@
 // Players standing still or placed by game code: a player put where he overlaps another or a
-// wall is pushed out, queries find him where he was put, and a player standing in a zone (whom
-// the trigger pass meets where it met him) still leaves it when anything that decides what may
-// meet what changes.
+// wall is pushed out, queries find him where he was put and turned as he was turned, and a
+// player standing in a zone (whom the trigger pass meets where it met him) still leaves it when
+// anything that decides what may meet what changes.
 
+#include "engine/core/Math.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 #include <functional>
@@ -68,6 +69,50 @@ TEST_F(StandingPlayerTest, QueriesFindAStandingPlayerWhereHeWasPlaced) {
     RaycastHit hit;
     EXPECT_TRUE(Physics().Raycast({12.0f, 0.9f, -10.0f}, {0.0f, 0.0f, 1.0f}, 20.0f, hit, ALL_LAYERS));
     EXPECT_NEAR(hit.point.z, -4.3f, 0.01f);
+}
+
+TEST_F(StandingPlayerTest, ABodyPlacedTurnedStandsTurnedWithItsShapeWhereItsCentreTurnsTo) {
+    // A 3 m plank off its object's origin (its centre 2 m ahead along z): each placement turns
+    // it about y, back to a turn it had before among them, and a new centre takes effect at
+    // once. A ray across at z = 2 meets it only while it lies along z ahead of the origin.
+    Engine::Object& plank = Make("Plank");
+    auto& body = plank.AddComponent<RigidBody>();
+    body.SetUseGravity(false);
+    body.SetConstraints(BodyConstraints::FreezePosition | BodyConstraints::FreezeRotation);
+    auto& box = plank.AddComponent<BoxCollider>();
+    box.SetSize({0.4f, 0.4f, 3.0f});
+    box.SetCenter({0.0f, 0.0f, 2.0f});
+    Step();
+    struct Case {
+        float degrees;
+        Vector3 centre; // the collider's centre from this placement on
+        bool across;    // the ray across z = 2 meets it
+        float alongX;   // where a ray along z from x meets it, x of the ray (0: none expected)
+    };
+    const Case cases[] = {
+        {0.0f, {0.0f, 0.0f, 2.0f}, true, 0.0f},
+        {90.0f, {0.0f, 0.0f, 2.0f}, false, 2.0f},
+        {180.0f, {0.0f, 0.0f, 2.0f}, false, 0.0f},
+        {90.0f, {0.0f, 0.0f, 2.0f}, false, 2.0f},
+        {0.0f, {0.0f, 0.0f, 2.0f}, true, 0.0f},
+        {0.0f, {0.0f, 0.0f, -2.0f}, false, 0.0f},
+        {90.0f, {0.0f, 0.0f, -2.0f}, false, -2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.degrees << " degrees, centre z " << c.centre.z);
+        box.SetCenter(c.centre);
+        plank.GetTransform().SetRotation(Engine::AngleAxis(c.degrees, {0.0f, 1.0f, 0.0f}));
+        Step();
+        RaycastHit hit;
+        EXPECT_EQ(c.across, Physics().Raycast({-10.0f, 0.0f, 2.0f}, {1.0f, 0.0f, 0.0f}, 20.0f, hit, ALL_LAYERS));
+        if (c.alongX != 0.0f) {
+            // Turned a quarter, the plank lies along x with its centre 2 m out on x, not on the
+            // other side.
+            ASSERT_TRUE(Physics().Raycast({c.alongX, 0.0f, -10.0f}, {0.0f, 0.0f, 1.0f}, 20.0f, hit, ALL_LAYERS));
+            EXPECT_NEAR(hit.point.z, -0.2f, 0.01f);
+            EXPECT_FALSE(Physics().Raycast({-c.alongX, 0.0f, -10.0f}, {0.0f, 0.0f, 1.0f}, 20.0f, hit, ALL_LAYERS));
+        }
+    }
 }
 
 TEST_F(StandingPlayerTest, AStandingPlayerLeavesAZoneWhenWhatMayMeetWhatChanges) {

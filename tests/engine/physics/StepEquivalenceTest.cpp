@@ -1,7 +1,8 @@
 // The world's step takes over parts of Bullet's (the predicted pose of a body that does not turn,
-// the islands, the kinematic states and the moves they were made from, the motion states): given
-// the same scene it must leave every body, every proxy's bounds and the broad phase's pairs with
-// the bits Bullet's own step leaves, step after step, or seeded matches drift.
+// the islands, the kinematic states and the moves they were made from, the motion states, the
+// world inertia of an orientation seen before): given the same scene it must leave every body
+// (its inertia too), every proxy's bounds and the broad phase's pairs with the bits Bullet's own
+// step leaves, step after step, or seeded matches drift.
 
 #include "engine/physics/ContactSolver.h"
 #include "engine/physics/Simulation.h"
@@ -163,6 +164,9 @@ template <class World, class Solver, class Phase> std::vector<std::uint32_t> Pla
             AddBits(bits, b->getAngularVelocity());
             AddBits(bits, b->getInterpolationLinearVelocity());
             AddBits(bits, b->getInterpolationAngularVelocity());
+            for (int r = 0; r < 3; ++r) {
+                AddBits(bits, b->getInvInertiaTensorWorld()[r]);
+            }
             AddBits(bits, b->getBroadphaseHandle()->m_aabbMin);
             AddBits(bits, b->getBroadphaseHandle()->m_aabbMax);
         }
