@@ -145,6 +145,9 @@ int PropertyBinding::Bind(Object& root, const std::string& path, const std::stri
         channel.rest = Customs()[custom].get(*target);
     }
     channels_.push_back(channel);
+    // Room for every channel's switch, so that Apply allocates nothing in play.
+    switches_.reserve(channels_.size());
+    switchesOnly_ = false;
     byKey_.emplace(std::move(key), index);
     return index;
 }
@@ -154,6 +157,9 @@ void PropertyBinding::Apply(const PropertyValues& values) {
         return channel >= 0 && static_cast<std::size_t>(channel) < values.weights.size() &&
                values.weights[channel] > 0.0f;
     };
+    // ApplyAgain repeats the switches alone only while no other kind of channel is bound.
+    bool others = !groups_.empty();
+    switches_.clear();
     for (const TransformGroup& g : groups_) {
         Object* target = g.target.Get();
         if (target == nullptr) {
@@ -207,11 +213,30 @@ void PropertyBinding::Apply(const PropertyValues& values) {
         const float value = values.values[i];
         if (c.kind == Kind::Active) {
             const bool active = value > 0.5f;
+            switches_.push_back(Switch{static_cast<int>(i), active});
             if (target->IsActive() != active) {
                 target->SetActive(active);
             }
-        } else if (c.custom >= 0 && static_cast<std::size_t>(c.custom) < Customs().size()) {
-            Customs()[c.custom].set(*target, value);
+        } else {
+            others = true;
+            if (c.custom >= 0 && static_cast<std::size_t>(c.custom) < Customs().size()) {
+                Customs()[c.custom].set(*target, value);
+            }
+        }
+    }
+    switchesOnly_ = !others;
+}
+
+void PropertyBinding::ApplyAgain(const PropertyValues& values) {
+    if (!switchesOnly_) {
+        Apply(values);
+        return;
+    }
+    // A target gone since is skipped, as Apply skips it; a target that was gone then stays gone.
+    for (const Switch& s : switches_) {
+        Object* target = channels_[static_cast<std::size_t>(s.channel)].target.Get();
+        if (target != nullptr && target->IsActive() != s.active) {
+            target->SetActive(s.active);
         }
     }
 }
@@ -219,6 +244,8 @@ void PropertyBinding::Apply(const PropertyValues& values) {
 void PropertyBinding::Clear() {
     channels_.clear();
     groups_.clear();
+    switches_.clear();
+    switchesOnly_ = false;
     byKey_.clear();
     failed_.clear();
 }

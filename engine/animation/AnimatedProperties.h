@@ -49,6 +49,10 @@ public:
     /// Writes every channel whose weight is above 0 (the values already hold their blend with the
     /// rest value). Targets that are gone are skipped.
     void Apply(const PropertyValues& values);
+    /// Apply with the very values of the last Apply (the same object, unchanged since): an
+    /// animator at rest writes its held values every step, and when those only switch objects on
+    /// and off, the switches the last Apply made are set again without sorting the channels out.
+    void ApplyAgain(const PropertyValues& values);
     void Clear();
 
 private:
@@ -83,6 +87,13 @@ private:
 
     std::vector<Channel> channels_;
     std::vector<TransformGroup> groups_;
+    /// The "active" writes of the last Apply, when it wrote nothing else (switchesOnly_).
+    struct Switch {
+        int channel = -1;
+        bool active = false;
+    };
+    std::vector<Switch> switches_;
+    bool switchesOnly_ = false;
     std::map<std::string, int, std::less<>> byKey_;
     std::map<std::string, bool, std::less<>> failed_;
 };

@@ -76,6 +76,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     controller_ = std::move(controller);
     layers_.clear();
     ikPass_ = false;
+    restKnown_ = false;
     bound_ = false;
     propertiesHeld_ = false;
     ik_ = Detail::IKRequest();
@@ -378,7 +379,12 @@ void Animator::SetLayerWeight(int layer, float weight) {
                        Format("[Animator] {0}: refused a non-finite layer weight", GetObject().Name()));
         return;
     }
-    layers_[static_cast<std::size_t>(layer)].weight = Clamp01(weight);
+    float& w = layers_[static_cast<std::size_t>(layer)].weight;
+    const float clamped = Clamp01(weight);
+    if (std::bit_cast<std::uint32_t>(clamped) != std::bit_cast<std::uint32_t>(w)) {
+        restKnown_ = false;
+    }
+    w = clamped;
 }
 
 void Animator::SetSpeed(float speed) {
@@ -404,6 +410,7 @@ bool Animator::Play(std::string_view state, int layer, float normalizedTime) {
     }
     // The pending pose is of the playheads this moves.
     BringPoseUpToDate();
+    restKnown_ = false;
     layers_[static_cast<std::size_t>(layer)].Play(index, std::max(0.0f, normalizedTime));
     return true;
 }
@@ -567,6 +574,8 @@ void Animator::Advance(float seconds) {
     }
     // Handlers may swap the controller; its states stay alive until this step ends.
     const std::shared_ptr<const AnimatorController> keep = controller_;
+    // Transitions and the layers' own steps change what rests.
+    restKnown_ = false;
 
     for (std::size_t l = 0; l < layers_.size(); ++l) {
         Detail::AnimatorLayerPlayer& layer = layers_[l];
@@ -654,12 +663,20 @@ bool Animator::AdvanceAtRest(float step) {
     if (advancing_ || (!rest_.empty() && !propertiesHeld_) || poseLayerWeights_.size() != layers_.size()) {
         return false;
     }
-    for (std::size_t l = 0; l < layers_.size(); ++l) {
-        const float w = l == 0 ? 1.0f : layers_[l].weight;
-        if (std::bit_cast<std::uint32_t>(w) != std::bit_cast<std::uint32_t>(poseLayerWeights_[l]) ||
-            !layers_[l].AtRest(parameters_)) {
-            return false;
+    // Once every layer was found at rest, it stays so until a parameter a condition reads
+    // changes, a layer's weight changes, or its playheads move otherwise (Play, a transition,
+    // a new controller): only then are the layers asked again.
+    const std::uint64_t version = parameters_.ConditionVersion();
+    if (!restKnown_ || version != restVersion_) {
+        for (std::size_t l = 0; l < layers_.size(); ++l) {
+            const float w = l == 0 ? 1.0f : layers_[l].weight;
+            if (std::bit_cast<std::uint32_t>(w) != std::bit_cast<std::uint32_t>(poseLayerWeights_[l]) ||
+                !layers_[l].AtRest(parameters_)) {
+                return false;
+            }
         }
+        restKnown_ = true;
+        restVersion_ = version;
     }
     for (Detail::AnimatorLayerPlayer& layer : layers_) {
         layer.AdvanceAtRest(step, parameters_);
@@ -669,7 +686,7 @@ bool Animator::AdvanceAtRest(float step) {
         // No pose and no IK (a label): the kept values are written again, as game code may
         // have changed an animated property since.
         if (properties) {
-            properties_.Apply(scratch_.values);
+            properties_.ApplyAgain(scratch_.values);
         }
         return true;
     }
@@ -690,7 +707,7 @@ bool Animator::AdvanceAtRest(float step) {
         poseParameters_.CopyValue(p, parameters_);
     }
     if (properties) {
-        properties_.Apply(scratch_.values);
+        properties_.ApplyAgain(scratch_.values);
     }
     SetPosePending(stillMarked || skeleton_.PoseOutOfDate());
     if (IsDestroyed() || !IsEnabledInTree()) {
@@ -709,7 +726,7 @@ void Animator::WriteProperties(PropertyValues& values, bool outermost, bool weig
     }
     propertiesHeld_ = outermost;
     if (held) {
-        properties_.Apply(values);
+        properties_.ApplyAgain(values);
         return;
     }
     values.Reset(rest_.size());
@@ -806,11 +823,17 @@ void Animator::FireEvents(const std::vector<Detail::EventWindow>& windows, std::
 void Animator::RefreshIKReceivers() {
     // The receivers are found again only when the object's components changed (one added, or
     // one gone); handles, since a hook may destroy a receiver.
+    // While no handle at all was released, every receiver found is alive.
     const Object& object = GetObject();
+    const std::uint64_t released = Detail::HandleTable::ReleaseCount();
     bool stale = ikReceiversOf_ != object.ComponentCount();
+    if (!stale && released == ikReceiversReleased_) {
+        return;
+    }
     for (const IKReceiverSlot& slot : ikReceivers_) {
         stale = stale || !slot.component.IsAlive();
     }
+    ikReceiversReleased_ = released;
     if (!stale) {
         return;
     }

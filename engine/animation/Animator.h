@@ -279,6 +279,10 @@ private:
     };
     AdvanceScratch scratch_;
     bool advancing_ = false;
+    /// Every layer was AtRest with the weights of the last step, at the parameters'
+    /// ConditionVersion `restVersion_`; cleared by whatever else moves a layer or a weight.
+    bool restKnown_ = false;
+    std::uint64_t restVersion_ = 0;
     /// scratch_.values hold what the layers' properties weigh up to now (while each layer's
     /// stay still and the weights stay as they were).
     bool propertiesHeld_ = false;
@@ -302,6 +306,8 @@ private:
     std::vector<IKReceiverSlot> ikReceivers_;
     /// The object's component count when the receivers were last found (−1: never).
     int ikReceiversOf_ = -1;
+    /// Detail::HandleTable::ReleaseCount when the receivers were last found alive.
+    std::uint64_t ikReceiversReleased_ = ~std::uint64_t{0};
     bool inIKPass_ = false;
     /// Bones handed out through BoneTransform: read from then on.
     BoneMask asked_{};

@@ -190,6 +190,14 @@ TEST_F(ClipTest, AHiddenLabelKeepsItsStatesTimeAndLeavesOnItsCondition) {
     Step(30);
     EXPECT_TRUE(animator.CurrentState(0).IsName("Shown"));
     EXPECT_EQ(timeAfter({{40, 1.5f}, {30, 3.0f}}, 0.75f), animator.CurrentState(0).normalizedTime);
+    // Play takes a resting layer to another state: its next step weighs that state's values.
+    animator.SetBool("Show", false);
+    Step(2);
+    ASSERT_TRUE(name.IsActive());
+    ASSERT_TRUE(animator.Play("Hidden"));
+    Step(3);
+    EXPECT_FALSE(name.IsActive()) << "the state played is written, not the one left";
+    EXPECT_EQ(timeAfter({{3, 1.0f}}, 0.5f), animator.CurrentState(0).normalizedTime);
 }
 
 TEST_F(ClipTest, AMirrorSwapsTheSidesAndTurnsTheOtherWay) {

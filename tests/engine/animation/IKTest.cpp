@@ -51,6 +51,16 @@ TEST_F(IKTest, TheHookRunsForTheIKLayerOnlyEachFrame) {
     EXPECT_EQ((std::vector<int>{0, 0, 0}), setter_->layers);
 }
 
+TEST_F(IKTest, AReceiverThatTakesTheSlotOfAGoneOneRunsFromTheNextFrame) {
+    // The receivers are found again when one goes, even when another came in its place (the
+    // object's component count is what it was).
+    Step(2);
+    Engine::Destroy(setter_);
+    auto& next = animator_->GetObject().AddComponent<GoalSetter>();
+    Step(2);
+    EXPECT_EQ((std::vector<int>{0, 0}), next.layers);
+}
+
 TEST_F(IKTest, LookAtTurnsTheHeadTowardThePointByItsWeight) {
     const Vector3 target(3, 1.7f, 3);
     setter_->lookAt = target;
