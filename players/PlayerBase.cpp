@@ -21,6 +21,7 @@
 #include "match/balls/Ball.h"
 #include "players/PlayerBodyTemplate.h"
 #include "players/behaviours/BaseBehaviour.h"
+#include "players/playercontroller/PlayerAnimator.h"
 #include "players/roles/BehaviourFactory.h"
 
 #include <algorithm>
@@ -99,6 +100,8 @@ PlayerBase::PlayerBase(GameTeam* gameTeam, std::shared_ptr<MatchPlayer> card,
     : team(gameTeam), matchPlayer(std::move(card)) {
     // A long list of pass candidates is sorted through a merge buffer: its room is made now.
     Engine::ReserveStableSort<ScoredPassTarget>(PASS_CANDIDATES);
+    // The spin's blockers are first asked for in play, at a failed tackle.
+    PlayerController::PlayerAnimator::RememberBlockers(spinBlockers);
     if (matchPlayer) {
         IsGK = matchPlayer->IsGK();
         ActualReaction = matchPlayer->ActualReaction();

@@ -284,7 +284,10 @@ const std::vector<BlockerHashes>& HashesOf(std::span<const std::string> blockers
         std::vector<std::string> names;
         std::vector<BlockerHashes> hashes;
     };
+    // A bounded memo: lists made on the fly (tests) do not pile up.
+    constexpr std::size_t MEMO_LIMIT = 32;
     thread_local std::vector<Memo> memos;
+    memos.reserve(MEMO_LIMIT);
     for (const Memo& m : memos) {
         if (std::equal(m.names.begin(), m.names.end(), blockers.begin(), blockers.end())) {
             return m.hashes;
@@ -305,8 +308,6 @@ const std::vector<BlockerHashes>& HashesOf(std::span<const std::string> blockers
         }
         memo.hashes.push_back(h);
     }
-    // A bounded memo: lists made on the fly (tests) do not pile up.
-    constexpr std::size_t MEMO_LIMIT = 32;
     if (memos.size() >= MEMO_LIMIT) {
         memos.erase(memos.begin());
     }
@@ -315,6 +316,10 @@ const std::vector<BlockerHashes>& HashesOf(std::span<const std::string> blockers
 }
 
 } // namespace
+
+void PlayerAnimator::RememberBlockers(std::span<const std::string> blockers) {
+    (void)HashesOf(blockers);
+}
 
 bool PlayerAnimator::IsCurrentClipBlocker(std::span<const std::string> blockers) {
     Engine::Animator* a = GetAnimator();

@@ -99,6 +99,9 @@ public:
     /// "<name>Transition". Names that are not PlayerAnimatorVariable members never match (one
     /// warning each).
     bool IsCurrentClipBlocker(std::span<const std::string> blockers);
+    /// Readies the look-up of a list of `blockers` now, so that its first use in play takes no
+    /// heap memory: for a list the match asks for, at its set-up.
+    static void RememberBlockers(std::span<const std::string> blockers);
 
     /// The member of `defaultAnim`'s prefix with "_R" when `targetVelocity` goes to the left
     /// of the facing (positive signed angle from it to the forward), else "_L"; `defaultAnim`

@@ -26,6 +26,8 @@ TEST(PlayFrames, TakeNoHeapMemoryThroughSeededStretchesOfPlay) {
         // The first quarter of two matches: the kick-off and the first restarts.
         {"Argentina", "Portugal", 11, 2800},
         {"Portugal", "Velmoor Rovers", 123, 2800},
+        // Further on in a match: a failed tackle on a quick holder asks for the spin's blockers.
+        {"Argentina", "Velmoor Rovers", 2024, 1200},
     };
     for (const auto& c : cases) {
         Bench::AllocationSites::Instance().Enable();
