@@ -24,6 +24,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <compare>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -318,7 +319,18 @@ private:
     std::unordered_map<GpuResourceId, GpuMesh> meshes_;
     std::unordered_map<GpuResourceId, GpuTexture> textures_;
     std::unordered_map<GpuResourceId, GpuTarget> targets_;
-    std::map<std::pair<GpuResourceId, std::string>, Program> programs_;
+    /// A program is a shader built with a set of the engine's features and of the keywords the
+    /// shader declares. The keywords are bits in the shader's own order, so finding the program
+    /// of a draw builds no string; a keyword past the 64th (no shader declares that many) is
+    /// named in `moreKeywords`, which stays empty, and takes no memory, otherwise.
+    struct ProgramKey {
+        GpuResourceId shader = 0;
+        unsigned features = 0;
+        std::uint64_t keywords = 0;
+        std::string moreKeywords;
+        friend auto operator<=>(const ProgramKey&, const ProgramKey&) = default;
+    };
+    std::map<ProgramKey, Program> programs_;
     std::map<std::string, GLuint> defaults_;
     /// The depth-only programs of the shadow pass: [0] plain, [1] skinned.
     struct ShadowProgram {
@@ -681,19 +693,34 @@ GLuint GlBackend::TextureFor(const TextureRef& ref, const std::string& fallback)
 
 Program* GlBackend::ProgramFor(const Material& material, unsigned features) {
     const Shader& shader = material.GetShader();
-    std::vector<std::string> keywords;
-    std::string key = std::to_string(features) + ':';
+    const std::vector<std::string>& declared = shader.Desc().keywords;
+    ProgramKey key;
+    key.shader = shader.Id();
+    key.features = features;
     for (const std::string& k : material.EnabledKeywords()) {
-        if (shader.DeclaresKeyword(k)) {
-            keywords.push_back(k);
-            key += k;
-            key += ' ';
+        const auto at = std::find(declared.begin(), declared.end(), k);
+        if (at == declared.end()) {
+            continue;
+        }
+        const auto bit = static_cast<std::size_t>(at - declared.begin());
+        if (bit < 64) {
+            key.keywords |= std::uint64_t{1} << bit;
+        } else {
+            key.moreKeywords += k;
+            key.moreKeywords += ' ';
         }
     }
-    auto it = programs_.find({shader.Id(), key});
+    auto it = programs_.find(key);
     if (it == programs_.end()) {
+        // The sources define the keywords in the material's (sorted) order.
+        std::vector<std::string> keywords;
+        for (const std::string& k : material.EnabledKeywords()) {
+            if (shader.DeclaresKeyword(k)) {
+                keywords.push_back(k);
+            }
+        }
         // A program that fails to build stays in the table, so it is reported once.
-        it = programs_.emplace(std::make_pair(shader.Id(), key), Program{}).first;
+        it = programs_.emplace(std::move(key), Program{}).first;
         BuildProgram(shader, keywords, features, it->second);
     }
     return it->second.ok ? &it->second : nullptr;

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Halvex::Tests {
 namespace {
@@ -337,6 +338,57 @@ TEST_F(GlRender, ShadersThatDeclareAGlobalReceiveIt) {
         Engine::Graphics::Globals().SetFloat("_TestRed", value);
         Step();
         EXPECT_NEAR(value * 255.0f, Render().CaptureScreen().At(160, 90).r, 1.5f) << value;
+    }
+}
+
+TEST_F(GlRender, EachSetOfDeclaredKeywordsDrawsWithItsOwnProgram) {
+    // A shader with many keywords: red, green, and two past the 64th, each adding to the colour.
+    Engine::ShaderDesc desc;
+    desc.name = "Tests/KeywordColours";
+    for (int i = 0; i < 70; ++i) {
+        desc.keywords.push_back("KEY_" + std::to_string(i));
+    }
+    desc.fragmentSource = "void main() {\n    vec3 c = vec3(0.0);\n"
+                          "#ifdef KEY_1\n    c.r = 1.0;\n#endif\n"
+                          "#ifdef KEY_2\n    c.g = 1.0;\n#endif\n"
+                          "#ifdef KEY_66\n    c.b += 0.5;\n#endif\n"
+                          "#ifdef KEY_67\n    c.b += 0.25;\n#endif\n"
+                          "    hx_FragColor = vec4(c, 1.0);\n}\n";
+    Engine::Shader::Register(desc);
+    Engine::MeshBuilder quad("quad");
+    quad.AddQuad(Vector3(-50, -50, 5), Vector3(-50, 50, 5), Vector3(50, 50, 5), Vector3(50, -50, 5));
+    Object& screen = MakeMesh("Screen", quad.Build(), Color{1, 1, 1, 1}, "Tests/KeywordColours");
+    Material& material = *screen.GetComponent<MeshRenderer>()->SharedMaterial(0);
+    Object& cam = Make("Main");
+    camera_ = &cam.AddComponent<Engine::Camera>();
+    const struct {
+        std::vector<std::string> keywords;
+        Color32 expected;
+    } frames[] = {
+        {{}, {0, 0, 0, 255}},
+        {{"KEY_1"}, {255, 0, 0, 255}},
+        {{"KEY_2"}, {0, 255, 0, 255}},
+        {{"KEY_1", "KEY_2"}, {255, 255, 0, 255}},
+        {{"KEY_66"}, {0, 0, 128, 255}},
+        {{"KEY_67"}, {0, 0, 64, 255}},
+        {{"KEY_2", "KEY_66", "KEY_67"}, {0, 255, 191, 255}},
+        {{"NOT_DECLARED"}, {0, 0, 0, 255}},
+        {{"KEY_1"}, {255, 0, 0, 255}}, // a set seen before, from the cache
+    };
+    for (const auto& f : frames) {
+        while (!material.EnabledKeywords().empty()) {
+            material.DisableKeyword(material.EnabledKeywords().front());
+        }
+        std::string named;
+        for (const std::string& k : f.keywords) {
+            material.EnableKeyword(k);
+            named += k + " ";
+        }
+        Step();
+        const Color32 c = Render().CaptureScreen().At(160, 90);
+        EXPECT_NEAR(f.expected.r, c.r, 1.5) << named;
+        EXPECT_NEAR(f.expected.g, c.g, 1.5) << named;
+        EXPECT_NEAR(f.expected.b, c.b, 1.5) << named;
     }
 }
 
