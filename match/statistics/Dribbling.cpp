@@ -11,11 +11,15 @@ Dribbling::Dribbling(std::span<const int> ids) : steps(ids) {
 
 void Dribbling::Update() {
     steps.Sample([this](const Players::PlayerBase& p, int id, float d) {
-        const bool keeperInHands = p.matchPlayer != nullptr && p.matchPlayer->IsGK() && p.IsGKUntouchable;
-        if (p.IsHoldingBall && !keeperInHands) {
+        if (Counts(p)) {
             AddTo(PlayerDribbling, id, d);
         }
     });
+}
+
+bool Dribbling::Counts(const Players::PlayerBase& p) {
+    const bool keeperInHands = p.matchPlayer != nullptr && p.matchPlayer->IsGK() && p.IsGKUntouchable;
+    return p.IsHoldingBall && !keeperInHands;
 }
 
 void Dribbling::ResetPositions() {

@@ -22,6 +22,9 @@ public:
     /// One sample: the carrier's step since the last sample is added, unless he is a keeper
     /// with the ball in his hands.
     void Update();
+    /// True when a step of `p` counts: he carries the ball and is no keeper holding it in his
+    /// hands.
+    static bool Counts(const Players::PlayerBase& p);
     /// The next sample measures from the current positions.
     void ResetPositions();
     void Dispose() {}

@@ -26,6 +26,12 @@ public:
     /// from his last sample (0 for a player seen for the first time, who measures from where
     /// he stands), and remembers his position.
     template <class OnStep> void Sample(OnStep&& onStep);
+    /// One sample of this list and `other` together, when both list the same ids (the
+    /// match's two distance figures): each player's place is read once, and
+    /// `onStep(player, id, metres, otherMetres)` gets this list's step and a callable giving
+    /// `other`'s, each measured from its own list's last sample (measured only when called).
+    /// False, with nothing sampled, when the ids differ.
+    template <class OnStep> bool SampleWith(PlayerSteps& other, OnStep&& onStep);
     /// The next sample measures from the current positions.
     void Reset();
 
@@ -55,6 +61,26 @@ template <class OnStep> void PlayerSteps::Sample(OnStep&& onStep) {
         lastPositions_[i] = current;
         onStep(*player, ids_[i], d);
     }
+}
+
+template <class OnStep> bool PlayerSteps::SampleWith(PlayerSteps& other, OnStep&& onStep) {
+    if (other.ids_ != ids_) {
+        return false;
+    }
+    Players::PlayerBase* const* inOrder = InMatchOrder();
+    for (std::size_t i = 0; i < ids_.size(); ++i) {
+        Players::PlayerBase* player = inOrder != nullptr ? inOrder[i] : Find(ids_[i]);
+        if (player == nullptr) {
+            continue;
+        }
+        const Engine::Vector3 current = PositionOf(*player);
+        const float d = lastPositions_[i] ? Distance(current, *lastPositions_[i]) : 0.0f;
+        lastPositions_[i] = current;
+        const std::optional<Engine::Vector3> otherLast = other.lastPositions_[i];
+        other.lastPositions_[i] = current;
+        onStep(*player, ids_[i], d, [&current, &otherLast] { return otherLast ? Distance(current, *otherLast) : 0.0f; });
+    }
+    return true;
 }
 
 } // namespace Halvex::MatchEngine::Statistics

@@ -9,12 +9,14 @@ RunningDistance::RunningDistance(std::span<const int> ids) : steps(ids) {
 }
 
 void RunningDistance::Update() {
-    steps.Sample([this](const Players::PlayerBase& p, int id, float d) {
-        if (std::optional<int> team = TeamOf(&p)) {
-            TeamDistances[*team] += d;
-        }
-        AddTo(PlayerDistances, id, d);
-    });
+    steps.Sample([this](const Players::PlayerBase& p, int id, float d) { AddStep(p, id, d); });
+}
+
+void RunningDistance::AddStep(const Players::PlayerBase& p, int id, float d) {
+    if (std::optional<int> team = TeamOf(&p)) {
+        TeamDistances[*team] += d;
+    }
+    AddTo(PlayerDistances, id, d);
 }
 
 void RunningDistance::ResetPositions() {

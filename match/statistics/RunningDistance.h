@@ -22,6 +22,8 @@ public:
     std::map<int, float> PlayerDistances;
 
     void Update();
+    /// Adds one sampled step of `p` (card `id`) to his and his side's distance.
+    void AddStep(const Players::PlayerBase& p, int id, float d);
     /// The next sample measures from the current positions.
     void ResetPositions();
     void Dispose() {}

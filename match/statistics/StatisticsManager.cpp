@@ -26,8 +26,19 @@ StatisticsManager::~StatisticsManager() {
 
 void StatisticsManager::Update() {
     ++playingSteps_;
-    dribbling.Update();
-    runningDistance.Update();
+    // The two distance figures step the same players between the same samples: one pass reads
+    // each place once, and a carried step is measured only for the carrier.
+    const bool together = runningDistance.steps.SampleWith(
+        dribbling.steps, [this](const Players::PlayerBase& p, int id, float run, const auto& carried) {
+            runningDistance.AddStep(p, id, run);
+            if (Dribbling::Counts(p)) {
+                AbstractPlayerStatistics::AddTo(dribbling.PlayerDribbling, id, carried());
+            }
+        });
+    if (!together) {
+        dribbling.Update();
+        runningDistance.Update();
+    }
     possesioning.Update();
 }
 

@@ -345,6 +345,42 @@ TEST_F(Sampling, RunningAndDribblingDistancesLeaveTeleportsOut) {
     EXPECT_FLOAT_EQ(14.0f, stats->runningDistance.TeamDistances[0]);
 }
 
+TEST_F(Sampling, EachDistanceFigureMeasuresFromItsOwnLastSample) {
+    // The two figures are sampled in one pass; a reset of one of them alone still moves only
+    // that figure's starting points.
+    struct Case {
+        const char* name;
+        bool resetRunning;
+        float running;
+        float carried;
+    };
+    const Case cases[] = {
+        {"carried distance reset alone", false, 15.0f, 10.0f},
+        {"running distance reset alone", true, 10.0f, 15.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartSampling();
+        Step(3);
+        P(1)->IsHoldingBall = true;
+        P(1)->SetPosition(P(1)->Position() + Engine::Vector3(3.0f, 0.0f, 4.0f));
+        if (c.resetRunning) {
+            stats->runningDistance.ResetPositions();
+        } else {
+            stats->dribbling.ResetPositions();
+        }
+        P(1)->SetPosition(P(1)->Position() + Engine::Vector3(6.0f, 0.0f, 8.0f));
+        Step(3);
+        EXPECT_FLOAT_EQ(c.running, stats->runningDistance.PlayerDistances[1]);
+        EXPECT_FLOAT_EQ(c.running, stats->runningDistance.TeamDistances[0]);
+        EXPECT_FLOAT_EQ(c.carried, stats->dribbling.PlayerDribbling[1]);
+        EXPECT_FLOAT_EQ(0.0f, stats->dribbling.PlayerDribbling[2]);
+        P(1)->IsHoldingBall = false;
+        Engine::Destroy(&sampler->GetObject());
+        stats->Dispose();
+    }
+}
+
 TEST_F(Sampling, EachIdRunsTheDistanceOfItsOwnPlayerWhateverTheOrderOfTheMatchList) {
     struct Case {
         const char* name;
