@@ -223,19 +223,8 @@ void GameTeam::Behave(const BehaveContext& context) {
         UpdateMarkings(opponents);
     }
 
-    for (const auto& slot : players_) {
-        if (!slot) {
-            Engine::Log::Error("Player is null.");
-            continue;
-        }
-        BehavePlayer(*slot, context, opponents);
-    }
-}
-
-void GameTeam::BehavePlayer(PlayerBase& player, const BehaveContext& context,
-                            std::span<PlayerBase* const> opponents) {
+    // What every player of the side is handed alike is made once for the side's tick.
     Players::TickContext tick;
-    tick.isInputControlled = IsPlayerInputControlled(&player);
     tick.time = context.time;
     tick.deltaTime = context.deltaTime;
     tick.fieldEndX = context.fieldEndX;
@@ -247,9 +236,30 @@ void GameTeam::BehavePlayer(PlayerBase& player, const BehaveContext& context,
     tick.ball = context.ball;
     tick.goalNet = context.goalNet;
     tick.targetGoalNet = context.targetGoalNet;
-    tick.teammates = playerView_;
     tick.opponents = opponents;
+    if (context.goalNet != nullptr) {
+        tick.goalDirectionX = context.goalNet->Direction().x;
+    }
+    if (context.targetGoalNet != nullptr) {
+        tick.targetGoalPosition = context.targetGoalNet->Position();
+    }
+    tick.goalsRead = true;
+    // Without a listener (every computer side) nobody is asked which player he controls.
+    const bool anyListener =
+        std::any_of(inputListeners_.begin(), inputListeners_.end(), [](const auto& l) { return l != nullptr; });
 
+    for (const auto& slot : players_) {
+        if (!slot) {
+            Engine::Log::Error("Player is null.");
+            continue;
+        }
+        tick.isInputControlled = anyListener && IsPlayerInputControlled(slot.get());
+        tick.teammates = playerView_;
+        BehavePlayer(*slot, context, tick);
+    }
+}
+
+void GameTeam::BehavePlayer(PlayerBase& player, const BehaveContext& context, const Players::TickContext& tick) {
     if (!player.IsPhysicsEnabled()) {
         player.Stop(context.deltaTime * 0.25f);
     }

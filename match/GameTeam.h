@@ -202,8 +202,7 @@ protected:
 private:
     void OnBallHold(const Events::PlayerControlBallEvent* e);
     void UpdateNameLabels(const Balls::Ball& ball);
-    void BehavePlayer(Players::PlayerBase& player, const BehaveContext& context,
-                      std::span<Players::PlayerBase* const> opponents);
+    void BehavePlayer(Players::PlayerBase& player, const BehaveContext& context, const Players::TickContext& tick);
     static bool IsValidListenerSlot(int playerIndex);
 
     std::vector<std::unique_ptr<Players::PlayerBase>> players_;

@@ -426,14 +426,14 @@ void PlayerBase::Behave(const TickContext& tick) {
     // Nothing below moves him: his place is read once.
     const Vector3 position = Position();
     if (tick.targetGoalNet != nullptr) {
-        TargetGoalNet = tick.targetGoalNet->Position();
+        TargetGoalNet = tick.goalsRead ? tick.targetGoalPosition : tick.targetGoalNet->Position();
         IsInOffside = IsBeyondOffsideLine(position.x, TargetGoalNet.x, tick.offsideLine);
     }
     if (!IsHoldingBall) {
         RandomizePositioningMistake(tick.time);
     }
     if (tick.goalNet != nullptr) {
-        toGoalXDirection = tick.goalNet->Direction().x;
+        toGoalXDirection = tick.goalsRead ? tick.goalDirectionX : tick.goalNet->Direction().x;
     }
     if (tick.fieldEndX > 0) {
         const float x = position.x;

@@ -2,6 +2,7 @@
 /// The context of one tick of one player, as his side hands it to him and to each of his
 /// behaviours. Pointers and spans are valid for the tick only.
 
+#include "engine/core/MathTypes.h"
 #include "match/tactics/TacticEnums.h"
 
 #include <cstdint>
@@ -37,6 +38,12 @@ struct TickContext {
     /// The goal this side defends, and the one it attacks.
     GoalNet* goalNet = nullptr;
     GoalNet* targetGoalNet = nullptr;
+    /// Set when the side read its goals once for the whole tick (goals do not move inside a
+    /// tick): the attacked goal's place and the x of the defended goal's facing, each valid
+    /// when its goal is set. Unset, every player reads them from the goals.
+    bool goalsRead = false;
+    Engine::Vector3 targetGoalPosition{0.0f};
+    float goalDirectionX = 0.0f;
     /// This side's players and the other side's, in formation order, without empty slots.
     std::span<PlayerBase* const> teammates;
     std::span<PlayerBase* const> opponents;

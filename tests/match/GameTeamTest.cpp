@@ -341,6 +341,9 @@ TEST_F(TeamController, EveryBehaviourGetsTheTicksContextBeforeThePlayersUpkeep) 
     home->AddInputListener(0);
     dynamic_cast<FakeListener*>(home->InputListener(0))->controlled = players[1];
     SetFlags(MatchStatus::WaitingForKickOff);
+    // The goals face the pitch, as in a match.
+    manager->goalNet1->GetTransform().SetRotation(Engine::LookRotation(Engine::Vector3(1.0f, 0.0f, 0.0f)));
+    manager->goalNet2->GetTransform().SetRotation(Engine::LookRotation(Engine::Vector3(-1.0f, 0.0f, 0.0f)));
     BehaveContext c = Context(*home, TeamBehaviour::Defending);
     c.ourOffsideLine = 12.0f;
     home->GameTeam::Behave(c);
@@ -363,6 +366,12 @@ TEST_F(TeamController, EveryBehaviourGetsTheTicksContextBeforeThePlayersUpkeep) 
     EXPECT_THAT(std::vector<PlayerBase*>(b.Tick().opponents.begin(), b.Tick().opponents.end()), ElementsAre(opponents[0]));
     EXPECT_TRUE(players[1]->isInputControlled);
     EXPECT_FALSE(players[0]->isInputControlled);
+    // The side reads its goals once for the tick: every player's upkeep has them as they are.
+    ASSERT_GT(manager->goalNet1->Direction().x, 0.5f);
+    for (const PlayerBase* p : players) {
+        EXPECT_EQ(manager->goalNet2->Position(), p->TargetGoalNet);
+        EXPECT_EQ(manager->goalNet1->Direction().x, p->toGoalXDirection);
+    }
 }
 
 TEST_F(TeamController, AllBehavioursOfAPlayerReadTheTickTheSideHandedHimAlsoAfterTheListsChange) {
