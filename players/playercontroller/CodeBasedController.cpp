@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace Halvex::MatchEngine::Players::PlayerController {
@@ -71,6 +72,30 @@ bool IsKickBehaviour(const Behaviours::BaseBehaviour* behaviour) {
 }
 
 } // namespace
+
+Engine::Vector2 FacingBlend::Compute(const Quaternion& rotation, const Vector3& direction) {
+    const float theta = Engine::SignedAngle(Flat(Engine::Rotate(rotation, FORWARD)), direction, UP) * Engine::DEG_TO_RAD;
+    Engine::Vector2 blend(std::cos(theta), std::sin(theta));
+    if (std::fabs(blend.x) < BLEND_MIN) {
+        blend.x = 0.0f;
+    }
+    if (std::fabs(blend.y) < BLEND_MIN) {
+        blend.y = 0.0f;
+    }
+    return blend;
+}
+
+Engine::Vector2 FacingBlend::Of(const Quaternion& rotation, const Vector3& direction) {
+    // Compared bit for bit: a zero of the other sign is another input.
+    if (!known_ || std::memcmp(&rotation, &rotation_, sizeof rotation) != 0 ||
+        std::memcmp(&direction, &direction_, sizeof direction) != 0) {
+        rotation_ = rotation;
+        direction_ = direction;
+        value_ = Compute(rotation, direction);
+        known_ = true;
+    }
+    return value_;
+}
 
 float CodeBasedController::MovementShare(MovementType type) {
     switch (type) {
@@ -427,14 +452,8 @@ void CodeBasedController::ProcessMovement(float /*time*/, float deltaTime) {
     const bool active = IsActiveInPlay();
     Vector3 blend(0.0f);
     if (active) {
-        const float theta = Engine::SignedAngle(Flat(Forward()), direction_, UP) * Engine::DEG_TO_RAD;
-        blend = Vector3(std::cos(theta), std::sin(theta), 0.0f);
-        if (std::fabs(blend.x) < BLEND_MIN) {
-            blend.x = 0.0f;
-        }
-        if (std::fabs(blend.y) < BLEND_MIN) {
-            blend.y = 0.0f;
-        }
+        const Engine::Vector2 facing = facingBlend_.Of(GetTransform().Rotation(), direction_);
+        blend = Vector3(facing.x, facing.y, 0.0f);
         blend *= targetMoveSpeed_;
     }
     targetAnimatorDirection_ = blend;

@@ -32,6 +32,22 @@ class PlayerGraphic;
 class PlayerUI;
 class PlayerBallPoint;
 
+/// The locomotion blend's direction: the cosine and sine of the heading's angle from the body's
+/// facing (seen from above), each below 0.001 in size taken as 0. Kept for the last facing and
+/// heading asked: a body that neither turned nor changed its heading since (every resting tick,
+/// every standing player) reuses it.
+class FacingBlend {
+public:
+    Engine::Vector2 Of(const Engine::Quaternion& rotation, const Engine::Vector3& direction);
+    static Engine::Vector2 Compute(const Engine::Quaternion& rotation, const Engine::Vector3& direction);
+
+private:
+    bool known_ = false;
+    Engine::Quaternion rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Engine::Vector3 direction_{0.0f};
+    Engine::Vector2 value_{0.0f};
+};
+
 class CodeBasedController : public Engine::Component,
                             public IPlayerController,
                             public Engine::Physics::ContactListener {
@@ -166,6 +182,7 @@ private:
     float moveSpeed_ = 0.0f;
     float targetMoveSpeed_ = 0.0f;
     Engine::Vector3 targetAnimatorDirection_{0.0f};
+    FacingBlend facingBlend_;
     Engine::Vector3 targetPosition_{0.0f};
     bool physicsEnabled_ = true;
     bool offsideShown_ = false;

@@ -2,6 +2,7 @@
 #include "tests/players/BodyFixture.h"
 
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace Halvex::Tests {
@@ -240,6 +241,39 @@ TEST_F(BodyTest, SprintLastsTheStaminaAndNeedsAFullRefill) {
     }
     EXPECT_FALSE(body.isExhausted);
     Controller::IsSprinting = false;
+}
+
+TEST(FacingBlend, AKeptBlendIsTheOneWorkedOutForTheFacingAndHeadingAskedNow) {
+    // Each step changes one input (or none): the kept answer must be worked out again for a
+    // new facing and for a new heading alike, to the bit.
+    using Players::PlayerController::FacingBlend;
+    const Engine::Quaternion east = Engine::LookRotation(Vector3(1.0f, 0.0f, 0.0f));
+    const Engine::Quaternion turned = Engine::LookRotation(Vector3(0.6f, 0.0f, 0.8f));
+    const Vector3 north(0.0f, 0.0f, 1.0f);
+    const Vector3 west = Engine::Normalized(Vector3(-1.0f, 0.0f, 0.2f));
+    struct Step {
+        const char* name;
+        Engine::Quaternion rotation;
+        Vector3 heading;
+    };
+    const Step steps[] = {
+        {"first", east, north},
+        {"the same again", east, north},
+        {"turned only", turned, north},
+        {"new heading only", turned, west},
+        {"the same again", turned, west},
+        {"back to the first facing", east, west},
+        {"heading across the facing", east, Vector3(0.0f, 0.0f, -1.0f)},
+        {"no heading", east, Vector3(0.0f)},
+    };
+    FacingBlend kept;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const Engine::Vector2 expected = FacingBlend::Compute(step.rotation, step.heading);
+        const Engine::Vector2 got = kept.Of(step.rotation, step.heading);
+        EXPECT_EQ(0, std::memcmp(&expected, &got, sizeof got)) << got.x << ", " << got.y << " against "
+                                                                << expected.x << ", " << expected.y;
+    }
 }
 
 TEST_F(BodyTest, DegenerateHeadingsNeverReachThePose) {
