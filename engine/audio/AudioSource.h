@@ -88,9 +88,10 @@ private:
         VoiceId id;
         float gain;
     };
-    // A source rarely has more than a few one-shots sounding at once: kept inside it, so that
-    // playing one in a match takes no heap memory.
-    Engine::InlineVector<OneShot, 8> oneShots_;
+    // Kept inside the source, so that playing one in a match takes no heap memory: room for as
+    // many as the mixer has voices, as each one sounding holds one (a scramble of ball hits
+    // sounds more than a few at once from the ball's source).
+    Engine::InlineVector<OneShot, VoiceMixer::VOICE_COUNT> oneShots_;
 };
 
 } // namespace Engine::Audio

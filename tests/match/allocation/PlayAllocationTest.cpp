@@ -28,6 +28,8 @@ TEST(PlayFrames, TakeNoHeapMemoryThroughSeededStretchesOfPlay) {
         {"Portugal", "Velmoor Rovers", 123, 2800},
         // Further on in a match: a failed tackle on a quick holder asks for the spin's blockers.
         {"Argentina", "Velmoor Rovers", 2024, 1200},
+        // A scramble of ball hits: more one-shots sounding at once from one source than a few.
+        {"Brazil", "Ostravik FK", 186, 2400},
     };
     for (const auto& c : cases) {
         Bench::AllocationSites::Instance().Enable();
