@@ -249,6 +249,17 @@ Image MakeKitPreviewMask(KitPattern pattern, int size) {
     return outlined;
 }
 
+namespace {
+
+/// A mask is drawn only once something reads its pixels: a headless match never does.
+std::shared_ptr<Engine::Texture> KitMaskOf(KitPattern pattern, KitCut cut, std::string name) {
+    return Engine::Texture::Deferred(
+        SIZE, SIZE, [pattern, cut] { return MakeKitMask(pattern, cut); }, Engine::TextureWrap::Clamp,
+        Engine::TextureFilter::Trilinear, std::move(name));
+}
+
+} // namespace
+
 std::string KitMaskPath(KitPattern pattern) {
     return std::string(KIT_MASK_FOLDER) + std::string(KitPatternName(pattern));
 }
@@ -256,15 +267,11 @@ std::string KitMaskPath(KitPattern pattern) {
 void RegisterKitMasks() {
     for (const auto& [name, pattern] : PATTERN_NAMES) {
         Engine::AssetCatalogue::Register<Engine::Texture>(KitMaskPath(pattern), [pattern = pattern]() {
-            return Engine::Texture::Create(MakeKitMask(pattern, KitCut::Team), Engine::TextureWrap::Clamp,
-                                           Engine::TextureFilter::Trilinear, KitMaskPath(pattern));
+            return KitMaskOf(pattern, KitCut::Team, KitMaskPath(pattern));
         });
     }
-    Engine::AssetCatalogue::Register<Engine::Texture>(REFEREE_KIT_MASK, []() {
-        return Engine::Texture::Create(MakeKitMask(KitPattern::Plain, KitCut::Officials),
-                                       Engine::TextureWrap::Clamp, Engine::TextureFilter::Trilinear,
-                                       REFEREE_KIT_MASK);
-    });
+    Engine::AssetCatalogue::Register<Engine::Texture>(
+        REFEREE_KIT_MASK, []() { return KitMaskOf(KitPattern::Plain, KitCut::Officials, REFEREE_KIT_MASK); });
     for (const auto& [name, pattern] : PATTERN_NAMES) {
         const std::string key = std::string(Graphics::KIT_PREVIEW_FOLDER) + std::string(name);
         Engine::AssetCatalogue::Register<Engine::Texture>(key, [pattern = pattern, key]() {

@@ -146,9 +146,12 @@ Engine::Object& BuildPitch(const PitchDimensions& pitch, Engine::Object* parent)
     auto grassMaterial = Engine::Material::Create(MediaShaders::GRASS, "Grass");
     // The noise is smooth over eight texels and more, so neighbouring mip levels differ by less
     // than a level of colour on the grass: each pixel reads the nearest one alone.
-    grassMaterial->SetTexture("_NoiseTex", Engine::Texture::Create(ValueNoise(256, 4, 7u), Engine::TextureWrap::Repeat,
-                                                                   Engine::TextureFilter::BilinearNearestMip,
-                                                                   "GrassNoise"));
+    // Drawn when first read: a headless match never draws the grass.
+    constexpr int NOISE_SIZE = 256;
+    grassMaterial->SetTexture("_NoiseTex",
+                              Engine::Texture::Deferred(
+                                  NOISE_SIZE, NOISE_SIZE, [] { return ValueNoise(NOISE_SIZE, 4, 7u); },
+                                  Engine::TextureWrap::Repeat, Engine::TextureFilter::BilinearNearestMip, "GrassNoise"));
     // Twelve stripes over the length of the pitch, centred on the halfway line.
     grassMaterial->SetFloat("_StripeWidth", L / 12.0f);
     grassMaterial->SetFloat("_StripeOrigin", 0.0f);

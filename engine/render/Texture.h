@@ -8,6 +8,7 @@
 #include "engine/render/Image.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,16 +43,30 @@ public:
                                            std::string name = "");
     /// A 1 × 1 texture of one colour.
     static std::shared_ptr<Texture> Solid(Color32 color, std::string name = "");
+    /// A `width` × `height` texture whose pixels `make` draws the first time anything reads
+    /// them (Pixels, EditPixels, a backend's upload), then lets go of `make`: a texture that is
+    /// never drawn (a headless match's kits and grass) never costs the drawing. `make` must
+    /// draw an image of that size; an empty one reads as one white texel, as with Create.
+    static std::shared_ptr<Texture> Deferred(int width, int height, std::function<Image()> make,
+                                             TextureWrap wrap = TextureWrap::Repeat,
+                                             TextureFilter filter = TextureFilter::Trilinear,
+                                             std::string name = "");
 
     const std::string& Name() const { return name_; }
-    int Width() const { return pixels_.Width(); }
-    int Height() const { return pixels_.Height(); }
-    const Image& Pixels() const { return pixels_; }
+    int Width() const { return make_ ? deferredWidth_ : pixels_.Width(); }
+    int Height() const { return make_ ? deferredHeight_ : pixels_.Height(); }
+    const Image& Pixels() const {
+        MakePixels();
+        return pixels_;
+    }
+    /// Whether the pixels exist yet (false only for a Deferred texture nothing has read).
+    bool PixelsMade() const { return !make_; }
     /// Replaces the pixels; the backend uploads them again before the next draw.
     void SetPixels(Image pixels);
     /// The pixels to change in place (glyph atlases); counts as a change, so the backend
     /// uploads them again before the next draw. Keep the size.
     Image& EditPixels() {
+        MakePixels();
         ++version_;
         return pixels_;
     }
@@ -63,8 +78,19 @@ public:
     std::uint64_t Version() const { return version_; }
 
 private:
+    void MakePixels() const {
+        if (make_) {
+            DrawDeferred();
+        }
+    }
+    void DrawDeferred() const;
+
     std::string name_;
-    Image pixels_;
+    // A Deferred texture draws these on the first read; reading counts as no change.
+    mutable Image pixels_;
+    mutable std::function<Image()> make_;
+    int deferredWidth_ = 0;
+    int deferredHeight_ = 0;
     TextureWrap wrap_;
     TextureFilter filter_;
     GpuResourceId id_;

@@ -52,8 +52,12 @@ std::shared_ptr<Engine::Texture> KitMaskTexture(std::string_view path) {
     }
     try {
         Engine::Asset<Engine::Texture> mask = Engine::AssetCatalogue::Acquire<Engine::Texture>(key);
-        auto texture = Engine::Texture::Create(Engine::Image(mask->Pixels()), mask->Wrap(), mask->Filter(),
-                                               mask->Name());
+        // The copy is drawn from the generated mask when first read, not now: a match that
+        // draws nothing never makes the pixels of either.
+        std::shared_ptr<Engine::Texture> source = mask.Share();
+        auto texture = Engine::Texture::Deferred(
+            source->Width(), source->Height(), [source] { return source->Pixels(); }, source->Wrap(),
+            source->Filter(), source->Name());
         Engine::AssetCatalogue::Drop(key);
         shared[key] = texture;
         return texture;

@@ -6,6 +6,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/TextTexture.h"
+#include "engine/render/Texture.h"
 #include "tests/engine/render/RenderFixture.h"
 
 #include <gtest/gtest.h>
@@ -354,6 +355,51 @@ TEST(RenderWithoutSystem, FacadesAnswerAndRenderingReportsFailure) {
     Owned<RenderTexture> text = Engine::TextTexture::Create(Engine::TextTextureDesc{"9"}, &o);
     ASSERT_TRUE(text);
     EXPECT_TRUE(AllClear(text->ReadPixels()));
+}
+
+
+TEST(DeferredTexture, DrawsItsPixelsOnceAtTheFirstReadAndKnowsItsSizeBefore) {
+    int draws = 0;
+    const auto texture = Engine::Texture::Deferred(
+        4, 2,
+        [&draws] {
+            ++draws;
+            return Engine::Image(4, 2, Engine::Color32{10, 20, 30, 255});
+        },
+        Engine::TextureWrap::Clamp, Engine::TextureFilter::Point, "Deferred");
+    EXPECT_EQ(4, texture->Width());
+    EXPECT_EQ(2, texture->Height());
+    EXPECT_EQ(Engine::TextureWrap::Clamp, texture->Wrap());
+    EXPECT_FALSE(texture->PixelsMade());
+    EXPECT_EQ(0, draws) << "nothing read the pixels yet";
+    const std::uint64_t version = texture->Version();
+
+    EXPECT_EQ(10, texture->Pixels().At(3, 1).r);
+    EXPECT_TRUE(texture->PixelsMade());
+    EXPECT_EQ(version, texture->Version()) << "drawing the pixels is not a change to upload twice";
+    (void)texture->Pixels();
+    (void)texture->EditPixels();
+    EXPECT_EQ(1, draws);
+
+    // Pixels set before the first read replace the drawing, which then never happens.
+    int otherDraws = 0;
+    const auto replaced = Engine::Texture::Deferred(
+        8, 8,
+        [&otherDraws] {
+            ++otherDraws;
+            return Engine::Image(8, 8);
+        },
+        Engine::TextureWrap::Repeat, Engine::TextureFilter::Point);
+    replaced->SetPixels(Engine::Image(2, 3, Engine::Color32{1, 2, 3, 4}));
+    EXPECT_EQ(2, replaced->Width());
+    EXPECT_EQ(3, replaced->Height());
+    EXPECT_EQ(4, replaced->Pixels().At(1, 2).a);
+    EXPECT_EQ(0, otherDraws);
+
+    // A drawing that comes out empty reads as one white texel, as an empty image given to Create.
+    const auto empty = Engine::Texture::Deferred(5, 5, [] { return Engine::Image(); });
+    EXPECT_EQ(1, empty->Pixels().Width());
+    EXPECT_EQ(255, empty->Pixels().At(0, 0).g);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // entry per quality level, the kit masks every database kit names, colour tables sized to their
 // enumerations; and a match built in the shipped stadium wears them.
 
+#include "content/media/KitMedia.h"
 #include "content/scenes/ContentScenes.h"
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/ObjectTemplates.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/Scenes.h"
@@ -117,6 +119,40 @@ TEST_F(ShippedGraphics, TheOfficialsMaterialLoadsAndStandsApartFromBothKits) {
     ASSERT_NE(nullptr, referee);
     EXPECT_EQ(Graphics::KIT_SHADER, referee->ShaderName());
     EXPECT_NE(nullptr, referee->GetTexture("_MainTex").AsTexture());
+    ExpectQuietLog();
+}
+
+TEST_F(ShippedGraphics, AKitMaskIsDrawnOnlyOnceReadAndThenAsItsPatternDraws) {
+    // A match that draws nothing (a headless one) never reads a mask, so it never draws one; a
+    // drawn match reads the very pixels the pattern draws.
+    const auto& teams = Database::DatabaseService::LoadTeams();
+    ASSERT_FALSE(teams.empty());
+    const Database::KitEntry& kit = *teams.front()->HomeKit;
+    std::shared_ptr<Engine::Material> material =
+        UI::Graphics::InGameKitMaterial::Current()->GetKitMaterial(kit, false, nullptr);
+    ASSERT_NE(nullptr, material);
+    const Engine::Texture* mask = material->GetTexture("_MainTex").AsTexture();
+    ASSERT_NE(nullptr, mask);
+    EXPECT_FALSE(mask->PixelsMade()) << kit.KitMaterial;
+    {
+        // The generated mask the material's copy is drawn from is not drawn either.
+        Engine::Asset<Engine::Texture> source = Engine::AssetCatalogue::Acquire<Engine::Texture>(kit.KitMaterial);
+        EXPECT_FALSE(source->PixelsMade()) << kit.KitMaterial;
+        Engine::AssetCatalogue::Drop(kit.KitMaterial);
+    }
+    const Engine::Image drawn = Content::MakeKitMask(Content::KitPatternFromMask(kit.KitMaterial), Content::KitCut::Team);
+    EXPECT_EQ(drawn.Width(), mask->Width());
+    EXPECT_EQ(drawn.Height(), mask->Height());
+    EXPECT_TRUE(drawn.Bytes() == mask->Pixels().Bytes()) << kit.KitMaterial;
+
+    Engine::Task<std::shared_ptr<Engine::Material>> load = UI::Graphics::InGameKitMaterial::Current()->GetRefereeMaterial();
+    ASSERT_TRUE(RunUntil([&] { return load.IsDone(); }, 10));
+    ASSERT_TRUE(load.IsCompleted());
+    const Engine::Texture* officials = load.Result()->GetTexture("_MainTex").AsTexture();
+    ASSERT_NE(nullptr, officials);
+    EXPECT_FALSE(officials->PixelsMade());
+    EXPECT_TRUE(Content::MakeKitMask(Content::KitPattern::Plain, Content::KitCut::Officials).Bytes() ==
+                officials->Pixels().Bytes());
     ExpectQuietLog();
 }
 
