@@ -15,6 +15,39 @@ namespace Engine {
 namespace Detail {
 /// Drops one of the references counted in `loads`; warns and does nothing when there is none.
 void ReleaseAssetReference(const std::string& key, int& loads);
+
+/// The load of one AssetRef. The reference keeps its last one and queues it again for the next
+/// load once it is done and nobody else holds it: a reference loaded over and over (a camera
+/// behaviour at every corner) then takes no memory for its loads, which run as before.
+template <class T> class AssetLoadOperation final : public Operation<Asset<T>> {
+public:
+    AssetLoadOperation(std::string key, std::shared_ptr<int> loads) : key_(std::move(key)), loads_(std::move(loads)) {}
+
+    /// Whether the reference may queue this one again: done, and held by the reference alone.
+    static bool Reusable(const std::shared_ptr<AssetLoadOperation>& op) { return op && op->IsDone() && op.use_count() == 1; }
+
+    void Restart(const std::string& key) {
+        Operation<Asset<T>>::Restart();
+        key_ = key;
+    }
+
+protected:
+    void Execute() override {
+        try {
+            Asset<T> asset = AssetCatalogue::Acquire<T>(key_);
+            ++*loads_;
+            this->Succeed(std::move(asset));
+        } catch (const std::exception& e) {
+            this->MarkFailed(e.what());
+        } catch (...) {
+            this->MarkFailed("the operation failed");
+        }
+    }
+
+private:
+    std::string key_;
+    std::shared_ptr<int> loads_;
+};
 } // namespace Detail
 
 /// A reference to an asset by key (see AssetCatalogue), `{"$asset": "<key>"}` in a data asset.
@@ -33,6 +66,7 @@ public:
         if (this != &other) {
             key = other.key;
             loads_.reset();
+            lastLoad_.reset();
         }
         return *this;
     }
@@ -46,11 +80,13 @@ public:
         if (!loads_) {
             loads_ = std::make_shared<int>(0);
         }
-        return StartOperation<Asset<T>>([assetKey = key, loads = loads_]() {
-            Asset<T> asset = AssetCatalogue::Acquire<T>(assetKey);
-            ++*loads;
-            return asset;
-        });
+        if (Detail::AssetLoadOperation<T>::Reusable(lastLoad_)) {
+            lastLoad_->Restart(key);
+        } else {
+            lastLoad_ = std::make_shared<Detail::AssetLoadOperation<T>>(key, loads_);
+        }
+        Detail::EnqueueOperation(lastLoad_);
+        return lastLoad_;
     }
 
     /// Like LoadAsync, but the reference belongs to the scene that is active now: it is
@@ -77,6 +113,7 @@ public:
 private:
     // Shared with the operations in flight, which add their reference when they complete.
     std::shared_ptr<int> loads_;
+    std::shared_ptr<Detail::AssetLoadOperation<T>> lastLoad_;
 };
 
 } // namespace Engine

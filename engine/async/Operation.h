@@ -31,6 +31,11 @@ protected:
     friend class Scheduler;
     /// Does the work, in phase 4 of a later frame; sets the result with Succeed or Fail.
     virtual void Execute() = 0;
+    /// Pending again, for an operation object that is queued once more.
+    void Rearm() {
+        status_ = OperationStatus::Pending;
+        error_.clear();
+    }
     void MarkSucceeded() { status_ = OperationStatus::Succeeded; }
     void MarkFailed(std::string error) {
         status_ = OperationStatus::Failed;
@@ -71,6 +76,18 @@ public:
     };
 
 protected:
+    /// For an operation whose Execute does its own work (and sets the result with Succeed).
+    Operation() = default;
+    void Succeed(T value) {
+        result_.emplace(std::move(value));
+        MarkSucceeded();
+    }
+    /// Pending again with no result, to be queued once more.
+    void Restart() {
+        result_.reset();
+        Rearm();
+    }
+
     void Execute() override {
         try {
             result_.emplace(work_());

@@ -160,6 +160,58 @@ TEST_F(References, TheReleaseThatBalancesTheLastLoadFreesTheAssetAndTheNextLoadM
     EXPECT_FALSE(asset) << "an old handle stays empty when the asset is made again";
 }
 
+TEST_F(References, AReferenceLoadedAgainQueuesItsLastLoadAgainOnlyOnceThatIsDoneAndLetGo) {
+    // The reference keeps its last operation and queues the same one for the next load, so a
+    // load repeated in play (a camera switch at every corner) takes no memory; it must still
+    // run as a load of its own, and never change an operation somebody still holds.
+    const std::string key = Key("Camera");
+    RegisterTexture(key);
+    AssetRef<Texture> ref(key);
+    auto first = ref.LoadAsync();
+    Step();
+    ASSERT_TRUE(first->Succeeded());
+    const OperationBase* used = first.get();
+    first.reset();
+
+    auto again = ref.LoadAsync();
+    EXPECT_EQ(used, again.get()) << "done and let go: queued again";
+    EXPECT_FALSE(again->IsDone()) << "pending again, until a later frame";
+    EXPECT_FALSE(again->Result().has_value());
+    Step();
+    ASSERT_TRUE(again->Succeeded());
+    EXPECT_EQ(2, ref.LoadCount());
+    EXPECT_EQ(2, AssetCatalogue::ReferenceCount(key));
+
+    // Held by its caller, or not done yet: a new operation, the held one keeps its result.
+    auto whileHeld = ref.LoadAsync();
+    EXPECT_NE(again.get(), whileHeld.get());
+    auto whilePending = ref.LoadAsync();
+    EXPECT_NE(whileHeld.get(), whilePending.get());
+    EXPECT_TRUE(again->Succeeded());
+    ASSERT_TRUE(again->Result().has_value());
+    Step();
+    EXPECT_TRUE(whileHeld->Succeeded());
+    EXPECT_TRUE(whilePending->Succeeded());
+    EXPECT_EQ(4, ref.LoadCount());
+
+    // A failed load queued again carries neither its error nor its status along.
+    const std::string late = Key("LateCamera");
+    AssetRef<Texture> missing(late);
+    auto failed = missing.LoadAsync();
+    Step();
+    ASSERT_EQ(Engine::OperationStatus::Failed, failed->Status());
+    used = failed.get();
+    failed.reset();
+    RegisterTexture(late);
+    auto found = missing.LoadAsync();
+    EXPECT_EQ(used, found.get());
+    EXPECT_EQ(Engine::OperationStatus::Pending, found->Status());
+    EXPECT_TRUE(found->Error().empty());
+    Step();
+    EXPECT_TRUE(found->Succeeded()) << found->Error();
+    EXPECT_EQ(1, missing.LoadCount());
+}
+
 TEST_F(References, ReleasingMoreThanWasLoadedWarnsAndDoesNothing) {
     const std::string key = Key("Net");
     RegisterTexture(key);
