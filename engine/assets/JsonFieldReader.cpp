@@ -94,7 +94,41 @@ std::string DescribeJson(const Json& value) {
 
 JsonFieldReader::JsonFieldReader(const Json& root, const std::string& fileLabel, Resolver resolver)
     : fileLabel_(fileLabel), resolver_(std::move(resolver)) {
-    frames_.emplace_back(&root, std::string());
+    // Files nest a few levels deep; the stacks grow only for deeper ones.
+    constexpr std::size_t DEPTH_ROOM = 16;
+    frames_.reserve(DEPTH_ROOM);
+    usedKeys_.reserve(4 * DEPTH_ROOM);
+    Push(Frame{&root});
+}
+
+void JsonFieldReader::Push(Frame frame) {
+    frame.firstUsedKey = usedKeys_.size();
+    frames_.push_back(frame);
+}
+
+void JsonFieldReader::Pop() {
+    // The members read on this frame were its own, not those of the record around it.
+    usedKeys_.resize(frames_.back().firstUsedKey);
+    frames_.pop_back();
+}
+
+std::string JsonFieldReader::PathAt(std::size_t depth) const {
+    std::string path;
+    for (std::size_t i = 0; i <= depth && i < frames_.size(); ++i) {
+        const Frame& f = frames_[i];
+        if (!f.member.empty()) {
+            path = JoinFieldPath(path, f.member);
+        } else if (f.element != NO_ELEMENT) {
+            path += "[" + std::to_string(f.element) + "]";
+        }
+    }
+    return path;
+}
+
+void JsonFieldReader::PushElement(const Json& node, std::size_t index) {
+    Frame element{&node};
+    element.element = index;
+    Push(element);
 }
 
 void JsonFieldReader::ReadRecord(DataRecord& record) {
@@ -138,13 +172,15 @@ bool JsonFieldReader::BeginField(std::string_view name) {
     if (it == record.node->end()) {
         return false;
     }
-    record.usedKeys.emplace_back(name);
-    frames_.emplace_back(&*it, JoinFieldPath(record.path, name));
+    usedKeys_.push_back(it.key());
+    Frame field{&*it};
+    field.member = it.key();
+    Push(field);
     return true;
 }
 
 void JsonFieldReader::EndField() {
-    frames_.pop_back();
+    Pop();
 }
 
 bool JsonFieldReader::BeginSelf() {
@@ -153,23 +189,21 @@ bool JsonFieldReader::BeginSelf() {
     }
     Frame& record = frames_.back();
     record.asValue = true;
-    const nlohmann::json* node = record.node;
-    std::string path = record.path;
-    frames_.emplace_back(node, std::move(path));
+    Push(Frame{record.node});
     return true;
 }
 
 void JsonFieldReader::EndSelf() {
-    frames_.pop_back();
+    Pop();
 }
 
 bool JsonFieldReader::BeginRecord() {
     if (failed_) {
         return false;
     }
-    const nlohmann::json* node = frames_.back().node;
-    std::string path = frames_.back().path;
-    frames_.emplace_back(node, std::move(path), true);
+    Frame record{frames_.back().node};
+    record.record = true;
+    Push(record);
     return true;
 }
 
@@ -179,17 +213,17 @@ void JsonFieldReader::EndRecord() {
         if (!record.node->is_object()) {
             FailExpected("an object");
         } else {
+            const auto firstUsed = usedKeys_.begin() + static_cast<std::ptrdiff_t>(record.firstUsedKey);
             for (const auto& [key, value] : record.node->items()) {
-                const bool used = key == TYPE_KEY || std::find(record.usedKeys.begin(), record.usedKeys.end(),
-                                                               key) != record.usedKeys.end();
+                const bool used = key == TYPE_KEY || std::find(firstUsed, usedKeys_.end(), key) != usedKeys_.end();
                 if (!used) {
-                    warnings_.push_back(fileLabel_ + ": " + JoinFieldPath(record.path, key) +
+                    warnings_.push_back(fileLabel_ + ": " + JoinFieldPath(PathAt(frames_.size() - 1), key) +
                                         ": unknown field, ignored");
                 }
             }
         }
     }
-    frames_.pop_back();
+    Pop();
 }
 
 std::string JsonFieldReader::RecordType(const std::string&) {
@@ -227,12 +261,12 @@ bool JsonFieldReader::BeginElement(std::size_t index) {
         return false;
     }
     const Json& array = Node();
-    frames_.emplace_back(&array[index], Path() + "[" + std::to_string(index) + "]");
+    PushElement(array[index], index);
     return true;
 }
 
 void JsonFieldReader::EndElement() {
-    frames_.pop_back();
+    Pop();
 }
 
 void JsonFieldReader::Bool(bool& value) {
@@ -364,9 +398,9 @@ void JsonFieldReader::EnumValue(std::int64_t& value, const AssetEnumType& type) 
         for (std::size_t i = 0; i < j.size(); ++i) {
             std::int64_t member = 0;
             if (!j[i].is_string() || !FindMember(type, j[i].get_ref<const std::string&>(), member)) {
-                frames_.emplace_back(&j[i], Path() + "[" + std::to_string(i) + "]");
+                PushElement(j[i], i);
                 FailExpected("a member of " + typeName);
-                frames_.pop_back();
+                Pop();
                 return;
             }
             flags |= member;

@@ -63,19 +63,31 @@ protected:
     void WriteReference(const std::string&) override {}
 
 private:
+    static constexpr std::size_t NO_ELEMENT = static_cast<std::size_t>(-1);
+
+    /// One step into the document. Its field path ("Players[2].Name") is put together only for
+    /// a message, from what each frame adds: a member name, an element index, or nothing (the
+    /// record or the value itself).
     struct Frame {
-        Frame(const nlohmann::json* n, std::string p, bool r = false)
-            : node(n), path(std::move(p)), record(r) {}
+        explicit Frame(const nlohmann::json* n) : node(n) {}
 
         const nlohmann::json* node;
-        std::string path;
+        /// The member this frame is (a key of the document, which outlives the reader).
+        std::string_view member;
+        std::size_t element = NO_ELEMENT;
         bool record = false;
         bool asValue = false;
-        std::vector<std::string> usedKeys;
+        /// The first entry of usedKeys_ read on this frame.
+        std::size_t firstUsedKey = 0;
     };
 
     const nlohmann::json& Node() const { return *frames_.back().node; }
-    const std::string& Path() const { return frames_.back().path; }
+    /// The field path of the frame at `depth`.
+    std::string PathAt(std::size_t depth) const;
+    std::string Path() const { return PathAt(frames_.size() - 1); }
+    void Push(Frame frame);
+    void Pop();
+    void PushElement(const nlohmann::json& node, std::size_t index);
     void FailLine(std::string line);
     /// Fails with "expected <expected>, got <the value found>".
     void FailExpected(std::string_view expected, std::string_view subField = {});
@@ -85,6 +97,8 @@ private:
     const std::string& fileLabel_;
     Resolver resolver_;
     std::vector<Frame> frames_;
+    /// The members read of every record being read, innermost last (see Frame::firstUsedKey).
+    std::vector<std::string_view> usedKeys_;
     bool failed_ = false;
     std::string error_;
     std::vector<std::string> warnings_;

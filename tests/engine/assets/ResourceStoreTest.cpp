@@ -154,12 +154,19 @@ TEST_F(Assets, MissingFieldsKeepTheConstructorDefaults) {
 TEST_F(Assets, UnknownFieldWarnsWithFileAndFieldAndTheAssetStillLoads) {
     root_.Write(
         "Singletons/EngineSettings",
-        R"({"$type": "EngineSettings", "ShootPowr": 3, "Zones": [{}, {"Lable": "b"}], "PassCount": 9})");
+        R"({"$type": "EngineSettings", "ShootPowr": 3, "Zones": [{"Label": "a"}, {"Lable": "b", "PassCount": 1}],
+            "PassCount": 9, "Label": "c"})");
     LogCapture capture;
     auto settings = ResourceStore::Singleton<EngineSettings>();
     ASSERT_NE(nullptr, settings);
     EXPECT_EQ(9, settings->passCount);
-    EXPECT_EQ(2, capture.CountContaining("unknown field", LogLevel::Warning)) << JoinLines(capture);
+    EXPECT_EQ(4, capture.CountContaining("unknown field", LogLevel::Warning)) << JoinLines(capture);
+    // A zone has no PassCount and the settings no Label: that the record around or inside
+    // reads a field of that name makes no difference.
+    EXPECT_EQ(1, capture.CountContaining("Singletons/EngineSettings.json: Zones[1].PassCount:", LogLevel::Warning))
+        << JoinLines(capture);
+    EXPECT_EQ(1, capture.CountContaining("Singletons/EngineSettings.json: Label:", LogLevel::Warning))
+        << JoinLines(capture);
     EXPECT_EQ(1, capture.CountContaining("Singletons/EngineSettings.json: ShootPowr:", LogLevel::Warning))
         << JoinLines(capture);
     EXPECT_EQ(1,
