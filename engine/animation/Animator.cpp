@@ -504,6 +504,11 @@ Transform* Animator::BoneTransform(HumanBone bone) {
 }
 
 std::optional<Vector3> Animator::RestBonePosition(HumanBone bone) {
+    const std::optional<Vector3> inModel = RestBonePositionInModel(bone);
+    return inModel ? std::optional<Vector3>(GetTransform().TransformPoint(*inModel)) : std::nullopt;
+}
+
+std::optional<Vector3> Animator::RestBonePositionInModel(HumanBone bone) {
     // EnsureBound, then the bone: every player's head look asks every tick, and a bound model
     // that has the bone has some bone, so it is not looked for again.
     if (!bound_ || skeleton_.Bone(bone) == nullptr) {
@@ -512,7 +517,7 @@ std::optional<Vector3> Animator::RestBonePosition(HumanBone bone) {
             return std::nullopt;
         }
     }
-    return GetTransform().TransformPoint(skeleton_.RestPositionInModel(bone));
+    return skeleton_.RestPositionInModel(bone);
 }
 
 const Skeleton& Animator::GetSkeleton() {
@@ -881,7 +886,11 @@ void Animator::RunIK(bool refresh) {
     if (!ikPass_) {
         return;
     }
-    ik_ = Detail::IKRequest();
+    // Outside a pass the goals are empty (they are set inside one only, and cleared at its end):
+    // only a pass started from inside another finds some.
+    if (inIKPass_) {
+        ik_ = Detail::IKRequest();
+    }
     if (refresh) {
         RefreshIKReceivers();
     }

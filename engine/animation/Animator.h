@@ -199,6 +199,9 @@ public:
     /// when the model has no such bone. Nothing is posed for it, so a reader that only needs
     /// where the bone roughly is (the head look) costs a headless match no pose.
     std::optional<Vector3> RestBonePosition(HumanBone bone);
+    /// The same in the model's own space (the object's local space): RestBonePosition is this
+    /// point carried by the object's transform.
+    std::optional<Vector3> RestBonePositionInModel(HumanBone bone);
     const Skeleton& GetSkeleton();
     /// For the IK pass (AnimatorIKReceiver::OnIKPass): the head and neck turn toward
     /// `worldPosition` by `weight` (0..1). Holds for this frame's solve only.

@@ -42,15 +42,24 @@ void HeadLook::SetTarget(float deltaTime, const Engine::Vector3& targetWorldPosi
     }
     // The head where it stands at rest, carried by the model: the bone itself would have to be
     // posed for every player every tick, only to place a point the look eases toward anyway.
-    std::optional<Engine::Vector3> rest;
+    // The model's world pose is read once for both the head and the facing, with the arithmetic
+    // of Transform::TransformPoint and Transform::Forward.
+    const Engine::Transform& model = GetTransform();
+    Engine::Vector3 head = model.Position();
+    const Engine::Quaternion facingRotation = model.Rotation();
     if (Engine::Animator* animator = GetAnimator()) {
-        rest = animator->RestBonePosition(Engine::HumanBone::Head);
+        if (&animator->GetTransform() == &model) {
+            if (const std::optional<Engine::Vector3> rest = animator->RestBonePositionInModel(Engine::HumanBone::Head)) {
+                head = head + Engine::Rotate(facingRotation, model.LossyScale() * *rest);
+            }
+        } else if (const std::optional<Engine::Vector3> rest = animator->RestBonePosition(Engine::HumanBone::Head)) {
+            head = *rest;
+        }
     }
-    const Engine::Vector3 head = rest ? *rest : GetTransform().Position();
     // On the ground: straight at the target while it lies within the limit of the body's facing,
     // else the facing turned by the limit toward the target's side. No angle is worked out, only
     // which side of the limit's cone the target is on (every player, every tick).
-    const Engine::Vector3 forward = GetTransform().Forward();
+    const Engine::Vector3 forward = Engine::Rotate(facingRotation, Engine::Vector3(0, 0, 1));
     const Engine::Vector2 facing = Engine::Normalized(Engine::Vector2(forward.x, forward.z));
     const Engine::Vector2 toTarget = Engine::Normalized(
         Engine::Vector2(targetWorldPosition.x - head.x, targetWorldPosition.z - head.z));

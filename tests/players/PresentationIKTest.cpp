@@ -8,9 +8,11 @@
 #include "tests/engine/animation/AnimationFixture.h"
 #include "tests/support/FindObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace Halvex::Tests {
 namespace {
@@ -159,6 +161,95 @@ TEST_F(HeadLookOnARigTest, AimingReadsNoBoneSoAReadPoseChangesNothing) {
                   unread.animator->BoneTransform(bone)->LocalRotation())
             << Engine::HumanBoneName(bone);
     }
+}
+
+TEST_F(HeadLookOnARigTest, TheLookPointStartsFromTheRestHeadCarriedByTheModelsWholePose) {
+    // A grown model, and a look on an object below the model (it finds the head through the
+    // model's animator): the look point is 2 m ahead of the rest head as the model carries it.
+    struct Case {
+        const char* name;
+        float scale;
+        bool lookBelowTheModel;
+    };
+    const Case cases[] = {{"Plain", 1.0f, false}, {"Grown", 1.3f, false}, {"LookBelow", 1.3f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Animator& animator = MakeRig(c.name, controller_);
+        Engine::Transform& model = animator.GetTransform();
+        model.SetPosition(Vector3(3.0f, 0.0f, -2.0f));
+        model.SetRotation(Engine::AngleAxis(YAW, Vector3(0, 1, 0)));
+        model.SetLocalScale(Vector3(c.scale));
+        Engine::Object& holder = c.lookBelowTheModel ? Make(std::string(c.name) + "Look", &animator.GetObject())
+                                                     : animator.GetObject();
+        HeadLook& look = holder.AddComponent<HeadLook>();
+        look.SetAnimator(&animator);
+        const Vector3 head = *animator.RestBonePosition(HumanBone::Head);
+        EXPECT_NEAR(REST_HEAD_HEIGHT * c.scale, head.y, 1e-4f);
+        const Vector3 ahead = Engine::Rotate(Engine::AngleAxis(YAW, Vector3(0, 1, 0)), Vector3(0, 0, 1));
+        // A tenth of a second takes the point all the way.
+        look.SetTarget(0.1f, head + 9.0f * ahead, 1.0f);
+        const Vector3 want = head + HeadLook::FORWARD_DIST * ahead;
+        EXPECT_NEAR(want.x, look.Target().x, 1e-4f);
+        EXPECT_NEAR(want.y, look.Target().y, 1e-4f);
+        EXPECT_NEAR(want.z, look.Target().z, 1e-4f);
+    }
+}
+
+TEST_F(HeadLookOnARigTest, APoseReadAfterTheNextTickShowsTheLookOfItsStep) {
+    // The look is aimed after the step (as the players' ticks do) and the model moves on before
+    // the pose is read: a pose read then must be the one of the step, to the bit, as a read
+    // right after the step shows it. The keeper's hands reach for a while in between.
+    World().SetFramesDrawn(false);
+    Looker looker[2] = {MakeLooker("Eager"), MakeLooker("Late")};
+    Engine::Object& grip = Make("Grip");
+    grip.GetTransform().SetPosition(Vector3(3.2f, 1.2f, -1.5f));
+    IKController* hands[2];
+    for (int r = 0; r < 2; ++r) {
+        looker[r].animator->GetSkeleton(); // every bone read, so that both pose the same ones
+        hands[r] = &looker[r].animator->GetObject().AddComponent<IKController>();
+        hands[r]->SetHands(&grip, &grip);
+    }
+    const auto pose = [](const Looker& l) {
+        std::vector<Engine::Quaternion> rotations;
+        for (int b = 0; b < Engine::HUMAN_BONE_COUNT; ++b) {
+            rotations.push_back(l.animator->BoneTransform(static_cast<HumanBone>(b))->LocalRotation());
+        }
+        return rotations;
+    };
+    const std::vector<int> lateReads = {0, 3, 4, 9, 12, 13, 17, 24, 25, 29};
+    for (int frame = 0; frame < 30; ++frame) {
+        Step();
+        const std::vector<Engine::Quaternion> want = pose(looker[0]);
+        for (int r = 0; r < 2; ++r) {
+            Engine::Transform& t = looker[r].animator->GetTransform();
+            t.SetPosition(t.Position() + Vector3(0.04f, 0.0f, 0.07f));
+            t.SetRotation(Engine::AngleAxis(YAW + 2.0f * static_cast<float>(frame), Vector3(0, 1, 0)));
+            looker[r].look->SetTarget(1.0f / 60.0f, looker[r].Around(-50.0f + 4.0f * frame, 6.0f), 1.0f);
+            hands[r]->SetFloat(frame >= 10 && frame < 16 ? 0.8f : 0.0f);
+        }
+        if (std::find(lateReads.begin(), lateReads.end(), frame) == lateReads.end()) {
+            continue;
+        }
+        const std::vector<Engine::Quaternion> got = pose(looker[1]);
+        for (int b = 0; b < Engine::HUMAN_BONE_COUNT; ++b) {
+            EXPECT_EQ(want[b], got[b]) << "frame " << frame << " " << Engine::HumanBoneName(static_cast<HumanBone>(b));
+        }
+    }
+    EXPECT_NE(Engine::IDENTITY_ROTATION, pose(looker[1])[static_cast<int>(HumanBone::Head)]) << "the head turned";
+}
+
+TEST_F(HeadLookOnARigTest, ALookThatGoesBeforeThePoseIsReadStillTurnsTheHeadOfItsStep) {
+    World().SetFramesDrawn(false);
+    Looker looker[2] = {MakeLooker("Eager"), MakeLooker("Late")};
+    for (Looker& l : looker) {
+        l.animator->GetSkeleton();
+        l.look->SetTarget(1.0f / 60.0f, l.Around(35.0f, 5.0f), 1.0f);
+    }
+    Step();
+    const Engine::Quaternion want = looker[0].animator->BoneTransform(HumanBone::Head)->LocalRotation();
+    Engine::Destroy(looker[1].look);
+    EXPECT_EQ(want, looker[1].animator->BoneTransform(HumanBone::Head)->LocalRotation());
+    EXPECT_NE(Engine::IDENTITY_ROTATION, want);
 }
 
 TEST_F(PresentationIKTest, TheHandsReachTheirTargetsByTheWeight) {
