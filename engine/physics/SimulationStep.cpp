@@ -425,23 +425,38 @@ void Simulation::WriteBackBodies() {
         b.moveQueued = false;
         const btTransform& x = b.rigid->getWorldTransform();
         Transform& t = rb.GetTransform();
+        bool written = true;
         if (!rb.IsKinematic() && HasConstraint(rb.Constraints(), BodyConstraints::FreezeRotation)) {
-            // The rotation is the one read from the transform at the last teleport.
-            const Vector3 p = FromBt(x.getOrigin()) - Rotate(t.Rotation(), b.offsetPosition);
+            // The rotation is the one read from the transform at the last teleport (whose turned
+            // offset the placement kept).
+            const Quaternion r = t.Rotation();
+            const BodyRecord::Placement& placed = b.placement;
+            const Vector3 offset =
+                placed.valid && SameBits(placed.rotation, r) ? placed.offset : Rotate(r, b.offsetPosition);
+            const Vector3 p = FromBt(x.getOrigin()) - offset;
             // A body at the root that the step left where its transform has it (a player
             // nobody pushed): the same position written again would change only the stamp.
             const bool root = t.Parent() == nullptr && t.GetPoseSource() == nullptr;
             if (!root || !SameBits(ToBt(p), ToBt(t.LocalPosition()))) {
                 t.SetPosition(p);
+            } else {
+                written = false;
             }
         } else {
             Quaternion r = FromBt(x.getRotation()) * Inverse(b.offsetRotation);
             t.SetPositionAndRotation(FromBt(x.getOrigin()) - Rotate(r, b.offsetPosition), r);
         }
-        // Our own write is not a teleport.
-        b.stamp = t.ChangeStamp();
+        // Our own write is not a teleport. Left unwritten, a body at the root and the colliders
+        // on its own object keep the stamps the step's sync read (nothing writes a transform
+        // between the two, and a root's stamp is its own).
+        const Object& bodyObject = rb.GetObject();
+        if (written) {
+            b.stamp = t.ChangeStamp();
+        }
         for (ColliderRecord* s : b.solids) {
-            s->stamp = s->collider->GetTransform().ChangeStamp();
+            if (written || &s->collider->GetObject() != &bodyObject) {
+                s->stamp = s->collider->GetTransform().ChangeStamp();
+            }
         }
         for (ColliderRecord* trigger : b.triggers) {
             PlaceOwnObject(*trigger);
