@@ -635,6 +635,7 @@ void Simulation::RebuildBody(BodyRecord& body, bool keepVelocity) {
     body.offsetPosition = Vector3(0.0f);
     body.offsetRotation = IDENTITY_ROTATION;
     body.placement.valid = false;
+    body.placement.bounded = false;
     body.innerRadius = 0.0f;
     if (body.solids.empty()) {
         body.ownShape = std::make_unique<btEmptyShape>();
@@ -737,6 +738,11 @@ void Simulation::PlaceBodyFromObject(BodyRecord& body) {
         btVector3 max;
         world_->ObjectBounds(*body.rigid, min, max);
         world_->SetObjectBounds(*body.rigid, min, max);
+        p.bounded = true;
+        p.pose = x;
+        p.threshold = gContactBreakingThreshold;
+        p.min = min;
+        p.max = max;
     }
 }
 

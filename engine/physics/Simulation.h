@@ -155,6 +155,14 @@ struct BodyRecord : ProxyOwner {
         Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
         btMatrix3x3 basis;
         Vector3 offset{0.0f};
+        /// The pose the body was last placed at and the bounds worked out for it there (its
+        /// pose and interpolation pose alike), with the contact threshold they were grown by: a
+        /// body the step leaves where it was placed has these bounds again.
+        bool bounded = false;
+        btTransform pose;
+        btScalar threshold = 0;
+        btVector3 min;
+        btVector3 max;
     } placement;
     /// The world inertia Bullet last worked out for the body in its integration, and what from:
     /// the same orientation and local inertia give the same bits again.

@@ -479,7 +479,18 @@ void Simulation::UpdateMovedBounds() {
         }
         btVector3 min;
         btVector3 max;
-        world_->ObjectBounds(*o, min, max);
+        const auto* owner = static_cast<const ProxyOwner*>(o->getUserPointer());
+        const BodyRecord::Placement* placed =
+            owner != nullptr && owner->isBody ? &static_cast<const BodyRecord*>(owner)->placement : nullptr;
+        if (placed != nullptr && placed->bounded && SameBits(placed->pose, o->getWorldTransform()) &&
+            SameBits(o->getInterpolationWorldTransform(), o->getWorldTransform()) &&
+            std::bit_cast<std::uint32_t>(placed->threshold) == std::bit_cast<std::uint32_t>(gContactBreakingThreshold)) {
+            // Left where it was placed (a player nobody pushed): the bounds of that placement.
+            min = placed->min;
+            max = placed->max;
+        } else {
+            world_->ObjectBounds(*o, min, max);
+        }
         const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         if (!SameBits(min, proxy->m_aabbMin) || !SameBits(max, proxy->m_aabbMax)) {
             world_->SetObjectBounds(*o, min, max);
