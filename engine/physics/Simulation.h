@@ -194,6 +194,9 @@ struct BodyRecord : ProxyOwner {
         std::uint64_t zones = 0;
         std::uint64_t structure = 0;
         std::vector<std::pair<ColliderRecord*, ColliderRecord*>> hits;
+        /// The zones (a bit per grid entry) whose bounds that leaf meets: the same while the
+        /// leaf and the zones are, however the body moves inside it.
+        std::uint64_t reach = 0;
     } zoneHits;
     // Per step.
     btVector3 startOrigin{0, 0, 0};

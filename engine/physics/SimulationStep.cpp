@@ -773,11 +773,22 @@ void Simulation::GatherTriggers() {
                 }
                 z.hits.clear();
             }
-            for (std::uint64_t near = triggerGrid_.Near(volume); near != 0; near &= near - 1) {
-                const StaticTriggerGrid::Entry& e = triggerGrid_.triggers[static_cast<size_t>(std::countr_zero(near))];
-                if (!Intersect(volume, e.bounds)) {
-                    continue;
+            // The zones whose bounds the leaf meets (where contactTest's walk would reach them),
+            // kept with the body while its leaf stays.
+            std::uint64_t reach = 0;
+            if (body != nullptr && body->zoneHits.valid && body->zoneHits.zones == ownObjectsVersion_ &&
+                SameBits(body->zoneHits.leafMin, volume.Mins()) && SameBits(body->zoneHits.leafMax, volume.Maxs())) {
+                reach = body->zoneHits.reach;
+            } else {
+                for (std::uint64_t near = triggerGrid_.Near(volume); near != 0; near &= near - 1) {
+                    const int bit = std::countr_zero(near);
+                    if (Intersect(volume, triggerGrid_.triggers[static_cast<size_t>(bit)].bounds)) {
+                        reach |= std::uint64_t{1} << bit;
+                    }
                 }
+            }
+            for (std::uint64_t met = reach; met != 0; met &= met - 1) {
+                const StaticTriggerGrid::Entry& e = triggerGrid_.triggers[static_cast<size_t>(std::countr_zero(met))];
                 found.clear();
                 TriggerOverlapCallback callback(*this, *e.record, found);
                 if (callback.needsCollision(c.proxy)) {
@@ -798,6 +809,7 @@ void Simulation::GatherTriggers() {
                 z.leafMax = volume.Maxs();
                 z.zones = ownObjectsVersion_;
                 z.structure = structureVersion_;
+                z.reach = reach;
             }
         }
     }

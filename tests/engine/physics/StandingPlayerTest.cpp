@@ -90,12 +90,9 @@ TEST_F(StandingPlayerTest, ABodyPlacedTurnedStandsTurnedWithItsShapeWhereItsCent
         float alongX;   // where a ray along z from x meets it, x of the ray (0: none expected)
     };
     const Case cases[] = {
-        {0.0f, {0.0f, 0.0f, 2.0f}, true, 0.0f},
-        {90.0f, {0.0f, 0.0f, 2.0f}, false, 2.0f},
-        {180.0f, {0.0f, 0.0f, 2.0f}, false, 0.0f},
-        {90.0f, {0.0f, 0.0f, 2.0f}, false, 2.0f},
-        {0.0f, {0.0f, 0.0f, 2.0f}, true, 0.0f},
-        {0.0f, {0.0f, 0.0f, -2.0f}, false, 0.0f},
+        {0.0f, {0.0f, 0.0f, 2.0f}, true, 0.0f},     {90.0f, {0.0f, 0.0f, 2.0f}, false, 2.0f},
+        {180.0f, {0.0f, 0.0f, 2.0f}, false, 0.0f},  {90.0f, {0.0f, 0.0f, 2.0f}, false, 2.0f},
+        {0.0f, {0.0f, 0.0f, 2.0f}, true, 0.0f},     {0.0f, {0.0f, 0.0f, -2.0f}, false, 0.0f},
         {90.0f, {0.0f, 0.0f, -2.0f}, false, -2.0f},
     };
     for (const Case& c : cases) {
@@ -104,27 +101,32 @@ TEST_F(StandingPlayerTest, ABodyPlacedTurnedStandsTurnedWithItsShapeWhereItsCent
         plank.GetTransform().SetRotation(Engine::AngleAxis(c.degrees, {0.0f, 1.0f, 0.0f}));
         Step();
         RaycastHit hit;
-        EXPECT_EQ(c.across, Physics().Raycast({-10.0f, 0.0f, 2.0f}, {1.0f, 0.0f, 0.0f}, 20.0f, hit, ALL_LAYERS));
+        EXPECT_EQ(c.across,
+                  Physics().Raycast({-10.0f, 0.0f, 2.0f}, {1.0f, 0.0f, 0.0f}, 20.0f, hit, ALL_LAYERS));
         if (c.alongX != 0.0f) {
             // Turned a quarter, the plank lies along x with its centre 2 m out on x, not on the
             // other side.
-            ASSERT_TRUE(Physics().Raycast({c.alongX, 0.0f, -10.0f}, {0.0f, 0.0f, 1.0f}, 20.0f, hit, ALL_LAYERS));
+            ASSERT_TRUE(
+                Physics().Raycast({c.alongX, 0.0f, -10.0f}, {0.0f, 0.0f, 1.0f}, 20.0f, hit, ALL_LAYERS));
             EXPECT_NEAR(hit.point.z, -0.2f, 0.01f);
-            EXPECT_FALSE(Physics().Raycast({-c.alongX, 0.0f, -10.0f}, {0.0f, 0.0f, 1.0f}, 20.0f, hit, ALL_LAYERS));
+            EXPECT_FALSE(
+                Physics().Raycast({-c.alongX, 0.0f, -10.0f}, {0.0f, 0.0f, 1.0f}, 20.0f, hit, ALL_LAYERS));
         }
     }
 }
 
 TEST_F(StandingPlayerTest, AStandingPlayerLeavesAZoneWhenWhatMayMeetWhatChanges) {
-    // He does not move, so the trigger pass finds him where it found him: anything that ends
-    // the overlap must still end it, and undoing it must start it again.
+    // He does not move, so the trigger pass finds him where it found him, or he walks a
+    // centimetre a step (inside his leaf, whose zones the pass keeps): anything that ends the
+    // overlap must still end it, and undoing it must start it again.
     struct Case {
         const char* name;
         std::function<void(Engine::Object& zone, Engine::Object& player, bool undo)> change;
     };
     const int zoneLayer = LayerIndex("UI");
     const Case cases[] = {
-        {"the zone switched off", [](Engine::Object& zone, Engine::Object&, bool undo) { zone.SetActive(undo); }},
+        {"the zone switched off",
+         [](Engine::Object& zone, Engine::Object&, bool undo) { zone.SetActive(undo); }},
         {"the zone moved away",
          [](Engine::Object& zone, Engine::Object&, bool undo) {
              zone.GetTransform().SetPosition({undo ? 0.0f : 20.0f, 1.0f, 0.0f});
@@ -135,8 +137,8 @@ TEST_F(StandingPlayerTest, AStandingPlayerLeavesAZoneWhenWhatMayMeetWhatChanges)
          }},
         {"the pair ignored",
          [this](Engine::Object& zone, Engine::Object& player, bool undo) {
-             Physics().SetPairIgnored(*zone.GetComponent<BoxCollider>(), *player.GetComponent<CapsuleCollider>(),
-                                      !undo);
+             Physics().SetPairIgnored(*zone.GetComponent<BoxCollider>(),
+                                      *player.GetComponent<CapsuleCollider>(), !undo);
          }},
         {"he is made kinematic and back",
          [](Engine::Object&, Engine::Object& player, bool undo) {
@@ -144,28 +146,78 @@ TEST_F(StandingPlayerTest, AStandingPlayerLeavesAZoneWhenWhatMayMeetWhatChanges)
              player.GetComponent<RigidBody>()->SetKinematic(!undo);
          }},
     };
-    for (const Case& c : cases) {
+    for (const bool walking : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (walking ? ", walking" : ", standing"));
+            Engine::Object& zone = Make("Zone");
+            zone.SetLayer(zoneLayer);
+            zone.GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+            auto& box = zone.AddComponent<BoxCollider>();
+            box.SetSize({4.0f, 2.0f, 4.0f});
+            box.SetTrigger(true);
+            Engine::Object& player = MakePlayer("Player", {0.5f, 0.0f, 0.0f});
+            auto& calls = player.AddComponent<PhysicsRecorder>();
+            auto play = [&](int steps) {
+                for (int i = 0; i < steps; ++i) {
+                    if (walking) {
+                        player.GetTransform().SetPosition(player.GetTransform().Position() +
+                                                          Vector3(0.0f, 0.0f, 0.01f));
+                    }
+                    Step();
+                }
+            };
+            play(3);
+            ASSERT_EQ(calls.Count("TriggerEnter"), 1);
+            ASSERT_EQ(calls.Count("TriggerStay"), 3);
+            const bool ends = std::string(c.name) != "he is made kinematic and back";
+            c.change(zone, player, false);
+            play(2);
+            EXPECT_EQ(calls.Count("TriggerExit"), ends ? 1 : 0);
+            EXPECT_EQ(calls.Count("TriggerStay"), ends ? 3 : 5);
+            c.change(zone, player, true);
+            play(2);
+            EXPECT_EQ(calls.Count("TriggerEnter"), ends ? 2 : 1);
+            EXPECT_EQ(calls.Count("TriggerStay"), ends ? 5 : 7);
+            Engine::Destroy(&player);
+            Engine::Destroy(&zone);
+            Step();
+        }
+    }
+}
+
+TEST_F(StandingPlayerTest, AZoneMovedOrSwitchedOnWhereAPlayerWalksInsideHisLeafReportsHisEnter) {
+    // The zones his leaf reaches are kept while he walks inside it: a zone that comes to him
+    // must be met all the same.
+    struct Case {
+        const char* name;
+        bool startsActive;
+        Vector3 startsAt;
+    };
+    for (const Case c : {Case{"moved onto him", true, {20.0f, 1.0f, 0.0f}},
+                         Case{"switched on", false, {0.0f, 1.0f, 0.0f}}}) {
         SCOPED_TRACE(c.name);
         Engine::Object& zone = Make("Zone");
-        zone.SetLayer(zoneLayer);
-        zone.GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+        zone.GetTransform().SetPosition(c.startsAt);
         auto& box = zone.AddComponent<BoxCollider>();
         box.SetSize({4.0f, 2.0f, 4.0f});
         box.SetTrigger(true);
+        zone.SetActive(c.startsActive);
         Engine::Object& player = MakePlayer("Player", {0.5f, 0.0f, 0.0f});
         auto& calls = player.AddComponent<PhysicsRecorder>();
-        Step(3);
-        ASSERT_EQ(calls.Count("TriggerEnter"), 1);
-        ASSERT_EQ(calls.Count("TriggerStay"), 3);
-        const bool ends = std::string(c.name) != "he is made kinematic and back";
-        c.change(zone, player, false);
-        Step(2);
-        EXPECT_EQ(calls.Count("TriggerExit"), ends ? 1 : 0);
-        EXPECT_EQ(calls.Count("TriggerStay"), ends ? 3 : 5);
-        c.change(zone, player, true);
-        Step(2);
-        EXPECT_EQ(calls.Count("TriggerEnter"), ends ? 2 : 1);
-        EXPECT_EQ(calls.Count("TriggerStay"), ends ? 5 : 7);
+        auto walk = [&](int steps) {
+            for (int i = 0; i < steps; ++i) {
+                player.GetTransform().SetPosition(player.GetTransform().Position() +
+                                                  Vector3(0.0f, 0.0f, 0.01f));
+                Step();
+            }
+        };
+        walk(3);
+        ASSERT_EQ(calls.Count("TriggerEnter"), 0);
+        zone.SetActive(true);
+        zone.GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+        walk(1);
+        EXPECT_EQ(calls.AtStep(StepNumber()),
+                  (std::vector<std::string>{"TriggerEnter:Zone", "TriggerStay:Zone"}));
         Engine::Destroy(&player);
         Engine::Destroy(&zone);
         Step();
