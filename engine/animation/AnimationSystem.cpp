@@ -76,7 +76,11 @@ void AnimationSystem::Step() {
         }
     }
     animators.clear();
-    std::erase_if(animators_, [](const Ref<Animator>& a) { return !a.IsAlive(); });
+    // Only a released handle can leave a gone animator in the list.
+    if (Engine::Detail::HandleTable::ReleaseCount() != sweptAt_) {
+        std::erase_if(animators_, [](const Ref<Animator>& a) { return !a.IsAlive(); });
+        sweptAt_ = Engine::Detail::HandleTable::ReleaseCount();
+    }
 }
 
 } // namespace Engine::Detail

@@ -5,6 +5,7 @@
 
 #include "engine/core/Handle.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Engine {
@@ -36,6 +37,8 @@ private:
     std::vector<Ref<Animator>> animators_; // by creation id
     std::vector<Ref<Animator>> stepScratch_;
     bool stepping_ = false;
+    /// HandleTable::ReleaseCount when the list was last swept of gone animators.
+    std::uint64_t sweptAt_ = ~std::uint64_t{0};
 };
 
 } // namespace Detail

@@ -577,6 +577,10 @@ void Animator::Advance(float seconds) {
     if (AdvanceAtRest(step)) {
         return;
     }
+    AdvanceFully(step);
+}
+
+void Animator::AdvanceFully(float step) {
     // Handlers may swap the controller; its states stay alive until this step ends.
     const std::shared_ptr<const AnimatorController> keep = controller_;
     // Transitions and the layers' own steps change what rests.

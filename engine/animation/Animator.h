@@ -247,6 +247,10 @@ private:
     /// are written again, and the pose and its IK goals are those of this step. False, having
     /// done nothing, otherwise.
     bool AdvanceAtRest(float step);
+    /// The whole step of `step` seconds (already times the speed): transitions, the layers'
+    /// advance and events, the properties, the pose's ingredients and the IK pass. Apart from
+    /// Advance, whose every step of a resting animator then costs no more than its checks.
+    [[gnu::noinline]] void AdvanceFully(float step);
     /// Weighs the layers' property values into `values` and writes them. `outermost`: `values`
     /// are scratch_'s; `weightsKept`: the layer weights are those of the last step.
     void WriteProperties(PropertyValues& values, bool outermost, bool weightsKept);
