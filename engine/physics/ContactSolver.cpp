@@ -95,6 +95,15 @@ void WriteBackUnchanged(btRigidBody& body, btScalar dt) {
         return;
     }
     const btVector3 zero(0, 0, 0);
+    // Nothing applied to a dynamic body (a player the drag law leaves creeping): the impulses
+    // are +0 (the torque's turned so by the zero added to it), and a +0 added twice is one +0.
+    if (body.getInvMass() != 0 && IsPlusZero(body.getTotalForce()) && IsPlusZero(body.getTotalTorque()) &&
+        dt > 0) {
+        body.setLinearVelocity(body.getLinearVelocity() + zero);
+        body.setAngularVelocity(body.getAngularVelocity() + zero);
+        body.setCompanionId(-1);
+        return;
+    }
     const btVector3 forceImpulse = body.getTotalForce() * body.getInvMass() * dt;
     btVector3 torqueImpulse = body.getTotalTorque() * body.getInvInertiaTensorWorld() * dt;
     if (body.getInvMass() != 0) {
