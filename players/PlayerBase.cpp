@@ -80,6 +80,16 @@ constexpr BehaviourEntry BASE_BEHAVIOURS[] = {
     Plain("CriticalSendBallToSafe"),
 };
 
+/// Whether the scan asks `b`: a holder's behaviour answers no at once for anyone the tick's ball
+/// does not name its holder (the very test it makes first), so it is not asked then.
+bool MayAct(const BaseBehaviour& b) {
+    if (!b.IsOnlyForTheBallHolder()) {
+        return true;
+    }
+    const Balls::Ball* ball = b.Tick().ball.Get();
+    return ball != nullptr && b.Player() != nullptr && ball->HolderPlayer == b.Player();
+}
+
 /// The best positioning the mistake roll knows: at 99 the mistake is at most 2 units each way.
 constexpr int MAX_POSITIONING_ROLL = 99;
 
@@ -376,7 +386,7 @@ void PlayerBase::SelectAndAct(float time) {
 
     for (BaseBehaviour* b : list) {
         const bool isAlreadyActive = b == ActiveBehaviour;
-        if (b->Behave(isAlreadyActive)) {
+        if (MayAct(*b) && b->Behave(isAlreadyActive)) {
             ActiveBehaviour = b;
             NextBehaviour = time + BEHAVIOUR_CHANGE_OFFSET_AS_SECONDS;
             TraceSelection("[ProcessBehaviours] Active behaviour changed to => {0}", *b);

@@ -51,7 +51,15 @@ public:
     void Bind(PlayerBase* player, const BehaviourContext& context) {
         player_ = player;
         context_ = &context;
+        holderOnly_ = OnlyForTheBallHolder();
     }
+
+    /// True for a behaviour that acts only for the player whom the tick's ball names its
+    /// holder: for anyone else its Behave answers false at once and changes nothing, so the
+    /// selection's scan does not ask it then (see PlayerBase::SelectAndAct).
+    virtual bool OnlyForTheBallHolder() const { return false; }
+    /// OnlyForTheBallHolder() as read when the behaviour was bound.
+    bool IsOnlyForTheBallHolder() const { return holderOnly_; }
 
     /// True when this behaviour acts this tick. `isAlreadyActive` is true while it already
     /// holds the player.
@@ -110,6 +118,7 @@ private:
 
     PlayerBase* player_ = nullptr;
     const BehaviourContext* context_ = &BehaviourContext::Empty();
+    bool holderOnly_ = false;
 };
 
 } // namespace Halvex::MatchEngine::Players::Behaviours

@@ -62,6 +62,7 @@ protected:
     std::vector<std::string> journal;
     GameTeam* side = nullptr;
     std::unique_ptr<ListedPlayer> player;
+    std::unique_ptr<PlayerBase> stranger = std::make_unique<PlayerBase>();
 };
 
 TEST_F(SelectionLoop, AScanWinnerHoldsThePlayerForAFifthOfASecondThenTheListIsScannedAgain) {
@@ -328,6 +329,30 @@ TEST_F(RestingWalk, FarFromTheBallAWalkRestsTwoTicksInARow) {
     EXPECT_EQ("x.x", Acts(3, 10.04f));
     EXPECT_FLOAT_EQ(0.04f, TheWalk().deltas[1]);
     EXPECT_FLOAT_EQ(0.04f, TheWalk().deltas[2]);
+}
+
+/// Acts only for the ball's holder, as the holder's shots, passes and carries do.
+class HolderPass : public ScriptedBehaviour {
+public:
+    bool OnlyForTheBallHolder() const override { return true; }
+};
+
+TEST_F(SelectionLoop, TheScanAsksAHoldersBehaviourOnlyWhenTheBallNamesThePlayerItsHolder) {
+    Build<Tackle, HolderPass, Position>();
+    auto& ball = Make("Ball").AddComponent<Balls::Ball>();
+    Players::TickContext tick;
+    tick.ball = &ball;
+    player->ShareTick(tick);
+    Answers(1, true);
+    // His own flag says he holds it, but the ball is loose, then another player's.
+    player->IsHoldingBall = true;
+    EXPECT_THAT(Tick(1.0f), ElementsAre("Tackle(false)", "Position(false)"));
+    ball.HolderPlayer = stranger.get();
+    EXPECT_THAT(Tick(2.0f), ElementsAre("Tackle(false)", "Position(false)"));
+    EXPECT_EQ(nullptr, player->ActiveBehaviour);
+    ball.HolderPlayer = player.get();
+    EXPECT_THAT(Tick(3.0f), ElementsAre("Tackle(false)", "HolderPass(false)"));
+    EXPECT_EQ(&At(1), player->ActiveBehaviour);
 }
 
 TEST_F(SelectionLoop, TracesNeedTheBodysDebugger) {

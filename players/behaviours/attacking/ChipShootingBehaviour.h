@@ -25,6 +25,7 @@ public:
     ChipShootingBehaviour();
 
     bool Behave(bool isAlreadyActive) override;
+    bool OnlyForTheBallHolder() const override { return true; }
 
     /// At least 18 m from the target goal, and nearer the deepest opponent (the one nearest his
     /// own goal line; the first of equals) than 1.4 × his distance to the goal. False without

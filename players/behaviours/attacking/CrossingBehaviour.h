@@ -23,6 +23,7 @@ public:
     explicit CrossingBehaviour(const CrossingArguments& arguments);
 
     bool Behave(bool isAlreadyActive) override;
+    bool OnlyForTheBallHolder() const override { return true; }
 
     /// The receiver chosen by the last fresh scan that accepted; null before any.
     PlayerBase* Target() const { return target_; }

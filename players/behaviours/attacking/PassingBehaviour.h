@@ -15,6 +15,7 @@ public:
     explicit PassingBehaviour(const PassingArguments& arguments);
 
     bool Behave(bool isAlreadyActive) override;
+    bool OnlyForTheBallHolder() const override { return true; }
 
     /// The pass chosen by the last fresh scan that accepted (the empty record before any).
     const PlayerBase::PassTarget& Target() const { return target_; }

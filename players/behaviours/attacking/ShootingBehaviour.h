@@ -28,6 +28,7 @@ public:
     explicit ShootingBehaviour(const ShootingArguments& arguments);
 
     bool Behave(bool isAlreadyActive) override;
+    bool OnlyForTheBallHolder() const override { return true; }
 
     /// How open the goal looks to this shooter (at least 1): his shooting curve × the tolerance
     /// factor, less the keeper's curve (a side without a keeper has none), plus the ball's

@@ -14,6 +14,8 @@ public:
     explicit DribblingBehaviour(ForwardCurve forwardCurve);
 
     bool Behave(bool isAlreadyActive) override;
+    /// It acts on the holder's own flag, not on the ball's holder.
+    bool OnlyForTheBallHolder() const override { return false; }
 
     /// The chance (0..1) of a fresh dribble for a skill mix of `skill` (0..100) at field
     /// progress `fieldProgress`.

@@ -39,6 +39,7 @@ public:
     /// asked, and (unless chasers are ignored) no marker would catch him: steers toward the
     /// carry's point and answers true until the body arrives at the steering point.
     bool Behave(bool isAlreadyActive) override;
+    bool OnlyForTheBallHolder() const override { return true; }
 
     /// Seconds of reach below which a marker counts as a catch, before the curves' additions.
     float BewareVelocityMod() const { return bewareVelocityMod; }

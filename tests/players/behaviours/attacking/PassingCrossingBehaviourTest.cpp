@@ -5,6 +5,7 @@
 #include "players/roles/BehaviourFactory.h"
 #include "tests/players/behaviours/attacking/AttackFixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -34,6 +35,52 @@ protected:
     Passing() : passer(&Player(*home, {40, 0, 30})) { Holds(*passer); }
     AttackPlayer* passer;
 };
+
+TEST_F(Passing, TheHoldersOwnBehavioursAnswerNoAndDoNothingForAnyoneTheBallDoesNotNameItsHolder) {
+    // The selection's scan does not ask a behaviour that says it acts only for the ball's
+    // holder of anyone else: each such shipped behaviour must then answer false at once,
+    // without a draw, a move, a turn or a kick, even for a player whose own flag says he holds.
+    AttackPlayer& me = Player(*home, {80.0f, 0.0f, 30.0f});
+    AttackPlayer& mate = Player(*home, {70.0f, 0.0f, 25.0f});
+    Player(*away, {90.0f, 0.0f, 30.0f}, Data::Positions::GK);
+    Seat();
+    const auto list = Players::BehaviourFactory::Build(Players::PlayerBase::BaseBehaviourEntries());
+    std::vector<std::string> asked;
+    for (Players::PlayerBase* holder : {static_cast<Players::PlayerBase*>(nullptr),
+                                        static_cast<Players::PlayerBase*>(&mate)}) {
+        SCOPED_TRACE(holder == nullptr ? "a loose ball" : "a teammate holds it");
+        ball->HolderPlayer = holder;
+        ball->SetPosition(me.Position() + Vector3(0.0f, 0.11f, 0.0f));
+        me.IsHoldingBall = true;
+        for (const auto& b : list) {
+            Tick(*b, me);
+            if (!b->IsOnlyForTheBallHolder()) {
+                continue;
+            }
+            SCOPED_TRACE(b->TypeName());
+            asked.push_back(b->TypeName());
+            const Vector3 place = me.Position();
+            me.CurrentAct = Enums::Acts::Nothing;
+            Engine::Random::Seed(99);
+            EXPECT_FALSE(b->Behave(false));
+            EXPECT_FALSE(b->Behave(true));
+            const std::uint32_t next = Engine::Random::NextBits();
+            Engine::Random::Seed(99);
+            EXPECT_EQ(Engine::Random::NextBits(), next) << "it drew from the random source";
+            EXPECT_EQ(place, me.Position());
+            EXPECT_EQ(Enums::Acts::Nothing, me.CurrentAct);
+            EXPECT_EQ(Vector3(0.0f), me.Body().lastLook);
+            EXPECT_TRUE(me.Body().triggers.empty());
+            EXPECT_EQ(ball->HolderPlayer, holder);
+        }
+    }
+    for (const char* kind : {"ShootingBehaviour", "ChipShootingBehaviour", "CrossingBehaviour", "PassingBehaviour",
+                             "RunForwardWithBallBehaviour"}) {
+        EXPECT_NE(std::find(asked.begin(), asked.end(), kind), asked.end()) << kind << " is asked by the scan";
+    }
+    EXPECT_EQ(std::find(asked.begin(), asked.end(), "DribblingBehaviour"), asked.end())
+        << "the dribble goes by the holder's own flag";
+}
 
 TEST_F(Passing, ThePassActsOnlyInsideItsBallProgressWindow) {
     struct Case {
