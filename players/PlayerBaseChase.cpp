@@ -7,6 +7,9 @@
 #include "players/PlayerBase.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <optional>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -159,14 +162,24 @@ void PlayerBase::AvoidMarkers(std::span<PlayerBase* const> targets, Vector3& tar
 
     Vector3 pull{0.0f};
     bool anyone = false;
+    // Most of the list stands beyond the range, where the curve is read at 0: that weight is
+    // read once, and when it is nothing such a player is passed over without asking more.
+    std::optional<float> atEdge;
     for (PlayerBase* other : targets) {
-        if (other == nullptr || other->IsGK || !other->IsPhysicsEnabled()) {
+        if (other == nullptr || other->IsGK) {
             continue;
         }
         const Vector3 away = me - other->Position();
         const float r = Engine::Magnitude(away);
-        const float w =
-            avoidanceCurve_->Evaluate(std::max((avoidanceDistance - r) / avoidanceDistance, 0.0f));
+        const float share = std::max((avoidanceDistance - r) / avoidanceDistance, 0.0f);
+        const bool beyond = std::bit_cast<std::uint32_t>(share) == 0u;
+        if (beyond && !atEdge) {
+            atEdge = avoidanceCurve_->Evaluate(0.0f);
+        }
+        if ((beyond && !(*atEdge > 0.0f)) || !other->IsPhysicsEnabled()) {
+            continue;
+        }
+        const float w = beyond ? *atEdge : avoidanceCurve_->Evaluate(share);
         if (w > 0.0f) {
             pull += Engine::Normalized(away) * w;
             anyone = true;

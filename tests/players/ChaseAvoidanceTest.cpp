@@ -282,6 +282,32 @@ TEST_F(AvoidanceFixture, TheStepIsAlwaysTwoMetresAndWithinTheLimitsWhereverTheOp
     }
 }
 
+/// The avoidance curve weighs the range's edge too: players beyond the range push as well.
+class EdgeWeighingFixture : public AvoidanceFixture {
+protected:
+    EdgeWeighingFixture() {
+        assets.root.Write("Singletons/EngineSettings", R"({"$type": "EngineSettings",
+            "Angle_PlayerProgress": {"linear": [[0, 0], [1, 1]]},
+            "AvoidanceCurve": {"linear": [[0, 0.5], [1, 1]]}})");
+        PlayerAssets::Forget();
+    }
+};
+
+TEST_F(EdgeWeighingFixture, AWeightAtTheEdgeMakesPlayersBeyondTheRangePushButNotKeepersOrBodiesOff) {
+    const float max = PlayerBase::AVOIDANCE_MAX_ANGLE * std::numbers::pi_v<float> / 180.0f;
+    const Vector3 turned{2.0f * std::sin(max), 0, 2.0f * std::cos(max)};
+    ListedPlayer& farAhead = Player({0, 0, RANGE + 3.0f});
+    ExpectNear(turned, Avoided({&farAhead}), 1e-4f);
+    ListedPlayer& keeper = Player({0, 0, RANGE + 3.0f}, Data::Positions::GK);
+    ListedPlayer& switchedOff = Player({0, 0, RANGE + 3.0f});
+    switchedOff.Body().physics = false;
+    EXPECT_EQ(GOAL_WARD, Avoided({&keeper, &switchedOff}));
+    // Beyond and within the range alike, in either order.
+    ListedPlayer& nearAhead = Player({0, 0, 1});
+    ExpectNear(turned, Avoided({&farAhead, &nearAhead}), 1e-4f);
+    ExpectNear(turned, Avoided({&nearAhead, &farAhead}), 1e-4f);
+}
+
 TEST_F(AvoidanceFixture, DegenerateInputsGiveNoNaN) {
     ListedPlayer& ahead = Player({0, 0, 1});
     // No range: nobody weighs anything, instead of 0/0.
