@@ -319,7 +319,8 @@ void PlayerBase::ProcessBehaviours(float time) {
         restStreak_ = 0;
         restedDelta_ = 0.0f;
     }
-    if (restStreak_ < RestTicks() && MayRestThisTick(time)) {
+    // Every streak may take its first rest: how far the ball is matters only to a longer one.
+    if ((restStreak_ == 0 || restStreak_ < RestTicks()) && MayRestThisTick(time)) {
         ++restStreak_;
         restFrame_ = frame;
         restedDelta_ += sharedTick_.deltaTime;
