@@ -291,8 +291,19 @@ bool PlayerBase::MayRestThisTick(float time) {
     if (NextBehaviour >= 0.0f && NextBehaviour < time) {
         return false; // the list is weighed again this tick
     }
+    return !AnyForced();
+}
+
+bool PlayerBase::AnyForced() {
     const std::vector<BaseBehaviour*>& list = Behaviours();
-    return std::none_of(list.begin(), list.end(), [](const BaseBehaviour* b) { return b->ForceBehaviour; });
+    if (list.data() != countedList_ || list.size() != countedSize_) {
+        for (BaseBehaviour* b : list) {
+            b->ForceBehaviour.CountOn(&forcedCount_);
+        }
+        countedList_ = list.data();
+        countedSize_ = list.size();
+    }
+    return forcedCount_ > 0;
 }
 
 int PlayerBase::RestTicks() const {
@@ -358,9 +369,7 @@ void PlayerBase::SelectAndAct(float time) {
     }
 
     const std::vector<BaseBehaviour*>& list = Behaviours();
-    const bool anyForced =
-        std::any_of(list.begin(), list.end(), [](const BaseBehaviour* b) { return b->ForceBehaviour; });
-    if (anyForced) {
+    if (AnyForced()) {
         for (BaseBehaviour* b : list) {
             if (!b->ForceBehaviour) {
                 continue;

@@ -491,9 +491,17 @@ private:
     int RestTicks() const;
     /// The selection loop itself: a forced behaviour, the active one, or a fresh scan.
     void SelectAndAct(float time);
+    /// Whether any behaviour of Behaviours() claims the player (ForceBehaviour); the claims of
+    /// a list not seen before are counted first.
+    bool AnyForced();
     void TraceSelection(std::string_view pattern, const Behaviours::BaseBehaviour& behaviour) const;
 
     Engine::Ref<PlayerController::IPlayerController> controller_;
+    /// How many behaviours of the list last counted (AnyForced) claim the player now; made
+    /// before the lists, so that it outlives every behaviour counting on it.
+    int forcedCount_ = 0;
+    const Behaviours::BaseBehaviour* const* countedList_ = nullptr;
+    std::size_t countedSize_ = 0;
     std::vector<std::unique_ptr<Behaviours::BaseBehaviour>> baseBehaviours_;
     std::vector<std::unique_ptr<Behaviours::BaseBehaviour>> privateBehaviours_;
     std::vector<Behaviours::BaseBehaviour*> m_behaviours;

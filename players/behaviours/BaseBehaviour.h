@@ -81,9 +81,46 @@ public:
     /// The tick's context, as the player's side last stored it.
     const BehaviourContext& Tick() const { return *context_; }
 
+    /// A behaviour's claim on its player, read and written as a bool. Each claim is counted on
+    /// the player whose list holds the behaviour (CountOn), so his selection knows whether any
+    /// behaviour of his is forced without looking at every one each tick.
+    class ForceFlag {
+    public:
+        ForceFlag() = default;
+        /// A copy claims as the original does but counts on nobody.
+        ForceFlag(const ForceFlag& other) : value_(other.value_) {}
+        ForceFlag& operator=(const ForceFlag& other) { return *this = other.value_; }
+        ~ForceFlag() { CountOn(nullptr); }
+        ForceFlag& operator=(bool value) {
+            if (value != value_ && counter_ != nullptr) {
+                *counter_ += value ? 1 : -1;
+            }
+            value_ = value;
+            return *this;
+        }
+        operator bool() const { return value_; }
+        /// From now on this claim counts on `counter` (none: on nobody), no longer on the last.
+        void CountOn(int* counter) {
+            if (counter == counter_) {
+                return;
+            }
+            if (value_ && counter_ != nullptr) {
+                --*counter_;
+            }
+            counter_ = counter;
+            if (value_ && counter_ != nullptr) {
+                ++*counter_;
+            }
+        }
+
+    private:
+        bool value_ = false;
+        int* counter_ = nullptr;
+    };
+
     /// The behaviour has claimed the player: while any behaviour of his is forced, only the
     /// forced ones run (see PlayerBase::ProcessBehaviours).
-    bool ForceBehaviour = false;
+    ForceFlag ForceBehaviour;
 
 protected:
     /// Normal play: the side defends, attacks or chases (no restart, no keeper with the ball).

@@ -331,6 +331,59 @@ TEST_F(RestingWalk, FarFromTheBallAWalkRestsTwoTicksInARow) {
     EXPECT_FLOAT_EQ(0.04f, TheWalk().deltas[2]);
 }
 
+TEST(ForceFlag, EachClaimIsCountedOnceOnTheCounterItCountsOnAndLeavesItWhenItGoes) {
+    using Flag = BaseBehaviour::ForceFlag;
+    int mine = 0;
+    int other = 0;
+    Flag a;
+    a = true; // claimed before it counts anywhere
+    a.CountOn(&mine);
+    EXPECT_EQ(1, mine);
+    a = true; // claimed again: still one claim
+    EXPECT_EQ(1, mine);
+    {
+        Flag b;
+        b.CountOn(&mine);
+        b = true;
+        EXPECT_EQ(2, mine);
+        const Flag copy = b; // a copy claims, but on nobody
+        EXPECT_TRUE(copy);
+        EXPECT_EQ(2, mine);
+    } // a claim that goes leaves the count
+    EXPECT_EQ(1, mine);
+    a.CountOn(&other); // moved to another list's player
+    EXPECT_EQ(0, mine);
+    EXPECT_EQ(1, other);
+    a = false;
+    EXPECT_EQ(0, other);
+    a.CountOn(&mine);
+    EXPECT_EQ(0, mine);
+    a = true;
+    EXPECT_EQ(1, mine);
+    a.CountOn(nullptr);
+    EXPECT_EQ(0, mine);
+    EXPECT_TRUE(a);
+}
+
+TEST_F(SelectionLoop, AClaimMadeBeforeTheFirstTickOrAfterALongRunIsSeenAtOnce) {
+    // The claims are counted when the list is first looked at, and every change after.
+    At(2).ForceBehaviour = true;
+    Answers(2, true);
+    EXPECT_THAT(Tick(1.0f), ElementsAre("Position(false)"));
+    At(2).ForceBehaviour = false;
+    Answers(1, true);
+    EXPECT_THAT(Tick(2.0f), ElementsAre("Tackle(false)", "Pass(false)"));
+    for (int i = 0; i < 5; ++i) {
+        Tick(2.05f + 0.01f * static_cast<float>(i));
+    }
+    At(0).ForceBehaviour = true;
+    Answers(0, true);
+    EXPECT_THAT(Tick(2.5f), ElementsAre("Tackle(false)"));
+    At(0).ForceBehaviour = false;
+    Answers(0, false);
+    EXPECT_THAT(Tick(2.51f), ElementsAre("Tackle(false)", "Pass(false)"));
+}
+
 /// Acts only for the ball's holder, as the holder's shots, passes and carries do.
 class HolderPass : public ScriptedBehaviour {
 public:
