@@ -462,7 +462,9 @@ void PlayerBase::Behave(const TickContext& tick) {
     }
     CurrentAct = Enums::Acts::Nothing;
     isInputControlled = tick.isInputControlled;
-    DropStaleKick(Engine::Time::GameTime());
+    if (ballHitAnimationEvent != BallHitAnimationEvent::None) { // the clock is read only for a pending kick
+        DropStaleKick(Engine::Time::GameTime());
+    }
 
     if (auto* controller = PlayerController()) {
         controller->Up(tick.deltaTime, tick.matchStatus, tick.ball);
