@@ -43,43 +43,50 @@ private:
     Players::PlayerBase* const* InMatchOrder() const;
     static Engine::Vector3 PositionOf(const Players::PlayerBase& player);
     static float Distance(const Engine::Vector3& a, const Engine::Vector3& b);
+    /// `visit(player, index, place)` for every listed player found, in list order.
+    template <class Visit> void ForEachPlayer(Visit&& visit);
+    /// The distance of `current` from the index's last sample (0 for the first), which becomes
+    /// `current`.
+    float StepTo(std::size_t i, const Engine::Vector3& current);
 
     std::vector<int> ids_;
     bool distinctIds_ = true;
     std::vector<std::optional<Engine::Vector3>> lastPositions_;
 };
 
-template <class OnStep> void PlayerSteps::Sample(OnStep&& onStep) {
+template <class Visit> void PlayerSteps::ForEachPlayer(Visit&& visit) {
     Players::PlayerBase* const* inOrder = InMatchOrder();
     for (std::size_t i = 0; i < ids_.size(); ++i) {
         Players::PlayerBase* player = inOrder != nullptr ? inOrder[i] : Find(ids_[i]);
-        if (player == nullptr) {
-            continue;
+        if (player != nullptr) {
+            visit(*player, i, PositionOf(*player));
         }
-        const Engine::Vector3 current = PositionOf(*player);
-        const float d = lastPositions_[i] ? Distance(current, *lastPositions_[i]) : 0.0f;
-        lastPositions_[i] = current;
-        onStep(*player, ids_[i], d);
     }
+}
+
+inline float PlayerSteps::StepTo(std::size_t i, const Engine::Vector3& current) {
+    const float d = lastPositions_[i] ? Distance(current, *lastPositions_[i]) : 0.0f;
+    lastPositions_[i] = current;
+    return d;
+}
+
+template <class OnStep> void PlayerSteps::Sample(OnStep&& onStep) {
+    ForEachPlayer([&](Players::PlayerBase& player, std::size_t i, const Engine::Vector3& current) {
+        const float d = StepTo(i, current);
+        onStep(player, ids_[i], d);
+    });
 }
 
 template <class OnStep> bool PlayerSteps::SampleWith(PlayerSteps& other, OnStep&& onStep) {
     if (other.ids_ != ids_) {
         return false;
     }
-    Players::PlayerBase* const* inOrder = InMatchOrder();
-    for (std::size_t i = 0; i < ids_.size(); ++i) {
-        Players::PlayerBase* player = inOrder != nullptr ? inOrder[i] : Find(ids_[i]);
-        if (player == nullptr) {
-            continue;
-        }
-        const Engine::Vector3 current = PositionOf(*player);
-        const float d = lastPositions_[i] ? Distance(current, *lastPositions_[i]) : 0.0f;
-        lastPositions_[i] = current;
+    ForEachPlayer([&](Players::PlayerBase& player, std::size_t i, const Engine::Vector3& current) {
+        const float d = StepTo(i, current);
         const std::optional<Engine::Vector3> otherLast = other.lastPositions_[i];
         other.lastPositions_[i] = current;
-        onStep(*player, ids_[i], d, [&current, &otherLast] { return otherLast ? Distance(current, *otherLast) : 0.0f; });
-    }
+        onStep(player, ids_[i], d, [&current, &otherLast] { return otherLast ? Distance(current, *otherLast) : 0.0f; });
+    });
     return true;
 }
 
