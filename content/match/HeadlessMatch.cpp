@@ -203,33 +203,35 @@ bool ApplySideLevel(MatchEngine::GameTeam* side, const std::optional<Data::AILev
 
 } // namespace
 
+// A match loads its two teams alone: the names come from a glance at each team file.
 std::vector<std::string> HeadlessMatch::TeamNames() {
     std::vector<std::string> names;
-    for (const auto& team : Database::DatabaseService::LoadTeams()) {
-        if (team) {
-            names.push_back(team->TeamName);
-        }
+    for (const auto& team : Database::DatabaseService::ListTeams()) {
+        names.push_back(team.name);
     }
     return names;
 }
 
 std::shared_ptr<Database::TeamEntry> HeadlessMatch::FindTeam(std::string_view name) {
-    const auto& teams = Database::DatabaseService::LoadTeams();
+    const auto& teams = Database::DatabaseService::ListTeams();
+    const Database::DatabaseService::TeamListing* found = nullptr;
     for (const auto& team : teams) {
-        if (team && team->TeamName == name) {
-            return team;
+        if (team.name == name) {
+            found = &team;
+            break;
         }
     }
-    std::shared_ptr<Database::TeamEntry> found;
-    for (const auto& team : teams) {
-        if (team && SameIgnoringCase(team->TeamName, name)) {
-            if (found) {
-                return nullptr;
+    if (found == nullptr) {
+        for (const auto& team : teams) {
+            if (SameIgnoringCase(team.name, name)) {
+                if (found != nullptr) {
+                    return nullptr;
+                }
+                found = &team;
             }
-            found = team;
         }
     }
-    return found;
+    return found != nullptr ? Engine::ResourceStore::Get<Database::TeamEntry>(found->path) : nullptr;
 }
 
 std::string HeadlessMatch::FinalLine(const HeadlessMatchResult& result) {
@@ -263,6 +265,10 @@ HeadlessMatchResult HeadlessMatch::Play(const HeadlessMatchOptions& options,
     const std::shared_ptr<Database::TeamEntry> home = FindTeam(options.home);
     const std::shared_ptr<Database::TeamEntry> away = FindTeam(options.away);
     if (!home || !away) {
+        // A team whose file is listed but does not load is damaged content, not a wrong name.
+        if (std::string why = damaged(); !why.empty()) {
+            return fail(why);
+        }
         return fail(Engine::Format("no team called \"{0}\"", home ? options.away : options.home));
     }
     result.home = home->TeamName;

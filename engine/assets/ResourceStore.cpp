@@ -275,6 +275,16 @@ std::shared_ptr<DataAsset> ResourceStore::GetAsset(std::string_view path) {
 }
 
 std::vector<std::shared_ptr<DataAsset>> ResourceStore::ListAssets(std::string_view folder) {
+    std::vector<std::shared_ptr<DataAsset>> assets;
+    for (const std::string& path : ListPaths(folder)) {
+        if (std::shared_ptr<DataAsset> asset = GetAsset(path)) {
+            assets.push_back(std::move(asset));
+        }
+    }
+    return assets;
+}
+
+std::vector<std::string> ResourceStore::ListPaths(std::string_view folder) {
     while (!folder.empty() && folder.back() == '/') {
         folder.remove_suffix(1);
     }
@@ -285,6 +295,7 @@ std::vector<std::shared_ptr<DataAsset>> ResourceStore::ListAssets(std::string_vi
     const std::filesystem::path dir = folder.empty() ? state.root : state.root / std::string(folder);
     std::vector<std::string> paths;
     std::error_code ec;
+    const std::string& root = state.root.native();
     for (std::filesystem::recursive_directory_iterator
              it(dir, std::filesystem::directory_options::skip_permission_denied, ec),
          end;
@@ -292,7 +303,15 @@ std::vector<std::shared_ptr<DataAsset>> ResourceStore::ListAssets(std::string_vi
         if (!it->is_regular_file(ec) || it->path().extension() != EXTENSION) {
             continue;
         }
-        std::string path = it->path().lexically_relative(state.root).generic_string();
+        // The walk names each file as the root's own text and the names below it, so the
+        // resource path is what follows the root (without taking the path apart).
+        const std::string& file = it->path().native();
+        std::string path;
+        if (file.compare(0, root.size(), root) == 0) {
+            path = file.substr(file.size() > root.size() && file[root.size()] == '/' ? root.size() + 1 : root.size());
+        } else {
+            path = it->path().lexically_relative(state.root).generic_string();
+        }
         path.resize(path.size() - std::string_view(EXTENSION).size());
         if (Detail::IsValidResourcePath(path)) {
             paths.push_back(std::move(path));
@@ -300,13 +319,7 @@ std::vector<std::shared_ptr<DataAsset>> ResourceStore::ListAssets(std::string_vi
     }
     // std::string orders by char_traits<char>, which compares as unsigned bytes.
     std::sort(paths.begin(), paths.end());
-    std::vector<std::shared_ptr<DataAsset>> assets;
-    for (const std::string& path : paths) {
-        if (std::shared_ptr<DataAsset> asset = GetAsset(path)) {
-            assets.push_back(std::move(asset));
-        }
-    }
-    return assets;
+    return paths;
 }
 
 std::vector<std::string> ResourceStore::BrokenAssets() {

@@ -68,6 +68,9 @@ public:
     static std::shared_ptr<DataAsset> GetAsset(std::string_view path);
     /// Every asset under `folder`, in bytewise order of path.
     static std::vector<std::shared_ptr<DataAsset>> ListAssets(std::string_view folder);
+    /// The resource paths of the files under `folder` that ListAssets reads, in its order,
+    /// without reading any of them.
+    static std::vector<std::string> ListPaths(std::string_view folder);
 
     /// The paths of the assets asked for that could not be used (each one's fault was logged
     /// once), in path order; an asset leaves the list once it loads. For a program that must

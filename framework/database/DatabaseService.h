@@ -3,6 +3,7 @@
 #include "framework/database/TeamEntry.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Halvex::Database {
@@ -16,6 +17,18 @@ public:
     /// are skipped. The first call loads and keeps the list; later calls answer the same list,
     /// also when it is empty.
     static const std::vector<std::shared_ptr<TeamEntry>>& LoadTeams();
+
+    /// A team file of the database: its resource path and the team's name.
+    struct TeamListing {
+        std::string path;
+        std::string name;
+    };
+    /// The team files of the database in LoadTeams' order, each read only as far as its
+    /// "$type" and "TeamName": nothing they name (players, kits, logos) is read, so listing the
+    /// teams for one match costs a glance at each file instead of the whole database. A team
+    /// file that does not load still shows here; loading it (ResourceStore::Get) reports why.
+    /// The first call reads and keeps the list, as LoadTeams does.
+    static const std::vector<TeamListing>& ListTeams();
 
     /// Makes the asset types of the database known to the asset reader, so that a listing of
     /// the folder can read players, kits and logos before any team names them.
