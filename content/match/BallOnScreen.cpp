@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 
 #include <algorithm>
@@ -25,6 +26,12 @@ float BallOnScreen::LiftFor(float radius, float growth) {
 }
 
 void BallOnScreen::OnLateUpdate() {
+    // Only the drawing changes: while nothing draws the frames (a headless match) there is
+    // nothing to keep in sight, and the first drawn frame grows it again before it draws.
+    const Engine::World* world = Engine::World::Active();
+    if (world != nullptr && !world->FramesDrawn()) {
+        return;
+    }
     const Engine::Camera* camera = Engine::Camera::Main();
     if (camera == nullptr) {
         return;

@@ -1,12 +1,18 @@
 #include "content/media/ScreenPixels.h"
 
 #include "content/media/MediaShaders.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 
 namespace Halvex::Content {
 
 void ScreenPixels::OnLateUpdate() {
+    // Only shaders read the size: while nothing draws the frames it waits for the first drawn one.
+    const Engine::World* world = Engine::World::Active();
+    if (world != nullptr && !world->FramesDrawn()) {
+        return;
+    }
     const Engine::Camera* camera = Engine::Camera::Main();
     if (camera == nullptr) {
         return;

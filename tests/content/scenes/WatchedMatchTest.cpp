@@ -442,6 +442,31 @@ LineSamples SampleLine(const Engine::Image& shot, const Engine::Camera& camera, 
     return samples;
 }
 
+TEST_F(WatchedMatch, TheBallsDrawingGrowsOnlyWhileFramesAreDrawnAndAtOnceWhenTheyStart) {
+    ASSERT_TRUE(StartRender(Engine::RenderBackendKind::Null));
+    Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
+    LoadStadium();
+    Build();
+    Engine::Task<void> model = Graphics::GraphicLoaders::Current()->ballLoader->LoadRandomBall();
+    ASSERT_TRUE(RunUntil([&] { return model.IsDone(); }, 30));
+    MatchEngine::Balls::Ball* ball = EmptyPitchAfterTheBall();
+    ASSERT_NE(nullptr, ball);
+    Engine::Object* drawn = ball->ballAssetPoint.Get();
+    ASSERT_NE(nullptr, drawn);
+    // In the far corner, where a true-size ball is too small to see from the match camera.
+    const Engine::Vector3 farCorner(static_cast<float>(manager_->fieldEndX) - 8.0f, Content::MATCH_BALL_RADIUS,
+                                    static_cast<float>(manager_->fieldEndY) - 3.0f);
+    for (int frame = 0; frame < 30; ++frame) {
+        ball->ResetBall(farCorner);
+        Step();
+    }
+    EXPECT_EQ(1.0f, drawn->GetTransform().LocalScale().x) << "nothing draws the frames: nothing to keep in sight";
+    World().SetFramesDrawn(true);
+    ball->ResetBall(farCorner);
+    Step();
+    EXPECT_GT(drawn->GetTransform().LocalScale().x, 1.5f) << "the first drawn frame grows it";
+}
+
 TEST_F(WatchedMatch, TheFarLinesStayWholeFromTheMatchCameraAtEveryWindowSize) {
     if (!StartRender(Engine::RenderBackendKind::OpenGL)) {
         GTEST_SKIP() << "no OpenGL display; run under Xvfb to draw";
