@@ -334,6 +334,10 @@ std::filesystem::path ResourceStore::Root() {
     return ReadyState().root;
 }
 
+std::filesystem::path ResourceStore::FileOf(std::string_view path) {
+    return ReadyState().root / FileLabel(std::string(path));
+}
+
 std::filesystem::path ResourceStore::DefaultRoot() {
     return FindDefaultRoot();
 }

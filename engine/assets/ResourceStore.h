@@ -79,6 +79,8 @@ public:
 
     /// The resource root: the one given to SetRoot(), else DefaultRoot().
     static std::filesystem::path Root();
+    /// The file that holds the asset at resource path `path`, whether or not it exists.
+    static std::filesystem::path FileOf(std::string_view path);
     /// The environment variable HALVEX_RESOURCE_ROOT when set; else the installed content
     /// beside the executable (`bin/../share/halvex/resources`) when there is one; else the
     /// content folder fixed when the build was configured (the source tree's).

@@ -113,7 +113,7 @@ private:
 /// The listing of the team file at `path`, or none when the file is no team.
 std::optional<DatabaseService::TeamListing> Glance(const std::string& path,
                                                    std::map<std::string, bool, std::less<>>& knownTypes) {
-    const std::filesystem::path file = Engine::ResourceStore::Root() / (path + ".json");
+    const std::filesystem::path file = Engine::ResourceStore::FileOf(path);
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     std::ifstream in(file, std::ios::binary);
