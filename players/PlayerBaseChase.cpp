@@ -45,6 +45,35 @@ float ReachTime(const PlayerBase& player, float distance) {
     return distance / pace;
 }
 
+/// What the lead toward a runner takes from him alone: read once when many sources are
+/// weighed against the same runner (an election over a side).
+struct Runner {
+    Runner(const Vector3& at, const Vector3& velocity)
+        : at(at), velocity(velocity), speed(Engine::Magnitude(velocity)), heading(Engine::Normalized(velocity)) {}
+    explicit Runner(const PlayerBase& player) : Runner(player.Position(), player.Direction() * player.MoveSpeed()) {}
+
+    Vector3 at;
+    Vector3 velocity;
+    float speed;
+    Vector3 heading;
+};
+
+/// PlayerBase::AngleBetweenPlayer with the runner's speed |v| already known.
+float RawLead(const PlayerBase& source, const Vector3& at, const Vector3& velocity, float speed) {
+    const Vector3 toSource = source.Position() - at;
+    const float angle = Engine::Angle(toSource, velocity);
+    return std::pow(Engine::Magnitude(toSource), Settings().Angle_Distance_Power) * speed * angle;
+}
+
+/// PlayerBase::Predicter for a runner read beforehand.
+Vector3 MeetingPoint(const PlayerBase& source, const Runner& runner) {
+    if (runner.speed <= Engine::NORMALIZE_EPSILON) {
+        return runner.at;
+    }
+    const float lead = PlayerBase::AngleDifferenceMod(RawLead(source, runner.at, runner.velocity, runner.speed), source);
+    return runner.at + runner.heading * lead;
+}
+
 } // namespace
 
 Vector3 PlayerBase::Predicter(const PlayerBase& source, const PlayerBase& targetPlayer) {
@@ -53,19 +82,12 @@ Vector3 PlayerBase::Predicter(const PlayerBase& source, const PlayerBase& target
 
 Vector3 PlayerBase::Predicter(const PlayerBase& source, const Vector3& target,
                               const Vector3& targetVelocity) {
-    if (Engine::Magnitude(targetVelocity) <= Engine::NORMALIZE_EPSILON) {
-        return target;
-    }
-    const float lead = AngleDifferenceMod(AngleBetweenPlayer(source, target, targetVelocity), source);
-    return target + Engine::Normalized(targetVelocity) * lead;
+    return MeetingPoint(source, Runner(target, targetVelocity));
 }
 
 float PlayerBase::AngleBetweenPlayer(const PlayerBase& source, const Vector3& targetPosition,
                                      const Vector3& targetVelocity) {
-    const Vector3 toSource = source.Position() - targetPosition;
-    const float angle = Engine::Angle(toSource, targetVelocity);
-    return std::pow(Engine::Magnitude(toSource), Settings().Angle_Distance_Power) *
-           Engine::Magnitude(targetVelocity) * angle;
+    return RawLead(source, targetPosition, targetVelocity, Engine::Magnitude(targetVelocity));
 }
 
 float PlayerBase::AngleDifferenceMod(float angle, const PlayerBase& source) {
@@ -96,12 +118,14 @@ void PlayerBase::BestOptionsToTargetPlayer(const PlayerBase& target, std::span<P
         float reachTime;
     };
     Engine::InlineVector<Option, 2 * Data::TeamFormation::PLAYER_COUNT> options; // markers are chosen every tick
+    // The target stands where he stands for every candidate: his place and run are read once.
+    const Runner runner(target);
     for (PlayerBase* player : players) {
         if (player == nullptr || !player->IsPhysicsEnabled() ||
             (considerOffside && player->CaughtInOffside)) {
             continue;
         }
-        float distance = Engine::Distance(player->Position(), Predicter(*player, target));
+        float distance = Engine::Distance(player->Position(), MeetingPoint(*player, runner));
         if (player->IsGK) {
             distance += settings.BestOptionToTargetGKAddition;
         }

@@ -141,6 +141,43 @@ TEST_F(ChaseFixture, OffsideAndPhysicsOffPlayersAreLeftOutAndTiesKeepTheInputOrd
               PlayerBase::BestOptionsToTargetPlayer(target, candidates, 0.5f, 4, false));
 }
 
+TEST_F(ChaseFixture, TheElectionMeasuresEachCandidateToWhereHeMeetsTheRunningTarget) {
+    // Two candidates as far from the target, one where he runs to and one behind him: the lead
+    // toward the one behind is longer, so the one ahead reaches him first (both within the
+    // cut-off). A target read as standing would tie them, and the tie would keep the input
+    // order (behind first).
+    struct RunCase {
+        const char* name;
+        Vector3 direction;
+        float speed;
+    };
+    const RunCase cases[] = {
+        {"up the touchline", {0, 0, 1}, 1.0f},
+        {"slowly", {0, 0, 1}, 0.5f},
+        {"down the touchline", {0, 0, -1}, 0.8f},
+        {"across", {1, 0, 0}, 0.6f},
+    };
+    ListedPlayer& target = Player({0, 0, 0}, Data::Positions::ST);
+    ListedPlayer& first = Player({0, 0, 0});
+    ListedPlayer& second = Player({0, 0, 0});
+    first.PlayerFieldProgress = 1.0f; // the lead is scaled by the chaser's progress
+    second.PlayerFieldProgress = 1.0f;
+    for (const RunCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runs(target, c.direction, c.speed);
+        const Vector3 side = Engine::Cross(c.direction, Vector3(0, 1, 0)) * 8.0f;
+        first.SetPosition(side - c.direction * 8.0f);  // behind him
+        second.SetPosition(side + c.direction * 8.0f); // where he runs to
+        const std::vector<PlayerBase*> candidates{&first, &second};
+        const auto picked = PlayerBase::BestOptionsToTargetPlayer(target, candidates, 0.5f, 2, true);
+        EXPECT_EQ((std::vector<PlayerBase*>{&second, &first}), picked);
+        // Each candidate is measured to the meeting point the pairwise prediction gives him.
+        const float behind = Engine::Distance(first.Position(), PlayerBase::Predicter(first, target));
+        const float ahead = Engine::Distance(second.Position(), PlayerBase::Predicter(second, target));
+        EXPECT_LT(ahead, behind);
+    }
+}
+
 TEST_F(ChaseFixture, APlayerWithoutSpeedSortsLastEvenAsAKeeperInsideTheAddition) {
     ListedPlayer& target = Player({0, 0, 0}, Data::Positions::ST);
     // 5 m with the −10 addition is −5: divided by a zero pace it would be −∞ and come first.
