@@ -64,23 +64,92 @@ void ProceedTo(btRigidBody& body, const btTransform& pose) {
     inertia = BodyRecord::InertiaAt{true, pose.getBasis(), body.getInvInertiaDiagLocal(), body.getInvInertiaTensorWorld()};
 }
 
+/// A shape's bounds at a pose grown by the contact threshold, as Bullet's updateSingleAabb
+/// works them out for each of an object's poses.
+void GrownBounds(const btCollisionShape& shape, const btTransform& pose, btVector3& min, btVector3& max) {
+    shape.getAabb(pose, min, max);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    min -= threshold;
+    max += threshold;
+}
+
 } // namespace
 
 void DynamicsWorld::ObjectBounds(const btCollisionObject& o, btVector3& min, btVector3& max) const {
     const btCollisionShape& shape = *o.getCollisionShape();
-    shape.getAabb(o.getWorldTransform(), min, max);
-    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    min -= threshold;
-    max += threshold;
+    GrownBounds(shape, o.getWorldTransform(), min, max);
     if (getDispatchInfo().m_useContinuous && o.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
         !o.isStaticOrKinematicObject() && !SameBits(o.getInterpolationWorldTransform(), o.getWorldTransform())) {
         btVector3 min2;
         btVector3 max2;
-        shape.getAabb(o.getInterpolationWorldTransform(), min2, max2);
-        min2 -= threshold;
-        max2 += threshold;
+        GrownBounds(shape, o.getInterpolationWorldTransform(), min2, max2);
         min.setMin(min2);
         max.setMax(max2);
+    }
+}
+
+void DynamicsWorld::BodyBounds(const btCollisionObject& o, BodyRecord& record, btVector3& min, btVector3& max) const {
+    const btTransform& pose = o.getWorldTransform();
+    const btTransform& predicted = o.getInterpolationWorldTransform();
+    const auto threshold = std::bit_cast<std::uint32_t>(gContactBreakingThreshold);
+    const bool moving = getDispatchInfo().m_useContinuous && o.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+                        !o.isStaticOrKinematicObject() && !SameBytes(predicted, pose);
+    BodyRecord::SweptBounds& swept = record.swept;
+    if (moving && swept.valid && SameBytes(swept.pose, pose) && SameBytes(swept.predicted, predicted) &&
+        std::bit_cast<std::uint32_t>(swept.threshold) == threshold) {
+        min = swept.min;
+        max = swept.max;
+        return;
+    }
+    // ObjectBounds' sums; the half at the pose kept from the body's last rest there.
+    BodyRecord::Placement& still = record.placement;
+    const btCollisionShape& shape = *o.getCollisionShape();
+    if (still.bounded && SameBytes(still.pose, pose) && std::bit_cast<std::uint32_t>(still.threshold) == threshold) {
+        min = still.min;
+        max = still.max;
+    } else {
+        GrownBounds(shape, pose, min, max);
+        still.bounded = true;
+        still.pose = pose;
+        still.threshold = gContactBreakingThreshold;
+        still.min = min;
+        still.max = max;
+    }
+    if (!moving) {
+        return;
+    }
+    btVector3 min2;
+    btVector3 max2;
+    GrownBounds(shape, predicted, min2, max2);
+    min.setMin(min2);
+    max.setMax(max2);
+    swept.valid = true;
+    swept.pose = pose;
+    swept.predicted = predicted;
+    swept.threshold = gContactBreakingThreshold;
+    swept.min = min;
+    swept.max = max;
+}
+
+void DynamicsWorld::updateAabbs() {
+    auto& broadphase = *static_cast<Broadphase*>(getBroadphase());
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (!m_forceUpdateAllAabbs && !o->isActive()) {
+            continue;
+        }
+        BodyRecord* record = RecordOf(*o);
+        btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (record == nullptr || proxy == nullptr) {
+            updateSingleAabb(o);
+            continue;
+        }
+        btVector3 min;
+        btVector3 max;
+        BodyBounds(*o, *record, min, max);
+        if (!broadphase.Keep(*proxy, min, max)) {
+            SetObjectBounds(*o, min, max);
+        }
     }
 }
 

@@ -169,25 +169,29 @@ void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& min, const b
     // finds the tree has nothing to move (and so nothing new to pair), keeps the bounds, and
     // takes the proxy out of its stage's list into the current one's.
     ++m_updates_call;
-    btDbvtProxy*& from = m_stageRoots[p->stage];
-    if (p->links[0] != nullptr) {
-        p->links[0]->links[1] = p->links[1];
-    } else {
-        from = p->links[1];
-    }
-    if (p->links[1] != nullptr) {
-        p->links[1]->links[0] = p->links[0];
-    }
     p->m_aabbMin = min;
     p->m_aabbMax = max;
-    p->stage = m_stageCurrent;
-    btDbvtProxy*& to = m_stageRoots[m_stageCurrent];
-    p->links[0] = nullptr;
-    p->links[1] = to;
-    if (to != nullptr) {
-        to->links[0] = p;
+    ToCurrentStage(*p);
+}
+
+void Broadphase::ToCurrentStage(btDbvtProxy& p) {
+    btDbvtProxy*& from = m_stageRoots[p.stage];
+    if (p.links[0] != nullptr) {
+        p.links[0]->links[1] = p.links[1];
+    } else {
+        from = p.links[1];
     }
-    to = p;
+    if (p.links[1] != nullptr) {
+        p.links[1]->links[0] = p.links[0];
+    }
+    p.stage = m_stageCurrent;
+    btDbvtProxy*& to = m_stageRoots[m_stageCurrent];
+    p.links[0] = nullptr;
+    p.links[1] = to;
+    if (to != nullptr) {
+        to->links[0] = &p;
+    }
+    to = &p;
 }
 
 // Construction ------------------------------------------------------------------------------------
@@ -636,6 +640,7 @@ void Simulation::RebuildBody(BodyRecord& body, bool keepVelocity) {
     body.offsetRotation = IDENTITY_ROTATION;
     body.placement.valid = false;
     body.placement.bounded = false;
+    body.swept.valid = false;
     body.innerRadius = 0.0f;
     if (body.solids.empty()) {
         body.ownShape = std::make_unique<btEmptyShape>();
@@ -736,13 +741,8 @@ void Simulation::PlaceBodyFromObject(BodyRecord& body) {
     if (body.rigid->isInWorld()) {
         btVector3 min;
         btVector3 max;
-        world_->ObjectBounds(*body.rigid, min, max);
+        world_->BodyBounds(*body.rigid, body, min, max);
         world_->SetObjectBounds(*body.rigid, min, max);
-        p.bounded = true;
-        p.pose = x;
-        p.threshold = gContactBreakingThreshold;
-        p.min = min;
-        p.max = max;
     }
 }
 

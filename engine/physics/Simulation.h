@@ -23,6 +23,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <span>
@@ -71,6 +72,15 @@ inline bool SameBits(const btTransform& a, const btTransform& b) {
     return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis(), b.getBasis());
 }
 
+/// Whether two poses or vectors are the same bytes, padding and all: the key of a kept result,
+/// which padding that differs only costs the work again.
+inline bool SameBytes(const btTransform& a, const btTransform& b) {
+    return std::memcmp(&a, &b, sizeof(btTransform)) == 0;
+}
+inline bool SameBytes(const btVector3& a, const btVector3& b) {
+    return std::memcmp(&a, &b, sizeof(btVector3)) == 0;
+}
+
 /// The orientation Bullet predicts from a body's orientation when it does not turn (a zero
 /// angular velocity, the sign of each zero kept): the same every step the body keeps its
 /// orientation, though not the same bits as the one it starts from.
@@ -101,6 +111,28 @@ struct ProxyOwner {
 class Broadphase : public btDbvtBroadphase {
 public:
     void setAabb(btBroadphaseProxy* proxy, const btVector3& min, const btVector3& max, btDispatcher* dispatcher) override;
+    /// setAabb for a body's proxy given the bounds it already holds in the moving set (its leaf
+    /// holds them, so the tree has nothing to do): Bullet's count of the call and the move into
+    /// the current stage's list, left out when the proxy is in that list already (it would only
+    /// come to the front, and the order of that list counts only for the proxies that leave the
+    /// moving set when the stage comes round again, which a body, updated every step, never
+    /// does). False, doing nothing, for other bounds.
+    bool Keep(btBroadphaseProxy& proxy, const btVector3& min, const btVector3& max) {
+        auto& p = static_cast<btDbvtProxy&>(proxy);
+        if (p.stage == STAGECOUNT || !SameBytes(min, p.m_aabbMin) || !SameBytes(max, p.m_aabbMax)) {
+            return false;
+        }
+        ++m_updates_call;
+        if (p.stage != m_stageCurrent) {
+            ToCurrentStage(p);
+        }
+        return true;
+    }
+
+private:
+    /// Takes a proxy of the moving set out of its stage's list and puts it at the front of the
+    /// current stage's, as Bullet's setAabb does.
+    void ToCurrentStage(btDbvtProxy& p);
 };
 
 struct ColliderRecord : ProxyOwner {
@@ -155,15 +187,26 @@ struct BodyRecord : ProxyOwner {
         Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
         btMatrix3x3 basis;
         Vector3 offset{0.0f};
-        /// The pose the body was last placed at and the bounds worked out for it there (its
-        /// pose and interpolation pose alike), with the contact threshold they were grown by: a
-        /// body the step leaves where it was placed has these bounds again.
+        /// The pose the body last had its bounds worked out at, standing (placed there, or left
+        /// there by a step: its pose and interpolation pose alike), those bounds and the contact
+        /// threshold they were grown by: a body the step leaves where it stood has them again.
         bool bounded = false;
         btTransform pose;
         btScalar threshold = 0;
         btVector3 min;
         btVector3 max;
     } placement;
+    /// The bounds last worked out for the body while it moves (those at its pose joined with those
+    /// at the pose predicted for it), with the two poses and the contact threshold they were made
+    /// from: a player standing still gives every step the same two.
+    struct SweptBounds {
+        bool valid = false;
+        btTransform pose;
+        btTransform predicted;
+        btScalar threshold = 0;
+        btVector3 min;
+        btVector3 max;
+    } swept;
     /// The world inertia Bullet last worked out for the body in its integration, and what from:
     /// the same orientation and local inertia give the same bits again.
     struct InertiaAt {
@@ -314,6 +357,10 @@ public:
     /// with those at its interpolation pose (skipped when both poses are the same bits, which
     /// would give the same bounds).
     void ObjectBounds(const btCollisionObject& o, btVector3& min, btVector3& max) const;
+    /// ObjectBounds of a body, taken from those its record kept for the same poses and contact
+    /// threshold (at rest: those of its last placement or step; moving: those of the last step
+    /// from the same two poses), and kept in it when worked out.
+    void BodyBounds(const btCollisionObject& o, BodyRecord& record, btVector3& min, btVector3& max) const;
     /// Gives the broad phase those bounds, as updateSingleAabb does.
     void SetObjectBounds(btCollisionObject& o, const btVector3& min, const btVector3& max);
     /// Whether the continuous sweep of a body now under way (Bullet's, ahead of its predictive
@@ -342,6 +389,12 @@ protected:
     void saveKinematicState(btScalar timeStep) override;
     /// No body has a motion state: there is nothing to hand one.
     void synchronizeMotionStates() override {}
+    /// Bullet's update of the bounds of every active object ahead of the pairing, each body's
+    /// worked out by BodyBounds, and the call left out for a proxy that already holds them in
+    /// the current stage: it would only move that proxy to the front of the stage's list, whose
+    /// order counts only for the proxies that leave the moving set when the stage comes round
+    /// again, and a body never does (it is updated every step).
+    void updateAabbs() override;
 
 private:
     /// Bullet's solver path, with the islands it reads.

@@ -479,15 +479,10 @@ void Simulation::UpdateMovedBounds() {
         }
         btVector3 min;
         btVector3 max;
-        const auto* owner = static_cast<const ProxyOwner*>(o->getUserPointer());
-        const BodyRecord::Placement* placed =
-            owner != nullptr && owner->isBody ? &static_cast<const BodyRecord*>(owner)->placement : nullptr;
-        if (placed != nullptr && placed->bounded && SameBits(placed->pose, o->getWorldTransform()) &&
-            SameBits(o->getInterpolationWorldTransform(), o->getWorldTransform()) &&
-            std::bit_cast<std::uint32_t>(placed->threshold) == std::bit_cast<std::uint32_t>(gContactBreakingThreshold)) {
-            // Left where it was placed (a player nobody pushed): the bounds of that placement.
-            min = placed->min;
-            max = placed->max;
+        auto* owner = static_cast<ProxyOwner*>(o->getUserPointer());
+        if (owner != nullptr && owner->isBody) {
+            // Left where it was placed or stood (a player nobody pushed): the bounds kept there.
+            world_->BodyBounds(*o, *static_cast<BodyRecord*>(owner), min, max);
         } else {
             world_->ObjectBounds(*o, min, max);
         }

@@ -1,8 +1,9 @@
 // The world's step takes over parts of Bullet's (the predicted pose of a body that does not turn,
 // the islands, the kinematic states and the moves they were made from, the motion states, the
-// world inertia of an orientation seen before): given the same scene it must leave every body
-// (its inertia too), every proxy's bounds and the broad phase's pairs with the bits Bullet's own
-// step leaves, step after step, or seeded matches drift.
+// world inertia of an orientation seen before, the bounds of poses seen before): given the same
+// scene it must leave every body (its inertia too), every proxy's bounds, leaf and stage, and the
+// broad phase's pairs with the bits Bullet's own step leaves, step after step, or seeded matches
+// drift.
 
 #include "engine/physics/ContactSolver.h"
 #include "engine/physics/Simulation.h"
@@ -115,6 +116,10 @@ template <class World, class Solver, class Phase> std::vector<std::uint32_t> Pla
     btRigidBody& pushedA = add(playerShape, 75, false, btVector3(3.0f, 0.9f, 0.5f));
     btRigidBody& pushedB = add(playerShape, 65, false, btVector3(3.5f, 0.9f, 0.6f));
     btRigidBody& official = add(playerShape, 0, true, btVector3(0, 0.9f, 4));
+    // Held at one pose by game code while its velocity changes: each step predicts it somewhere
+    // else from the same pose.
+    btRigidBody& held = add(playerShape, 80, false, btVector3(-4, 0.9f, 5));
+    const btTransform heldPose = held.getWorldTransform();
     btRigidBody& ball = add(ballShape, 0.43f, false, btVector3(-2, 0.3f, 1));
     ball.setCcdMotionThreshold(0.055f);
     ball.setCcdSweptSphereRadius(0.11f);
@@ -151,6 +156,9 @@ template <class World, class Solver, class Phase> std::vector<std::uint32_t> Pla
             walk.setRotation(btQuaternion(btVector3(0, 1, 0), 0.05f * static_cast<float>(step)));
             official.setWorldTransform(walk);
         }
+        held.setWorldTransform(heldPose);
+        held.setInterpolationWorldTransform(heldPose);
+        held.setLinearVelocity(btVector3(0.5f * std::sin(0.3f * static_cast<float>(step)), 0, 0.2f));
         // The ball falls and bounces (gravity as the drag law gives it, outside Bullet).
         ball.setLinearVelocity(ball.getLinearVelocity() + btVector3(0, -9.81f * 0.02f, 0));
         if (ball.getWorldTransform().getOrigin().y() < 0.11f && ball.getLinearVelocity().y() < 0) {
@@ -169,6 +177,12 @@ template <class World, class Solver, class Phase> std::vector<std::uint32_t> Pla
             }
             AddBits(bits, b->getBroadphaseHandle()->m_aabbMin);
             AddBits(bits, b->getBroadphaseHandle()->m_aabbMax);
+            // The proxy's leaf in the tree and its stage: a leaf left where Bullet's would have
+            // moved it, or a body that dropped into the resting set, pairs differently later.
+            const auto* proxy = static_cast<const btDbvtProxy*>(b->getBroadphaseHandle());
+            AddBits(bits, proxy->leaf->volume.Mins());
+            AddBits(bits, proxy->leaf->volume.Maxs());
+            bits.push_back(static_cast<std::uint32_t>(proxy->stage));
         }
         btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
         bits.push_back(static_cast<std::uint32_t>(pairs.size()));
