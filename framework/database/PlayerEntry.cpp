@@ -26,17 +26,31 @@ constexpr std::array<int PlayerEntry::*, 15> RATING_ORDER{
     &PlayerEntry::agility,     &PlayerEntry::shooting,     &PlayerEntry::shootPower,
     &PlayerEntry::positioning, &PlayerEntry::reaction,     &PlayerEntry::ballControl};
 
+// The power is taken in double and rounded once, so the weight is the float nearest to the
+// true power whatever the library's powf does.
+float PowerWeight(int schemaValue) {
+    return static_cast<float>(std::pow(static_cast<double>(schemaValue), 2.25));
+}
+
+// Schema values are small whole numbers, and the side's coach rates both squads every second
+// of a match (fifteen powers a player): the weights of the values a schema may sensibly hold
+// are worked out once, with the program.
+constexpr int TABLED_WEIGHTS = 101;
+const std::array<float, TABLED_WEIGHTS> WEIGHT_TABLE = [] {
+    std::array<float, TABLED_WEIGHTS> table{};
+    for (int v = 0; v < TABLED_WEIGHTS; ++v) {
+        table[static_cast<std::size_t>(v)] = PowerWeight(v);
+    }
+    return table;
+}();
+
 // The weighted mean in single precision, or NaN when the weights do not sum to a positive
 // finite number.
 float WeightedMean(const PlayerEntry& player, const PlayerEntry* schema) {
     float weighted = 0.0f;
     float weights = 0.0f;
     for (int PlayerEntry::*skill : RATING_ORDER) {
-        // The power is taken in double and rounded once, so the weight is the float nearest
-        // to the true power whatever the library's powf does.
-        const float w = schema == nullptr
-                            ? 1.0f
-                            : static_cast<float>(std::pow(static_cast<double>(schema->*skill), 2.25));
+        const float w = schema == nullptr ? 1.0f : PlayerEntry::SkillWeight(schema->*skill);
         weighted = weighted + w * static_cast<float>(player.*skill);
         weights = weights + w;
     }
@@ -72,6 +86,11 @@ Data::Positions PlayerEntry::Position() const {
                            owner->TeamName, formation.Positions.size()));
     }
     return formation.Positions[index];
+}
+
+float PlayerEntry::SkillWeight(int schemaValue) {
+    return schemaValue >= 0 && schemaValue < TABLED_WEIGHTS ? WEIGHT_TABLE[static_cast<std::size_t>(schemaValue)]
+                                                            : PowerWeight(schemaValue);
 }
 
 int PlayerEntry::Overall() const {

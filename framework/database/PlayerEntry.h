@@ -73,6 +73,9 @@ public:
     /// (PositionSkillRules), in single precision, rounded half to even. Without a schema, or
     /// with one that has no positive weight, an error is logged and every skill weighs the same.
     int Overall() const;
+    /// The weight a schema value gives its skill in the rating: the value to the power 2.25,
+    /// taken in double and rounded once to float (NaN for a negative value).
+    static float SkillWeight(int schemaValue);
 
     /// A new record with every field copied but `id` (0) and `team` (`teamEntry`).
     std::shared_ptr<PlayerEntry> Clone(const std::shared_ptr<TeamEntry>& teamEntry) const;

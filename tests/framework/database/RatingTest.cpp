@@ -4,6 +4,9 @@
 #include "tests/framework/database/DatabaseFixture.h"
 #include "tests/support/LogLines.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -208,6 +211,20 @@ TEST_F(Rating, IdentityIsTheVeryObject) {
     const PlayerEntry copy = first;
     EXPECT_FALSE(first.IsSame(&copy)) << "an equal copy is another player";
     EXPECT_FALSE(first.IsSame(nullptr));
+}
+
+TEST(RatingWeights, EveryValueWeighsItsPowerRoundedOnceWhetherTabledOrNot) {
+    // The small values are read from a table made once; the rest are worked out as they come.
+    // Both must be the double power rounded to float, bit for bit, at the table's edges too.
+    const int values[] = {0, 1, 2, 3, 5, 7, 50, 99, 100, 101, 102, 255, 1000};
+    for (int v : values) {
+        SCOPED_TRACE(v);
+        const float expected = static_cast<float>(std::pow(static_cast<double>(v), 2.25));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(expected),
+                  std::bit_cast<std::uint32_t>(PlayerEntry::SkillWeight(v)));
+    }
+    EXPECT_TRUE(std::isnan(PlayerEntry::SkillWeight(-1))) << "a negative weight has no power 2.25";
+    EXPECT_TRUE(std::isnan(PlayerEntry::SkillWeight(-100)));
 }
 
 } // namespace
