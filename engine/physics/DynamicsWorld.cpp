@@ -56,8 +56,8 @@ void ProceedTo(btRigidBody& body, const btTransform& pose) {
     body.setInterpolationAngularVelocity(body.getAngularVelocity());
     body.getWorldTransform() = pose;
     BodyRecord::InertiaAt& inertia = record->inertia;
-    if (inertia.valid && SameBits(inertia.basis, pose.getBasis()) &&
-        SameBits(inertia.local, body.getInvInertiaDiagLocal()) && SameBits(inertia.world, body.getInvInertiaTensorWorld())) {
+    if (inertia.valid && SameBytes(inertia.basis, pose.getBasis()) &&
+        SameBytes(inertia.local, body.getInvInertiaDiagLocal()) && SameBytes(inertia.world, body.getInvInertiaTensorWorld())) {
         return;
     }
     body.updateInertiaTensor();
@@ -79,7 +79,7 @@ void DynamicsWorld::ObjectBounds(const btCollisionObject& o, btVector3& min, btV
     const btCollisionShape& shape = *o.getCollisionShape();
     GrownBounds(shape, o.getWorldTransform(), min, max);
     if (getDispatchInfo().m_useContinuous && o.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
-        !o.isStaticOrKinematicObject() && !SameBits(o.getInterpolationWorldTransform(), o.getWorldTransform())) {
+        !o.isStaticOrKinematicObject() && !SameBytes(o.getInterpolationWorldTransform(), o.getWorldTransform())) {
         btVector3 min2;
         btVector3 max2;
         GrownBounds(shape, o.getInterpolationWorldTransform(), min2, max2);
@@ -240,8 +240,8 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) {
             continue;
         }
         BodyRecord::KinematicMove& move = record->kinematicMove;
-        if (move.valid && move.step == timeStep && SameBits(move.from, body->getInterpolationWorldTransform()) &&
-            SameBits(move.to, body->getWorldTransform())) {
+        if (move.valid && move.step == timeStep && SameBytes(move.from, body->getInterpolationWorldTransform()) &&
+            SameBytes(move.to, body->getWorldTransform())) {
             body->setLinearVelocity(move.linear);
             body->setAngularVelocity(move.angular);
             body->setInterpolationLinearVelocity(move.linear);
@@ -287,8 +287,8 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
             // the position is the one Bullet works out, to the bit.
             PredictedTurn& turn = record->turn;
             const btMatrix3x3& basis = body.getWorldTransform().getBasis();
-            if (turn.valid && turn.step == timeStep && SameBits(turn.angularVelocity, spin) &&
-                SameBits(turn.basis, basis)) {
+            if (turn.valid && turn.step == timeStep && SameBytes(turn.angularVelocity, spin) &&
+                SameBytes(turn.basis, basis)) {
                 prediction.setOrigin(body.getWorldTransform().getOrigin() + body.getLinearVelocity() * timeStep);
                 prediction.setBasis(turn.predicted);
             } else {
@@ -337,9 +337,9 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
             continue;
         }
         const Predicted& p = predicted_[i];
-        const bool asPredicted = SameBits(p.pose, body->getWorldTransform()) &&
+        const bool asPredicted = SameBytes(p.pose, body->getWorldTransform()) &&
                                  SameStep(p.velocity, body->getLinearVelocity(), p.pose.getOrigin()) &&
-                                 SameBits(p.angularVelocity, body->getAngularVelocity());
+                                 SameBytes(p.angularVelocity, body->getAngularVelocity());
         if (!asPredicted) {
             IntegrateSwept(body, timeStep);
             continue;

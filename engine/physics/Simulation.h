@@ -77,6 +77,9 @@ inline bool SameBits(const btTransform& a, const btTransform& b) {
 inline bool SameBytes(const btTransform& a, const btTransform& b) {
     return std::memcmp(&a, &b, sizeof(btTransform)) == 0;
 }
+inline bool SameBytes(const btMatrix3x3& a, const btMatrix3x3& b) {
+    return std::memcmp(&a, &b, sizeof(btMatrix3x3)) == 0;
+}
 inline bool SameBytes(const btVector3& a, const btVector3& b) {
     return std::memcmp(&a, &b, sizeof(btVector3)) == 0;
 }

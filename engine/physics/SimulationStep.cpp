@@ -487,7 +487,7 @@ void Simulation::UpdateMovedBounds() {
             world_->ObjectBounds(*o, min, max);
         }
         const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-        if (!SameBits(min, proxy->m_aabbMin) || !SameBits(max, proxy->m_aabbMax)) {
+        if (!SameBytes(min, proxy->m_aabbMin) || !SameBytes(max, proxy->m_aabbMax)) {
             world_->SetObjectBounds(*o, min, max);
         }
     }
@@ -758,8 +758,8 @@ void Simulation::GatherTriggers() {
                 // A body that stood still meets the zones it met (a standing player, most steps).
                 BodyRecord::ZoneHits& z = body->zoneHits;
                 if (z.valid && z.zones == ownObjectsVersion_ && z.structure == structureVersion_ &&
-                    SameBits(z.pose, c.object->getWorldTransform()) && SameBits(z.leafMin, volume.Mins()) &&
-                    SameBits(z.leafMax, volume.Maxs())) {
+                    SameBytes(z.pose, c.object->getWorldTransform()) && SameBytes(z.leafMin, volume.Mins()) &&
+                    SameBytes(z.leafMax, volume.Maxs())) {
                     for (const auto& [zone, hit] : z.hits) {
                         triggerScratch_.push_back(TriggerScratch{KeyOf(*zone, *hit), zone->id < hit->id ? zone : hit,
                                                                  zone->id < hit->id ? hit : zone});
@@ -772,7 +772,7 @@ void Simulation::GatherTriggers() {
             // kept with the body while its leaf stays.
             std::uint64_t reach = 0;
             if (body != nullptr && body->zoneHits.valid && body->zoneHits.zones == ownObjectsVersion_ &&
-                SameBits(body->zoneHits.leafMin, volume.Mins()) && SameBits(body->zoneHits.leafMax, volume.Maxs())) {
+                SameBytes(body->zoneHits.leafMin, volume.Mins()) && SameBytes(body->zoneHits.leafMax, volume.Maxs())) {
                 reach = body->zoneHits.reach;
             } else {
                 for (std::uint64_t near = triggerGrid_.Near(volume); near != 0; near &= near - 1) {
