@@ -88,39 +88,43 @@ void DynamicsWorld::ObjectBounds(const btCollisionObject& o, btVector3& min, btV
     }
 }
 
+void DynamicsWorld::StandingBounds(const btCollisionObject& o, BodyRecord& record, btVector3& min, btVector3& max) const {
+    const btTransform& pose = o.getWorldTransform();
+    BodyRecord::Placement& still = record.placement;
+    if (still.bounded && SameBytes(still.pose, pose) &&
+        std::bit_cast<std::uint32_t>(still.threshold) == std::bit_cast<std::uint32_t>(gContactBreakingThreshold)) {
+        min = still.min;
+        max = still.max;
+        return;
+    }
+    GrownBounds(*o.getCollisionShape(), pose, min, max);
+    still.bounded = true;
+    still.pose = pose;
+    still.threshold = gContactBreakingThreshold;
+    still.min = min;
+    still.max = max;
+}
+
 void DynamicsWorld::BodyBounds(const btCollisionObject& o, BodyRecord& record, btVector3& min, btVector3& max) const {
     const btTransform& pose = o.getWorldTransform();
     const btTransform& predicted = o.getInterpolationWorldTransform();
-    const auto threshold = std::bit_cast<std::uint32_t>(gContactBreakingThreshold);
-    const bool moving = getDispatchInfo().m_useContinuous && o.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
-                        !o.isStaticOrKinematicObject() && !SameBytes(predicted, pose);
+    if (!getDispatchInfo().m_useContinuous || o.getInternalType() != btCollisionObject::CO_RIGID_BODY ||
+        o.isStaticOrKinematicObject() || SameBytes(predicted, pose)) {
+        StandingBounds(o, record, min, max);
+        return;
+    }
     BodyRecord::SweptBounds& swept = record.swept;
-    if (moving && swept.valid && SameBytes(swept.pose, pose) && SameBytes(swept.predicted, predicted) &&
-        std::bit_cast<std::uint32_t>(swept.threshold) == threshold) {
+    if (swept.valid && SameBytes(swept.pose, pose) && SameBytes(swept.predicted, predicted) &&
+        std::bit_cast<std::uint32_t>(swept.threshold) == std::bit_cast<std::uint32_t>(gContactBreakingThreshold)) {
         min = swept.min;
         max = swept.max;
         return;
     }
-    // ObjectBounds' sums; the half at the pose kept from the body's last rest there.
-    BodyRecord::Placement& still = record.placement;
-    const btCollisionShape& shape = *o.getCollisionShape();
-    if (still.bounded && SameBytes(still.pose, pose) && std::bit_cast<std::uint32_t>(still.threshold) == threshold) {
-        min = still.min;
-        max = still.max;
-    } else {
-        GrownBounds(shape, pose, min, max);
-        still.bounded = true;
-        still.pose = pose;
-        still.threshold = gContactBreakingThreshold;
-        still.min = min;
-        still.max = max;
-    }
-    if (!moving) {
-        return;
-    }
+    // ObjectBounds' sums: the half at the pose as if standing there, joined with the other.
+    StandingBounds(o, record, min, max);
     btVector3 min2;
     btVector3 max2;
-    GrownBounds(shape, predicted, min2, max2);
+    GrownBounds(*o.getCollisionShape(), predicted, min2, max2);
     min.setMin(min2);
     max.setMax(max2);
     swept.valid = true;

@@ -741,7 +741,7 @@ void Simulation::PlaceBodyFromObject(BodyRecord& body) {
     if (body.rigid->isInWorld()) {
         btVector3 min;
         btVector3 max;
-        world_->BodyBounds(*body.rigid, body, min, max);
+        world_->StandingBounds(*body.rigid, body, min, max);
         world_->SetObjectBounds(*body.rigid, min, max);
     }
 }
@@ -834,7 +834,7 @@ void Simulation::SyncFromTransforms() {
         SyncBody(*b);
     }
     for (auto& r : colliders_) {
-        if (r->object) {
+        if (r->object && r->collider->GetTransform().ChangeStamp() != r->stamp) {
             SyncStatic(*r);
         }
     }
@@ -842,9 +842,12 @@ void Simulation::SyncFromTransforms() {
 
 void Simulation::SyncBody(BodyRecord& body) {
     const Object& bodyObject = body.body->GetObject();
+    // Read once: a collider on the body's own object shares its transform.
+    const std::uint64_t bodyStamp = bodyObject.GetTransform().ChangeStamp();
     bool rebuild = false;
     for (ColliderRecord* s : body.solids) {
-        std::uint64_t stamp = s->collider->GetTransform().ChangeStamp();
+        const bool own = &s->collider->GetObject() == &bodyObject;
+        const std::uint64_t stamp = own ? bodyStamp : s->collider->GetTransform().ChangeStamp();
         if (stamp == s->stamp) {
             continue;
         }
@@ -853,7 +856,7 @@ void Simulation::SyncBody(BodyRecord& body) {
         // object's scale stays: only its centre and size, whose setters rebuild the body, and
         // the scale enter them. (A moved body changes the stamp every step.)
         const Vector3 scale = s->collider->GetTransform().LossyScale();
-        if (&s->collider->GetObject() == &bodyObject && SameBits(ToBt(scale), ToBt(s->scale))) {
+        if (own && SameBits(ToBt(scale), ToBt(s->scale))) {
             continue;
         }
         Vector3 position;
@@ -867,9 +870,8 @@ void Simulation::SyncBody(BodyRecord& body) {
         RebuildBody(body, true);
         return;
     }
-    std::uint64_t stamp = bodyObject.GetTransform().ChangeStamp();
-    if (stamp != body.stamp) {
-        body.stamp = stamp;
+    if (bodyStamp != body.stamp) {
+        body.stamp = bodyStamp;
         PlaceBodyFromObject(body);
     }
     if (body.moveQueued && body.body->IsKinematic()) {

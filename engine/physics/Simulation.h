@@ -364,6 +364,9 @@ public:
     /// threshold (at rest: those of its last placement or step; moving: those of the last step
     /// from the same two poses), and kept in it when worked out.
     void BodyBounds(const btCollisionObject& o, BodyRecord& record, btVector3& min, btVector3& max) const;
+    /// BodyBounds of a body standing at its pose (its interpolation pose the same, as a placement
+    /// leaves it).
+    void StandingBounds(const btCollisionObject& o, BodyRecord& record, btVector3& min, btVector3& max) const;
     /// Gives the broad phase those bounds, as updateSingleAabb does.
     void SetObjectBounds(btCollisionObject& o, const btVector3& min, const btVector3& max);
     /// Whether the continuous sweep of a body now under way (Bullet's, ahead of its predictive

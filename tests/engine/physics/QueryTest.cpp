@@ -105,6 +105,31 @@ TEST_F(QueryTest, QueriesSeePosesWrittenSinceTheLastStep) {
     EXPECT_EQ(Physics().OverlapSphere({0.0f, 1.0f, 0.0f}, 1.0f, mask, buffer), 0);
 }
 
+TEST_F(QueryTest, AColliderOnAChildOfABodyMovedAloneIsFoundWhereItNowIs) {
+    // The body's own object stays put; only the child carrying the collider moves, so the
+    // body's transform tells nothing of it.
+    Engine::Object& holder = Engine::Object::Create("Holder");
+    auto& body = holder.AddComponent<RigidBody>();
+    body.SetKinematic(true);
+    Engine::Object& arm = Engine::Object::Create("Arm", &holder);
+    arm.AddComponent<SphereCollider>().SetRadius(0.3f);
+    Step();
+    std::array<Ref<Collider>, 4> buffer;
+    const LayerMask everything = ALL_LAYERS;
+    ASSERT_EQ(Physics().OverlapSphere({0.0f, 0.0f, 0.0f}, 0.1f, everything, buffer), 1);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        const float x = 4.0f + 2.0f * static_cast<float>(frame);
+        arm.GetTransform().SetLocalPosition({x, 0.0f, 0.0f});
+        if (frame == 1) {
+            Step(); // the step's sync, not only a query's, must see it
+        }
+        EXPECT_EQ(Physics().OverlapSphere({0.0f, 0.0f, 0.0f}, 0.1f, everything, buffer), 0);
+        ASSERT_EQ(Physics().OverlapSphere({x, 0.0f, 0.0f}, 0.1f, everything, buffer), 1);
+        EXPECT_EQ(buffer[0]->GetObject().Name(), "Arm");
+    }
+}
+
 TEST_F(QueryTest, QueriesAfterAStepFindBodiesWhereTheStepLeftThem) {
     // A resting ball struck within the step by a kinematic paddle (15 m/s): the step moves it
     // some 30 cm from where it began, and no pose is written by the game. A kinematic
