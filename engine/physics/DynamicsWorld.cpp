@@ -73,22 +73,8 @@ void GrownBounds(const btCollisionShape& shape, const btTransform& pose, btVecto
     max += threshold;
 }
 
-} // namespace
-
-void DynamicsWorld::ObjectBounds(const btCollisionObject& o, btVector3& min, btVector3& max) const {
-    const btCollisionShape& shape = *o.getCollisionShape();
-    GrownBounds(shape, o.getWorldTransform(), min, max);
-    if (getDispatchInfo().m_useContinuous && o.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
-        !o.isStaticOrKinematicObject() && !SameBytes(o.getInterpolationWorldTransform(), o.getWorldTransform())) {
-        btVector3 min2;
-        btVector3 max2;
-        GrownBounds(shape, o.getInterpolationWorldTransform(), min2, max2);
-        min.setMin(min2);
-        max.setMax(max2);
-    }
-}
-
-void DynamicsWorld::StandingBounds(const btCollisionObject& o, BodyRecord& record, btVector3& min, btVector3& max) const {
+/// StandingBounds, inline for BodyBounds.
+inline void KeptStanding(const btCollisionObject& o, BodyRecord& record, btVector3& min, btVector3& max) {
     const btTransform& pose = o.getWorldTransform();
     BodyRecord::Placement& still = record.placement;
     if (still.bounded && SameBytes(still.pose, pose) &&
@@ -105,12 +91,31 @@ void DynamicsWorld::StandingBounds(const btCollisionObject& o, BodyRecord& recor
     still.max = max;
 }
 
+} // namespace
+
+void DynamicsWorld::ObjectBounds(const btCollisionObject& o, btVector3& min, btVector3& max) const {
+    const btCollisionShape& shape = *o.getCollisionShape();
+    GrownBounds(shape, o.getWorldTransform(), min, max);
+    if (getDispatchInfo().m_useContinuous && o.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+        !o.isStaticOrKinematicObject() && !SameBytes(o.getInterpolationWorldTransform(), o.getWorldTransform())) {
+        btVector3 min2;
+        btVector3 max2;
+        GrownBounds(shape, o.getInterpolationWorldTransform(), min2, max2);
+        min.setMin(min2);
+        max.setMax(max2);
+    }
+}
+
+void DynamicsWorld::StandingBounds(const btCollisionObject& o, BodyRecord& record, btVector3& min, btVector3& max) const {
+    KeptStanding(o, record, min, max);
+}
+
 void DynamicsWorld::BodyBounds(const btCollisionObject& o, BodyRecord& record, btVector3& min, btVector3& max) const {
     const btTransform& pose = o.getWorldTransform();
     const btTransform& predicted = o.getInterpolationWorldTransform();
     if (!getDispatchInfo().m_useContinuous || o.getInternalType() != btCollisionObject::CO_RIGID_BODY ||
         o.isStaticOrKinematicObject() || SameBytes(predicted, pose)) {
-        StandingBounds(o, record, min, max);
+        KeptStanding(o, record, min, max);
         return;
     }
     BodyRecord::SweptBounds& swept = record.swept;
@@ -121,7 +126,7 @@ void DynamicsWorld::BodyBounds(const btCollisionObject& o, BodyRecord& record, b
         return;
     }
     // ObjectBounds' sums: the half at the pose as if standing there, joined with the other.
-    StandingBounds(o, record, min, max);
+    KeptStanding(o, record, min, max);
     btVector3 min2;
     btVector3 max2;
     GrownBounds(*o.getCollisionShape(), predicted, min2, max2);

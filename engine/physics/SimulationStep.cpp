@@ -808,15 +808,18 @@ void Simulation::GatherTriggers() {
             }
         }
     }
-    for (auto& rp : colliders_) {
-        ColliderRecord& t = *rp;
-        if (!t.trigger || !t.object || t.body == nullptr) {
-            continue;
+    // The triggers bodies carry, from the bodies' lists (the overlaps are sorted by pair, so
+    // the order they are met in does not tell).
+    for (auto& bp : bodies_) {
+        for (ColliderRecord* carried : bp->triggers) {
+            if (!carried->object) {
+                continue;
+            }
+            found.clear();
+            TriggerOverlapCallback callback(*this, *carried, found);
+            world_->contactTest(carried->object.get(), callback);
+            keep(*carried);
         }
-        found.clear();
-        TriggerOverlapCallback callback(*this, t, found);
-        world_->contactTest(t.object.get(), callback);
-        keep(t);
     }
     // A continuous body that moved further than it is thick is swept against the triggers, so
     // crossing a thin volume within one step is reported for that step.
