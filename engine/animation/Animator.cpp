@@ -508,14 +508,10 @@ std::optional<Vector3> Animator::RestBonePosition(HumanBone bone) {
     return inModel ? std::optional<Vector3>(GetTransform().TransformPoint(*inModel)) : std::nullopt;
 }
 
-std::optional<Vector3> Animator::RestBonePositionInModel(HumanBone bone) {
-    // EnsureBound, then the bone: every player's head look asks every tick, and a bound model
-    // that has the bone has some bone, so it is not looked for again.
-    if (!bound_ || skeleton_.Bone(bone) == nullptr) {
-        EnsureBound();
-        if (skeleton_.Bone(bone) == nullptr) {
-            return std::nullopt;
-        }
+std::optional<Vector3> Animator::RestBonePositionBinding(HumanBone bone) {
+    EnsureBound();
+    if (skeleton_.Bone(bone) == nullptr) {
+        return std::nullopt;
     }
     return skeleton_.RestPositionInModel(bone);
 }

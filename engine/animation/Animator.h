@@ -201,7 +201,14 @@ public:
     std::optional<Vector3> RestBonePosition(HumanBone bone);
     /// The same in the model's own space (the object's local space): RestBonePosition is this
     /// point carried by the object's transform.
-    std::optional<Vector3> RestBonePositionInModel(HumanBone bone);
+    std::optional<Vector3> RestBonePositionInModel(HumanBone bone) {
+        // Inline: every player's head look asks every tick. A bound model that has the bone has
+        // some bone, so it is not looked for again.
+        if (bound_ && skeleton_.Bone(bone) != nullptr) {
+            return skeleton_.RestPositionInModel(bone);
+        }
+        return RestBonePositionBinding(bone);
+    }
     const Skeleton& GetSkeleton();
     /// For the IK pass (AnimatorIKReceiver::OnIKPass): the head and neck turn toward
     /// `worldPosition` by `weight` (0..1). Holds for this frame's solve only.
@@ -219,6 +226,8 @@ private:
     friend class Detail::AnimationSystem;
 
     void StepFrame(const Clock& clock);
+    /// RestBonePositionInModel of an animator not bound yet, or of a bone not found.
+    std::optional<Vector3> RestBonePositionBinding(HumanBone bone);
     void Bind();
     /// Binds on first use, and looks for the bones again while none is found.
     void EnsureBound();

@@ -136,10 +136,6 @@ void Skeleton::Clear() {
     rootCount_ = 0;
 }
 
-Object* Skeleton::Bone(HumanBone bone) const {
-    return bones_[static_cast<int>(bone)].Get();
-}
-
 Transform* Skeleton::BoneTransform(HumanBone bone) const {
     Object* o = Bone(bone);
     return o != nullptr ? &o->GetTransform() : nullptr;

@@ -25,7 +25,7 @@ public:
     void Clear();
 
     /// The bone's object, or null when the model has none by that name (or it is gone).
-    Object* Bone(HumanBone bone) const;
+    Object* Bone(HumanBone bone) const { return bones_[static_cast<int>(bone)].Get(); }
     Transform* BoneTransform(HumanBone bone) const;
     int BoundCount() const;
     /// BoundCount() > 0, without counting.

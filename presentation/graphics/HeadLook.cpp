@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace Halvex::Graphics {
@@ -36,31 +37,67 @@ Engine::Animator* HeadLook::GetAnimator() {
     return animator_.Get();
 }
 
+namespace {
+
+template <class T> bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+} // namespace
+
+void HeadLook::Carry(const Engine::Quaternion& rotation, const Engine::Vector3& scale, const Engine::Vector3* rest) {
+    const bool sameRotation = carried_.facingKnown && SameBits(carried_.rotation, rotation);
+    if (!sameRotation) {
+        // Transform::Forward's arithmetic.
+        const Engine::Vector3 forward = Engine::Rotate(rotation, Engine::Vector3(0, 0, 1));
+        carried_.facing = Engine::Normalized(Engine::Vector2(forward.x, forward.z));
+        carried_.rotation = rotation;
+        carried_.facingKnown = true;
+        carried_.offsetKnown = false;
+    }
+    if (rest == nullptr ||
+        (carried_.offsetKnown && SameBits(carried_.scale, scale) && SameBits(carried_.rest, *rest))) {
+        return;
+    }
+    // Transform::TransformPoint's arithmetic, less the model's position.
+    carried_.offset = Engine::Rotate(rotation, scale * *rest);
+    carried_.scale = scale;
+    carried_.rest = *rest;
+    carried_.offsetKnown = true;
+}
+
 void HeadLook::SetTarget(float deltaTime, const Engine::Vector3& targetWorldPosition, float weight) {
     if (!Engine::IsFinite(deltaTime) || !Engine::IsFinite(targetWorldPosition) || !Engine::IsFinite(weight)) {
         return;
     }
     // The head where it stands at rest, carried by the model: the bone itself would have to be
     // posed for every player every tick, only to place a point the look eases toward anyway.
-    // The model's world pose is read once for both the head and the facing, with the arithmetic
-    // of Transform::TransformPoint and Transform::Forward.
-    const Engine::Transform& model = GetTransform();
+    // The model's world pose is read once for both the head and the facing.
+    const Engine::Transform& model = GetObject().GetTransform();
     Engine::Vector3 head = model.Position();
     const Engine::Quaternion facingRotation = model.Rotation();
-    if (Engine::Animator* animator = GetAnimator()) {
-        if (&animator->GetTransform() == &model) {
-            if (const std::optional<Engine::Vector3> rest = animator->RestBonePositionInModel(Engine::HumanBone::Head)) {
-                head = head + Engine::Rotate(facingRotation, model.LossyScale() * *rest);
-            }
-        } else if (const std::optional<Engine::Vector3> rest = animator->RestBonePosition(Engine::HumanBone::Head)) {
-            head = *rest;
+    Engine::Animator* animator = animator_.Get();
+    if (animator == nullptr) {
+        animator = GetAnimator();
+    }
+    std::optional<Engine::Vector3> rest;
+    bool onTheModel = false;
+    if (animator != nullptr) {
+        if (&animator->GetObject() == &GetObject()) {
+            rest = animator->RestBonePositionInModel(Engine::HumanBone::Head);
+            onTheModel = rest.has_value();
+        } else if (const std::optional<Engine::Vector3> carriedHead = animator->RestBonePosition(Engine::HumanBone::Head)) {
+            head = *carriedHead;
         }
+    }
+    Carry(facingRotation, onTheModel ? model.LossyScale() : Engine::Vector3(0.0f), onTheModel ? &*rest : nullptr);
+    if (onTheModel) {
+        head = head + carried_.offset;
     }
     // On the ground: straight at the target while it lies within the limit of the body's facing,
     // else the facing turned by the limit toward the target's side. No angle is worked out, only
     // which side of the limit's cone the target is on (every player, every tick).
-    const Engine::Vector3 forward = Engine::Rotate(facingRotation, Engine::Vector3(0, 0, 1));
-    const Engine::Vector2 facing = Engine::Normalized(Engine::Vector2(forward.x, forward.z));
+    const Engine::Vector2 facing = carried_.facing;
     const Engine::Vector2 toTarget = Engine::Normalized(
         Engine::Vector2(targetWorldPosition.x - head.x, targetWorldPosition.z - head.z));
     Engine::Vector2 look = facing;

@@ -41,6 +41,22 @@ public:
 
 private:
     Engine::Animator* GetAnimator();
+    /// The model's facing on the ground for its world rotation `rotation`, and with `rest` (the
+    /// rest head in the model's space) the head's offset from the model's origin: worked out again
+    /// only when the rotation, the scale or the rest head differ from the last call's, bit for bit
+    /// (a player keeps his facing for most ticks).
+    void Carry(const Engine::Quaternion& rotation, const Engine::Vector3& scale, const Engine::Vector3* rest);
+
+    struct Carried {
+        Engine::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Engine::Vector3 scale{0.0f};
+        Engine::Vector3 rest{0.0f};
+        Engine::Vector2 facing{0.0f};
+        Engine::Vector3 offset{0.0f};
+        bool facingKnown = false;
+        bool offsetKnown = false;
+    };
+    Carried carried_;
 
     Engine::Vector3 target_{0.0f};
     Engine::Ref<Engine::Animator> animator_;

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -193,6 +195,54 @@ TEST_F(HeadLookOnARigTest, TheLookPointStartsFromTheRestHeadCarriedByTheModelsWh
         EXPECT_NEAR(want.y, look.Target().y, 1e-4f);
         EXPECT_NEAR(want.z, look.Target().z, 1e-4f);
     }
+}
+
+TEST_F(HeadLookOnARigTest, TheLookPointFollowsEachChangeOfTheModelAndItsRestHead) {
+    // The model's facing and the head's offset are kept from tick to tick while the model keeps
+    // its turn: each change below, made between two ticks of one look, must show in the next.
+    Engine::Animator& animator = MakeRig("Changing", controller_);
+    Engine::Transform& model = animator.GetTransform();
+    model.SetPosition(Vector3(3.0f, 0.0f, -2.0f));
+    model.SetRotation(Engine::AngleAxis(YAW, Vector3(0, 1, 0)));
+    HeadLook& look = animator.GetObject().AddComponent<HeadLook>();
+    Engine::Transform& headBone = *animator.BoneTransform(HumanBone::Head);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"turned", [&] { model.SetRotation(Engine::AngleAxis(YAW + 25.0f, Vector3(0, 1, 0))); }},
+        {"moved", [&] { model.SetPosition(model.Position() + Vector3(0.5f, 0.0f, 0.25f)); }},
+        {"grown", [&] { model.SetLocalScale(Vector3(1.2f)); }},
+        {"turned back", [&] { model.SetRotation(Engine::AngleAxis(YAW, Vector3(0, 1, 0))); }},
+        {"head raised and bound again",
+         [&] {
+             headBone.SetLocalPosition(headBone.LocalPosition() + Vector3(0.0f, 0.3f, 0.0f));
+             animator.Rebind();
+         }},
+        {"head gone", [&] { Engine::Destroy(&headBone.GetObject()); }},
+        {"turned without a head", [&] { model.SetRotation(Engine::AngleAxis(YAW - 30.0f, Vector3(0, 1, 0))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        const std::optional<Vector3> rest = animator.RestBonePosition(HumanBone::Head);
+        const Vector3 head = rest ? *rest : model.Position();
+        const Vector3 forward = model.Forward();
+        const Vector3 ahead = Engine::Normalized(Vector3(forward.x, 0.0f, forward.z));
+        const auto turned = [&ahead](float degrees) {
+            return Engine::Rotate(Engine::AngleAxis(degrees, Vector3(0, 1, 0)), ahead);
+        };
+        for (int tick = 0; tick < 2; ++tick) {
+            // Off to the right: the head turns as far as it may from the body's facing. A tenth
+            // of a second takes the point all the way.
+            look.SetTarget(0.1f, head + 9.0f * turned(90.0f), 1.0f);
+            const Vector3 want = head + HeadLook::FORWARD_DIST * turned(HeadLook::MAX_ANGLE);
+            EXPECT_NEAR(0.0f, Engine::Distance(want, look.Target()), 1e-4f) << "tick " << tick;
+        }
+    }
+    EXPECT_FALSE(animator.RestBonePosition(HumanBone::Head).has_value());
 }
 
 TEST_F(HeadLookOnARigTest, APoseReadAfterTheNextTickShowsTheLookOfItsStep) {
