@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Engine {
 
@@ -42,6 +43,7 @@ bool Transform::RefuseNonFinite(bool finite, const char* what) {
 
 void Transform::MarkDirty() {
     stamp_ = ++stampCounter;
+    turnKnown_ = false;
     Invalidate(false);
 }
 
@@ -72,9 +74,17 @@ void Transform::Refresh() const {
         p->Refresh();
         const Vector3 ps = p->worldScale_;
         const Quaternion pr = p->worldRotation_;
-        worldPosition_ = p->worldPosition_ + Rotate(pr, ps * localPosition_);
-        worldRotation_ = glm::normalize(pr * localRotation_);
-        worldScale_ = ps * localScale_;
+        // Compared as bits: the same inputs give the same results, to the bit.
+        if (!turnKnown_ || std::memcmp(&pr, &parentRotationSeen_, sizeof pr) != 0 ||
+            std::memcmp(&ps, &parentScaleSeen_, sizeof ps) != 0) {
+            worldOffset_ = Rotate(pr, ps * localPosition_);
+            worldRotation_ = glm::normalize(pr * localRotation_);
+            worldScale_ = ps * localScale_;
+            parentRotationSeen_ = pr;
+            parentScaleSeen_ = ps;
+            turnKnown_ = true;
+        }
+        worldPosition_ = p->worldPosition_ + worldOffset_;
         chainStamp_ = std::max(stamp_, p->chainStamp_);
     } else {
         worldPosition_ = localPosition_;

@@ -155,6 +155,16 @@ private:
     mutable Vector3 worldPosition_{0.0f};
     mutable Quaternion worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Vector3 worldScale_{1.0f};
+    /// Under a parent: what the last Refresh turned the local position into (the world position
+    /// less the parent's), and the parent's world rotation and scale it used. While they and the
+    /// local values stay the same, so do that offset, the world rotation and the world scale: a
+    /// parent that moves without turning (a player walking straight) leaves them as they were.
+    mutable Vector3 worldOffset_{0.0f};
+    mutable Quaternion parentRotationSeen_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vector3 parentScaleSeen_{1.0f};
+    /// worldOffset_, worldRotation_ and worldScale_ hold for the local values as they are and
+    /// the parent's rotation and scale seen; cleared by every write of a local value.
+    mutable bool turnKnown_ = false;
 };
 
 } // namespace Engine
