@@ -295,12 +295,6 @@ enum class EventKind : std::uint8_t {
     TriggerExit
 };
 
-/// A proxy a trigger of no body may pair with, and its object.
-struct TriggerCandidate {
-    btDbvtProxy* proxy;
-    btCollisionObject* object;
-};
-
 /// Where the triggers that belong to no body stand, so the trigger pass meets each body only
 /// with the triggers near it. Such triggers seldom move: the grid is built again only after an
 /// own object was built, placed or removed. Its cells are slices across the triggers' joint
@@ -557,7 +551,6 @@ private:
         ColliderRecord* side1;
     };
     std::vector<TriggerScratch> triggerScratch_;
-    std::vector<TriggerCandidate> candidateScratch_;
     /// Counts builds, placements and removals of own objects: the grid's key.
     std::uint64_t ownObjectsVersion_ = 0;
     /// Counts every change of what may meet what (colliders and bodies in and out, triggers,

@@ -248,25 +248,6 @@ private:
     std::vector<ColliderRecord*>& found_;
 };
 
-/// The proxies of the bodies and of the triggers they carry.
-void GatherTriggerCandidates(const std::vector<std::unique_ptr<BodyRecord>>& bodies,
-                             std::vector<TriggerCandidate>& candidates) {
-    candidates.clear();
-    auto add = [&](btCollisionObject* o) {
-        if (auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle())) {
-            candidates.push_back(TriggerCandidate{proxy, o});
-        }
-    };
-    for (const auto& b : bodies) {
-        add(b->rigid.get());
-        for (ColliderRecord* carried : b->triggers) {
-            if (carried->object) {
-                add(carried->object.get());
-            }
-        }
-    }
-}
-
 /// Bullet's convexSweepTest against the triggers alone, without its walk of the whole broad
 /// phase: the sweep reports only triggers (its callback refuses every other object), so each
 /// trigger object whose bounds, grown by the swept shape's, meet the sweep's path gets the
@@ -602,7 +583,7 @@ void Simulation::GatherContacts() {
             ++end;
         }
         const PointScratch& first = pointScratch_[i];
-        StepContact c;
+        StepContact& c = contacts_.emplace_back();
         c.state.key = first.key;
         FillSide(c.state.side[0], *first.side0);
         FillSide(c.state.side[1], *first.side1);
@@ -618,7 +599,6 @@ void Simulation::GatherContacts() {
             return r.body != nullptr ? r.body->preSolveVelocity : Vector3(0.0f);
         };
         c.relativeVelocity = velocityOf(*first.side0) - velocityOf(*first.side1);
-        contacts_.push_back(std::move(c));
         i = end;
     }
 }
@@ -747,64 +727,73 @@ void Simulation::GatherTriggers() {
     if (triggerGrid_.version != ownObjectsVersion_) {
         BuildTriggerGrid();
     }
+    // `object` is a body's, or a trigger's a body carries (then `body` is none).
+    auto meetZones = [&](btCollisionObject& object, BodyRecord* body) {
+        auto* proxy = object.getBroadphaseHandle();
+        if (proxy == nullptr) {
+            return;
+        }
+        const btDbvtVolume& volume = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+        if (body != nullptr) {
+            // A body that stood still meets the zones it met (a standing player, most steps).
+            BodyRecord::ZoneHits& z = body->zoneHits;
+            if (z.valid && z.zones == ownObjectsVersion_ && z.structure == structureVersion_ &&
+                SameBytes(z.pose, object.getWorldTransform()) && SameBytes(z.leafMin, volume.Mins()) &&
+                SameBytes(z.leafMax, volume.Maxs())) {
+                for (const auto& [zone, hit] : z.hits) {
+                    triggerScratch_.push_back(TriggerScratch{KeyOf(*zone, *hit), zone->id < hit->id ? zone : hit,
+                                                             zone->id < hit->id ? hit : zone});
+                }
+                return;
+            }
+            z.hits.clear();
+        }
+        // The zones whose bounds the leaf meets (where contactTest's walk would reach them),
+        // kept with the body while its leaf stays.
+        std::uint64_t reach = 0;
+        if (body != nullptr && body->zoneHits.valid && body->zoneHits.zones == ownObjectsVersion_ &&
+            SameBytes(body->zoneHits.leafMin, volume.Mins()) && SameBytes(body->zoneHits.leafMax, volume.Maxs())) {
+            reach = body->zoneHits.reach;
+        } else {
+            for (std::uint64_t near = triggerGrid_.Near(volume); near != 0; near &= near - 1) {
+                const int bit = std::countr_zero(near);
+                if (Intersect(volume, triggerGrid_.triggers[static_cast<size_t>(bit)].bounds)) {
+                    reach |= std::uint64_t{1} << bit;
+                }
+            }
+        }
+        for (std::uint64_t met = reach; met != 0; met &= met - 1) {
+            const StaticTriggerGrid::Entry& e = triggerGrid_.triggers[static_cast<size_t>(std::countr_zero(met))];
+            found.clear();
+            TriggerOverlapCallback callback(*this, *e.record, found);
+            if (callback.needsCollision(proxy)) {
+                world_->contactPairTest(e.record->object.get(), &object, callback);
+            }
+            if (body != nullptr) {
+                for (ColliderRecord* r : found) {
+                    body->zoneHits.hits.emplace_back(e.record, r);
+                }
+            }
+            keep(*e.record);
+        }
+        if (body != nullptr) {
+            BodyRecord::ZoneHits& z = body->zoneHits;
+            z.valid = true;
+            z.pose = object.getWorldTransform();
+            z.leafMin = volume.Mins();
+            z.leafMax = volume.Maxs();
+            z.zones = ownObjectsVersion_;
+            z.structure = structureVersion_;
+            z.reach = reach;
+        }
+    };
     if (!triggerGrid_.triggers.empty()) {
-        GatherTriggerCandidates(bodies_, candidateScratch_);
-        for (const TriggerCandidate& c : candidateScratch_) {
-            const btDbvtVolume& volume = c.proxy->leaf->volume;
-            const auto* owner = static_cast<const ProxyOwner*>(c.object->getUserPointer());
-            BodyRecord* body = owner != nullptr && owner->isBody ? static_cast<BodyRecord*>(const_cast<ProxyOwner*>(owner))
-                                                                 : nullptr;
-            if (body != nullptr) {
-                // A body that stood still meets the zones it met (a standing player, most steps).
-                BodyRecord::ZoneHits& z = body->zoneHits;
-                if (z.valid && z.zones == ownObjectsVersion_ && z.structure == structureVersion_ &&
-                    SameBytes(z.pose, c.object->getWorldTransform()) && SameBytes(z.leafMin, volume.Mins()) &&
-                    SameBytes(z.leafMax, volume.Maxs())) {
-                    for (const auto& [zone, hit] : z.hits) {
-                        triggerScratch_.push_back(TriggerScratch{KeyOf(*zone, *hit), zone->id < hit->id ? zone : hit,
-                                                                 zone->id < hit->id ? hit : zone});
-                    }
-                    continue;
+        for (auto& bp : bodies_) {
+            meetZones(*bp->rigid, bp.get());
+            for (ColliderRecord* carried : bp->triggers) {
+                if (carried->object) {
+                    meetZones(*carried->object, nullptr);
                 }
-                z.hits.clear();
-            }
-            // The zones whose bounds the leaf meets (where contactTest's walk would reach them),
-            // kept with the body while its leaf stays.
-            std::uint64_t reach = 0;
-            if (body != nullptr && body->zoneHits.valid && body->zoneHits.zones == ownObjectsVersion_ &&
-                SameBytes(body->zoneHits.leafMin, volume.Mins()) && SameBytes(body->zoneHits.leafMax, volume.Maxs())) {
-                reach = body->zoneHits.reach;
-            } else {
-                for (std::uint64_t near = triggerGrid_.Near(volume); near != 0; near &= near - 1) {
-                    const int bit = std::countr_zero(near);
-                    if (Intersect(volume, triggerGrid_.triggers[static_cast<size_t>(bit)].bounds)) {
-                        reach |= std::uint64_t{1} << bit;
-                    }
-                }
-            }
-            for (std::uint64_t met = reach; met != 0; met &= met - 1) {
-                const StaticTriggerGrid::Entry& e = triggerGrid_.triggers[static_cast<size_t>(std::countr_zero(met))];
-                found.clear();
-                TriggerOverlapCallback callback(*this, *e.record, found);
-                if (callback.needsCollision(c.proxy)) {
-                    world_->contactPairTest(e.record->object.get(), c.object, callback);
-                }
-                if (body != nullptr) {
-                    for (ColliderRecord* r : found) {
-                        body->zoneHits.hits.emplace_back(e.record, r);
-                    }
-                }
-                keep(*e.record);
-            }
-            if (body != nullptr) {
-                BodyRecord::ZoneHits& z = body->zoneHits;
-                z.valid = true;
-                z.pose = c.object->getWorldTransform();
-                z.leafMin = volume.Mins();
-                z.leafMax = volume.Maxs();
-                z.zones = ownObjectsVersion_;
-                z.structure = structureVersion_;
-                z.reach = reach;
             }
         }
     }
@@ -829,7 +818,7 @@ void Simulation::GatherTriggers() {
         if (rb.IsKinematic() || rb.Detection() == CollisionDetection::Discrete || b.solids.empty()) {
             continue;
         }
-        const btTransform end = b.rigid->getWorldTransform();
+        const btTransform& end = b.rigid->getWorldTransform();
         if ((end.getOrigin() - b.startOrigin).length() <= 0.5f * b.innerRadius) {
             continue;
         }
@@ -853,11 +842,10 @@ void Simulation::GatherTriggers() {
         if (i > 0 && triggerScratch_[i].key == triggerScratch_[i - 1].key) {
             continue;
         }
-        PairState s;
+        PairState& s = triggers_.emplace_back();
         s.key = triggerScratch_[i].key;
         FillSide(s.side[0], *triggerScratch_[i].side0);
         FillSide(s.side[1], *triggerScratch_[i].side1);
-        triggers_.push_back(std::move(s));
     }
 }
 
