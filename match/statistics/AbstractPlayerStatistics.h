@@ -47,6 +47,30 @@ public:
         return true;
     }
 
+    /// AddTo for a walk over the ids in the table's own (ascending) order, as a sample of every
+    /// player makes: each add first tries the entry after the last one it added, so such a walk
+    /// finds every entry without searching the table. Any other id is searched for. The table
+    /// must not gain or lose entries while the cursor is in use.
+    template <class T> class Cursor {
+    public:
+        explicit Cursor(std::map<int, T>& table) : table_(table), next_(table.begin()) {}
+        bool Add(int id, T amount) {
+            if (next_ == table_.end() || next_->first != id) {
+                next_ = table_.find(id);
+                if (next_ == table_.end()) {
+                    return false;
+                }
+            }
+            next_->second += amount;
+            ++next_;
+            return true;
+        }
+
+    private:
+        std::map<int, T>& table_;
+        typename std::map<int, T>::iterator next_;
+    };
+
     /// The entry of `id`, or zero for an unlisted id.
     template <class T> static T ValueOf(const std::map<int, T>& table, int id) {
         auto it = table.find(id);

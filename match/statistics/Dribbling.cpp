@@ -10,16 +10,21 @@ Dribbling::Dribbling(std::span<const int> ids) : steps(ids) {
 }
 
 void Dribbling::Update() {
-    steps.Sample([this](const Players::PlayerBase& p, int id, float d) {
+    Cursor<float> players(PlayerDribbling);
+    steps.Sample([&players](const Players::PlayerBase& p, int id, float d) {
         if (Counts(p)) {
-            AddTo(PlayerDribbling, id, d);
+            players.Add(id, d);
         }
     });
 }
 
 bool Dribbling::Counts(const Players::PlayerBase& p) {
+    // Asked of everybody every sample: only the holder reads his card.
+    if (!p.IsHoldingBall) {
+        return false;
+    }
     const bool keeperInHands = p.matchPlayer != nullptr && p.matchPlayer->IsGK() && p.IsGKUntouchable;
-    return p.IsHoldingBall && !keeperInHands;
+    return !keeperInHands;
 }
 
 void Dribbling::ResetPositions() {

@@ -9,14 +9,15 @@ RunningDistance::RunningDistance(std::span<const int> ids) : steps(ids) {
 }
 
 void RunningDistance::Update() {
-    steps.Sample([this](const Players::PlayerBase& p, int id, float d) { AddStep(p, id, d); });
+    Cursor<float> players(PlayerDistances);
+    steps.Sample([this, &players](const Players::PlayerBase& p, int id, float d) { AddStep(p, id, d, players); });
 }
 
-void RunningDistance::AddStep(const Players::PlayerBase& p, int id, float d) {
+void RunningDistance::AddStep(const Players::PlayerBase& p, int id, float d, Cursor<float>& players) {
     if (std::optional<int> team = TeamOf(&p)) {
         TeamDistances[*team] += d;
     }
-    AddTo(PlayerDistances, id, d);
+    players.Add(id, d);
 }
 
 void RunningDistance::ResetPositions() {

@@ -22,8 +22,9 @@ public:
     std::map<int, float> PlayerDistances;
 
     void Update();
-    /// Adds one sampled step of `p` (card `id`) to his and his side's distance.
-    void AddStep(const Players::PlayerBase& p, int id, float d);
+    /// Adds one sampled step of `p` (card `id`) to his and his side's distance; `players` walks
+    /// PlayerDistances for the sample.
+    void AddStep(const Players::PlayerBase& p, int id, float d, Cursor<float>& players);
     /// The next sample measures from the current positions.
     void ResetPositions();
     void Dispose() {}

@@ -28,11 +28,13 @@ void StatisticsManager::Update() {
     ++playingSteps_;
     // The two distance figures step the same players between the same samples: one pass reads
     // each place once, and a carried step is measured only for the carrier.
+    AbstractPlayerStatistics::Cursor<float> running(runningDistance.PlayerDistances);
+    AbstractPlayerStatistics::Cursor<float> carrying(dribbling.PlayerDribbling);
     const bool together = runningDistance.steps.SampleWith(
-        dribbling.steps, [this](const Players::PlayerBase& p, int id, float run, const auto& carried) {
-            runningDistance.AddStep(p, id, run);
+        dribbling.steps, [&](const Players::PlayerBase& p, int id, float run, const auto& carried) {
+            runningDistance.AddStep(p, id, run, running);
             if (Dribbling::Counts(p)) {
-                AbstractPlayerStatistics::AddTo(dribbling.PlayerDribbling, id, carried());
+                carrying.Add(id, carried());
             }
         });
     if (!together) {

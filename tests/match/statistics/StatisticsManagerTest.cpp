@@ -6,6 +6,8 @@
 #include "tests/match/statistics/StatisticsFixture.h"
 
 #include <algorithm>
+#include <map>
+#include <vector>
 #include <gmock/gmock.h>
 
 namespace Halvex::Tests {
@@ -15,6 +17,37 @@ using namespace Halvex::MatchEngine;
 using namespace Halvex::MatchEngine::Statistics;
 using Halvex::Events::EventManager;
 namespace Ev = Halvex::MatchEngine::Events;
+
+// Tables ---------------------------------------------------------------------------------------
+
+TEST(StatisticsTables, ACursorAddsWhatAddToAddsWhateverOrderTheIdsComeIn) {
+    struct Case {
+        const char* name;
+        std::vector<int> ids; // the adds of one walk, in order
+    };
+    const Case cases[] = {
+        {"every id, ascending", {0, 1, 2, 11, 12, 13}},
+        {"descending", {13, 12, 11, 2, 1, 0}},
+        {"an id twice in a row", {0, 1, 1, 2}},
+        {"gaps and an unlisted id", {1, 5, 12, 13}},
+        {"back to the start", {12, 13, 0, 1}},
+        {"the last id, then past it", {13, 14, 0}},
+    };
+    const std::vector<int> listed{0, 1, 2, 11, 12, 13};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<int, float> byCursor;
+        AbstractPlayerStatistics::InitList(byCursor, listed);
+        std::map<int, float> bySearch = byCursor;
+        AbstractPlayerStatistics::Cursor<float> cursor(byCursor);
+        float amount = 1.0f;
+        for (int id : c.ids) {
+            EXPECT_EQ(AbstractPlayerStatistics::AddTo(bySearch, id, amount), cursor.Add(id, amount)) << "id " << id;
+            amount *= 2.0f; // every add is told apart in the sums
+        }
+        EXPECT_EQ(bySearch, byCursor);
+    }
+}
 
 // Rounding -------------------------------------------------------------------------------------
 
