@@ -330,9 +330,11 @@ void GameTeam::UpdateMarkings(std::span<PlayerBase* const> opponents) {
     }
 
     if (markerChooser) {
+        // Nobody moves while the markers are chosen: the candidates are read once for all targets.
+        const PlayerBase::Chasers chasers(candidates, true);
         for (PlayerBase* target : targets) {
             std::vector<PlayerBase*>& listed = markPicked_;
-            markerChooser(*target, candidates, BallProgress, MARKERS_PER_TARGET, true, listed);
+            markerChooser(*target, chasers, BallProgress, MARKERS_PER_TARGET, listed);
             for (PlayerBase* marker : listed) {
                 if (marker != nullptr) {
                     target->Markers.Add(marker);

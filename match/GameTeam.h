@@ -80,12 +80,13 @@ public:
     /// Seconds every player keeps his behaviour when one of the side kicks.
     static constexpr float SHORT_KEEP_SECONDS = 0.1f;
 
-    /// Picks the players (from `candidates`) who would reach `target` soonest, fastest first,
-    /// at most `howManyPlayersToPick`; with `considerOffside` a caught-offside player is left out.
-    /// The pick is written into `picked` (cleared first), whose storage the side keeps.
-    using MarkerChooser = std::function<void(
-        const Players::PlayerBase& target, std::span<Players::PlayerBase* const> candidates,
-        float ballProgress, int howManyPlayersToPick, bool considerOffside, std::vector<Players::PlayerBase*>& picked)>;
+    /// Picks the players (from `candidates`, read once for every target of a marking update, a
+    /// caught-offside player already left out) who would reach `target` soonest, fastest first,
+    /// at most `howManyPlayersToPick`. The pick is written into `picked` (cleared first), whose
+    /// storage the side keeps.
+    using MarkerChooser = std::function<void(const Players::PlayerBase& target,
+                                             const Players::PlayerBase::Chasers& candidates, float ballProgress,
+                                             int howManyPlayersToPick, std::vector<Players::PlayerBase*>& picked)>;
 
     GameTeam();
     ~GameTeam() override;

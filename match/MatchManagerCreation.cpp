@@ -153,9 +153,9 @@ void StockBlockPool() {
 
 /// What every side of a match gets from the match: the marking choice by reach time.
 void InstallSideFactories(GameTeam& side) {
-    side.markerChooser = [](const PlayerBase& target, std::span<PlayerBase* const> candidates, float ballProgress,
-                            int howMany, bool considerOffside, std::vector<PlayerBase*>& picked) {
-        PlayerBase::BestOptionsToTargetPlayer(target, candidates, ballProgress, howMany, considerOffside, picked);
+    side.markerChooser = [](const PlayerBase& target, const PlayerBase::Chasers& candidates, float ballProgress,
+                            int howMany, std::vector<PlayerBase*>& picked) {
+        candidates.BestTo(target, ballProgress, howMany, picked);
     };
     side.computerCoachFactory = &AIManager::MakeComputerCoach;
 }

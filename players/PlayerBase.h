@@ -360,6 +360,30 @@ public:
     static void BestOptionsToTargetPlayer(const PlayerBase& target, std::span<PlayerBase* const> players,
                                           float ballProgress, int howManyPlayersToPick, bool considerOffside,
                                           std::vector<PlayerBase*>& picked);
+    /// The candidates of BestOptionsToTargetPlayer read once (who may run, where each stands,
+    /// his lead's progress scale and his pace), for weighing the same players against several
+    /// targets (the marking update). Valid while none of them moves or changes.
+    class Chasers {
+    public:
+        Chasers(std::span<PlayerBase* const> players, bool considerOffside);
+        Chasers(const Chasers&) = delete;
+        Chasers& operator=(const Chasers&) = delete;
+        /// The players kept (physics on, not caught offside when that counts), in input order.
+        std::span<PlayerBase* const> Kept() const { return kept_; }
+        /// BestOptionsToTargetPlayer over the kept players.
+        void BestTo(const PlayerBase& target, float ballProgress, int howManyPlayersToPick,
+                    std::vector<PlayerBase*>& picked) const;
+
+    private:
+        struct Entry {
+            Engine::Vector3 at;
+            float leadScale;
+            float pace;
+            bool isGK;
+        };
+        Engine::InlineVector<PlayerBase*, 2 * Data::TeamFormation::PLAYER_COUNT> kept_;
+        Engine::InlineVector<Entry, 2 * Data::TeamFormation::PLAYER_COUNT> entries_;
+    };
     /// Whether the marker `player` reaches this carrier in less than `carefulness` seconds, and
     /// his reach time (s).
     std::pair<bool, float> CanChaseMe(const PlayerBase& player, float carefulness) const;

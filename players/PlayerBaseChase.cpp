@@ -34,15 +34,29 @@ Vector3 TurnAboutVertical(const Vector3& v, float degrees) {
     return Vector3(v.x * c + v.z * s, v.y, -v.x * s + v.z * c);
 }
 
-/// Seconds `player` needs for `distance`: a card without acceleration or top speed (or no card)
-/// never arrives, so it sorts after everyone instead of turning the order into NaN.
-float ReachTime(const PlayerBase& player, float distance) {
-    const float pace =
-        player.matchPlayer ? player.matchPlayer->GetAcceleration() * player.matchPlayer->GetTopSpeed() : 0.0f;
+/// The product a reach time divides by: none (0) without a card.
+float PaceOf(const PlayerBase& player) {
+    return player.matchPlayer ? player.matchPlayer->GetAcceleration() * player.matchPlayer->GetTopSpeed() : 0.0f;
+}
+
+/// Seconds a player of `pace` needs for `distance`: a card without acceleration or top speed (or
+/// no card) never arrives, so it sorts after everyone instead of turning the order into NaN.
+float ReachTime(float pace, float distance) {
     if (!(pace > 0.0f) || !std::isfinite(distance)) {
         return std::numeric_limits<float>::infinity();
     }
     return distance / pace;
+}
+
+/// The scale of a source's lead by his progress up the pitch.
+float LeadScale(const PlayerBase& source) {
+    return Settings().Angle_PlayerProgress.Evaluate(source.PlayerFieldProgress);
+}
+
+/// PlayerBase::AngleDifferenceMod with the source's scale already read.
+float LeadOf(float angle, float leadScale) {
+    const auto& settings = Settings();
+    return std::pow(std::max(angle, 0.0f), settings.Angle_Power) * settings.Angle_Multi * leadScale;
 }
 
 /// What the lead toward a runner takes from him alone: read once when many sources are
@@ -58,19 +72,20 @@ struct Runner {
     Vector3 heading;
 };
 
-/// PlayerBase::AngleBetweenPlayer with the runner's speed |v| already known.
-float RawLead(const PlayerBase& source, const Vector3& at, const Vector3& velocity, float speed) {
-    const Vector3 toSource = source.Position() - at;
+/// PlayerBase::AngleBetweenPlayer for a source at `source`, with the runner's speed |v| known.
+float RawLead(const Vector3& source, const Vector3& at, const Vector3& velocity, float speed) {
+    const Vector3 toSource = source - at;
     const float angle = Engine::Angle(toSource, velocity);
     return std::pow(Engine::Magnitude(toSource), Settings().Angle_Distance_Power) * speed * angle;
 }
 
-/// PlayerBase::Predicter for a runner read beforehand.
-Vector3 MeetingPoint(const PlayerBase& source, const Runner& runner) {
+/// PlayerBase::Predicter for a source at `source` with his lead scale, and a runner read
+/// beforehand.
+Vector3 MeetingPoint(const Vector3& source, float leadScale, const Runner& runner) {
     if (runner.speed <= Engine::NORMALIZE_EPSILON) {
         return runner.at;
     }
-    const float lead = PlayerBase::AngleDifferenceMod(RawLead(source, runner.at, runner.velocity, runner.speed), source);
+    const float lead = LeadOf(RawLead(source, runner.at, runner.velocity, runner.speed), leadScale);
     return runner.at + runner.heading * lead;
 }
 
@@ -82,18 +97,16 @@ Vector3 PlayerBase::Predicter(const PlayerBase& source, const PlayerBase& target
 
 Vector3 PlayerBase::Predicter(const PlayerBase& source, const Vector3& target,
                               const Vector3& targetVelocity) {
-    return MeetingPoint(source, Runner(target, targetVelocity));
+    return MeetingPoint(source.Position(), LeadScale(source), Runner(target, targetVelocity));
 }
 
 float PlayerBase::AngleBetweenPlayer(const PlayerBase& source, const Vector3& targetPosition,
                                      const Vector3& targetVelocity) {
-    return RawLead(source, targetPosition, targetVelocity, Engine::Magnitude(targetVelocity));
+    return RawLead(source.Position(), targetPosition, targetVelocity, Engine::Magnitude(targetVelocity));
 }
 
 float PlayerBase::AngleDifferenceMod(float angle, const PlayerBase& source) {
-    const auto& settings = Settings();
-    return std::pow(std::max(angle, 0.0f), settings.Angle_Power) * settings.Angle_Multi *
-           settings.Angle_PlayerProgress.Evaluate(source.PlayerFieldProgress);
+    return LeadOf(angle, LeadScale(source));
 }
 
 std::vector<PlayerBase*> PlayerBase::BestOptionsToTargetPlayer(const PlayerBase& target,
@@ -108,6 +121,21 @@ std::vector<PlayerBase*> PlayerBase::BestOptionsToTargetPlayer(const PlayerBase&
 void PlayerBase::BestOptionsToTargetPlayer(const PlayerBase& target, std::span<PlayerBase* const> players,
                                            float ballProgress, int howManyPlayersToPick, bool considerOffside,
                                            std::vector<PlayerBase*>& picked) {
+    Chasers(players, considerOffside).BestTo(target, ballProgress, howManyPlayersToPick, picked);
+}
+
+PlayerBase::Chasers::Chasers(std::span<PlayerBase* const> players, bool considerOffside) {
+    for (PlayerBase* player : players) {
+        if (player == nullptr || !player->IsPhysicsEnabled() || (considerOffside && player->CaughtInOffside)) {
+            continue;
+        }
+        kept_.push_back(player);
+        entries_.push_back({player->Position(), LeadScale(*player), PaceOf(*player), player->IsGK});
+    }
+}
+
+void PlayerBase::Chasers::BestTo(const PlayerBase& target, float ballProgress, int howManyPlayersToPick,
+                                 std::vector<PlayerBase*>& picked) const {
     picked.clear();
     const auto& settings = Settings();
     const float maxDistance =
@@ -120,17 +148,14 @@ void PlayerBase::BestOptionsToTargetPlayer(const PlayerBase& target, std::span<P
     Engine::InlineVector<Option, 2 * Data::TeamFormation::PLAYER_COUNT> options; // markers are chosen every tick
     // The target stands where he stands for every candidate: his place and run are read once.
     const Runner runner(target);
-    for (PlayerBase* player : players) {
-        if (player == nullptr || !player->IsPhysicsEnabled() ||
-            (considerOffside && player->CaughtInOffside)) {
-            continue;
-        }
-        float distance = Engine::Distance(player->Position(), MeetingPoint(*player, runner));
-        if (player->IsGK) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        float distance = Engine::Distance(e.at, MeetingPoint(e.at, e.leadScale, runner));
+        if (e.isGK) {
             distance += settings.BestOptionToTargetGKAddition;
         }
         if (distance < maxDistance) {
-            options.push_back({player, ReachTime(*player, distance)});
+            options.push_back({kept_[i], ReachTime(e.pace, distance)});
         }
     }
     Engine::StableSort(options.begin(), options.end(),

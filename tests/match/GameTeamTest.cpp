@@ -488,14 +488,9 @@ TEST_F(TeamController, APlayerIsPlacedOnHisTableSpotFacingTheBall) {
 
 /// The nearest players first, at most `howMany`, leaving caught-offside players out.
 GameTeam::MarkerChooser Nearest() {
-    return [](const PlayerBase& target, std::span<PlayerBase* const> candidates, float, int howMany,
-              bool considerOffside, std::vector<PlayerBase*>& list) {
-        list.clear();
-        for (PlayerBase* c : candidates) {
-            if (!considerOffside || !c->CaughtInOffside) {
-                list.push_back(c);
-            }
-        }
+    return [](const PlayerBase& target, const PlayerBase::Chasers& candidates, float, int howMany,
+              std::vector<PlayerBase*>& list) {
+        list.assign(candidates.Kept().begin(), candidates.Kept().end());
         std::stable_sort(list.begin(), list.end(), [&](const PlayerBase* a, const PlayerBase* b) {
             return Engine::Distance(a->Position(), target.Position()) <
                    Engine::Distance(b->Position(), target.Position());
@@ -539,8 +534,8 @@ TEST_F(TeamController, MarkersAreListedPerOpponentAndTheFirstFreeOneMarksHim) {
 }
 
 TEST_F(TeamController, AMarkerAlreadyTakenIsSkippedSoALaterTargetMayHaveNone) {
-    home->markerChooser = [](const PlayerBase&, std::span<PlayerBase* const> candidates, float, int, bool,
-                             std::vector<PlayerBase*>& picked) { picked.assign({candidates[1]}); };
+    home->markerChooser = [](const PlayerBase&, const PlayerBase::Chasers& candidates, float, int,
+                             std::vector<PlayerBase*>& picked) { picked.assign({candidates.Kept()[1]}); };
     auto defenders = Side(*home, {2, 20});
     auto attackers = Side(*away, {98, 21, 23});
     attackers[1]->PlayerFieldProgress = 0.8f;

@@ -178,6 +178,61 @@ TEST_F(ChaseFixture, TheElectionMeasuresEachCandidateToWhereHeMeetsTheRunningTar
     }
 }
 
+TEST_F(ChaseFixture, CandidatesReadOnceChooseForEveryTargetAsEachPairMeasuredAfresh) {
+    // The marking update reads its candidates once and weighs them against every target: each
+    // pick must be the order of the reach times of each pair measured on its own (the meeting
+    // point, the keeper's addition, the cut-off and the pace).
+    ListedPlayer& keeper = Player({6, 0, 14}, Data::Positions::GK, 40);
+    ListedPlayer& slow = Player({-4, 0, 9}, Data::Positions::CB, 20);
+    ListedPlayer& quick = Player({12, 0, -3}, Data::Positions::CB, 90);
+    ListedPlayer& far = Player({3, 0, -24}, Data::Positions::CM, 60);
+    ListedPlayer& near = Player({-2, 0, -5}, Data::Positions::CM, 50);
+    keeper.PlayerFieldProgress = 0.1f;
+    slow.PlayerFieldProgress = 0.9f;
+    quick.PlayerFieldProgress = 0.4f;
+    far.PlayerFieldProgress = 0.7f;
+    near.PlayerFieldProgress = 0.25f;
+    const std::vector<PlayerBase*> candidates{&keeper, &slow, &quick, &far, &near};
+    const PlayerBase::Chasers chasers(candidates, true);
+
+    struct TargetCase {
+        const char* name;
+        Vector3 at;
+        Vector3 direction;
+        float speed;
+    };
+    const TargetCase cases[] = {
+        {"standing", {0, 0, 0}, {0, 0, 1}, 0.0f},       {"running up", {1, 0, 2}, {0, 0, 1}, 1.2f},
+        {"running across", {-3, 0, 4}, {1, 0, 0}, 0.7f}, {"running back", {5, 0, -8}, {0, 0, -1}, 0.9f},
+        {"diagonal", {2, 0, 6}, {0.6f, 0, 0.8f}, 1.5f},
+    };
+    const float gkAddition = EngineOptions::EngineSettings::Current()->BestOptionToTargetGKAddition;
+    for (const TargetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListedPlayer& target = Player(c.at, Data::Positions::ST);
+        Runs(target, c.direction, c.speed);
+        std::vector<std::pair<float, PlayerBase*>> byHand;
+        for (PlayerBase* p : candidates) {
+            float d = Engine::Distance(p->Position(), PlayerBase::Predicter(*p, target));
+            d += p->IsGK ? gkAddition : 0.0f;
+            const float pace = p->matchPlayer->GetAcceleration() * p->matchPlayer->GetTopSpeed();
+            if (d < MAX_DISTANCE) {
+                byHand.emplace_back(d / pace, p);
+            }
+        }
+        std::stable_sort(byHand.begin(), byHand.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<PlayerBase*> expected;
+        for (const auto& [time, p] : byHand) {
+            expected.push_back(p);
+        }
+        std::vector<PlayerBase*> picked;
+        chasers.BestTo(target, 0.5f, 5, picked);
+        EXPECT_EQ(expected, picked);
+        EXPECT_EQ(expected, PlayerBase::BestOptionsToTargetPlayer(target, candidates, 0.5f, 5, true));
+    }
+}
+
 TEST_F(ChaseFixture, APlayerWithoutSpeedSortsLastEvenAsAKeeperInsideTheAddition) {
     ListedPlayer& target = Player({0, 0, 0}, Data::Positions::ST);
     // 5 m with the −10 addition is −5: divided by a zero pace it would be −∞ and come first.
