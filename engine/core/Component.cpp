@@ -27,10 +27,6 @@ void Component::SetEnabled(bool enabled) {
     world_->RefreshComponent(*this);
 }
 
-bool Component::IsEnabledInTree() const {
-    return !destroyed_ && enabled_ && object_->IsActiveInTree();
-}
-
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!IsEnabledInTree() || world_->shuttingDown_) {
         Log::Warning("[Routine] Cannot start a routine on {0} ({1}): it is not active and enabled", Name(),

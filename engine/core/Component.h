@@ -47,8 +47,10 @@ public:
     bool IsEnabled() const { return enabled_; }
     /// Runs OnEnable or OnDisable before returning when the effective state changes.
     void SetEnabled(bool enabled);
-    /// Enabled, and its object active in the hierarchy ("active and enabled").
-    bool IsEnabledInTree() const;
+    /// Enabled, and its object active in the hierarchy ("active and enabled"). Asked many times
+    /// a frame (the frame's phases, animators, controllers), so it reads its object's flag
+    /// through a pointer kept at attachment instead of a call into Object.
+    bool IsEnabledInTree() const { return !destroyed_ && enabled_ && *objectActiveInTree_; }
     bool IsDestroyed() const { return destroyed_; }
     std::uint64_t CreationId() const { return creationId_; }
     /// True for components that only draw their object (renderers): when nothing draws the
@@ -94,6 +96,9 @@ private:
     friend Object* Clone(const Object& source, Object* parent, bool keepWorldPose);
 
     Object* object_ = nullptr;
+    /// `object_->activeInTree_` once attached (an object never moves).
+    const bool* objectActiveInTree_ = &NOT_ATTACHED;
+    static constexpr bool NOT_ATTACHED = false;
     World* world_ = nullptr;
     HandleId handle_;
     std::uint64_t creationId_ = 0;

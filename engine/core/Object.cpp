@@ -180,6 +180,7 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
 void Object::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
+    c.objectActiveInTree_ = &activeInTree_;
     c.world_ = &world_;
     c.handle_ = Detail::HandleTable::Allocate();
     c.creationId_ = world_.NextCreationId();
