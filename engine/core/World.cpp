@@ -185,48 +185,59 @@ bool World::RunUntil(const std::function<bool()>& done, int frameLimit) {
 
 int World::AddStageHook(Stage stage, StageHook hook) {
     int id = nextStageHookId_++;
-    stageHooks_.push_back(StageEntry{id, stage, std::make_shared<StageHook>(std::move(hook))});
+    stageHooks_[static_cast<std::size_t>(stage)].push_back(
+        StageEntry{id, std::make_unique<StageHook>(std::move(hook))});
     return id;
 }
 
 void World::RemoveStageHook(int id) {
-    stageHooks_.erase(std::remove_if(stageHooks_.begin(), stageHooks_.end(),
-                                     [id](const StageEntry& e) { return e.id == id; }),
-                      stageHooks_.end());
+    for (std::vector<StageEntry>& entries : stageHooks_) {
+        auto it = std::find_if(entries.begin(), entries.end(), [id](const StageEntry& e) { return e.id == id; });
+        if (it == entries.end()) {
+            continue;
+        }
+        if (stageRunning_) {
+            removedStageHooks_.push_back(std::move(it->hook));
+        }
+        entries.erase(it);
+        return;
+    }
 }
 
 void World::RunStage(Stage stage) {
-    // A snapshot: a hook may add or remove hooks, its own included (the snapshot keeps a
-    // removed hook alive until its call returns).
-    std::vector<std::shared_ptr<StageHook>> nested;
-    std::vector<std::shared_ptr<StageHook>>& hooks = stageRunning_ ? nested : stageScratch_;
-    bool outermost = !stageRunning_;
-    stageRunning_ = true;
     FrameProbe* probe = installedProbe;
     if (probe != nullptr) {
         probe->OnStage(stage, true);
     }
-    hooks.clear();
-    for (const auto& e : stageHooks_) {
-        if (e.stage == stage) {
-            hooks.push_back(e.hook);
+    const std::vector<StageEntry>& entries = stageHooks_[static_cast<std::size_t>(stage)];
+    if (!entries.empty()) {
+        // A snapshot: a hook may add or remove hooks, its own included (a removed hook is kept
+        // until the outermost stage returns).
+        std::vector<StageHook*> nested;
+        std::vector<StageHook*>& hooks = stageRunning_ ? nested : stageScratch_;
+        const bool outermost = !stageRunning_;
+        stageRunning_ = true;
+        hooks.clear();
+        for (const StageEntry& e : entries) {
+            hooks.push_back(e.hook.get());
+        }
+        for (StageHook* h : hooks) {
+            try {
+                (*h)();
+            } catch (const std::exception& e) {
+                Log::Error("[World] Engine step failed: {0}", e.what());
+            } catch (...) {
+                Log::Error("[World] Engine step failed");
+            }
+        }
+        hooks.clear();
+        if (outermost) {
+            stageRunning_ = false;
+            removedStageHooks_.clear();
         }
     }
-    for (auto& h : hooks) {
-        try {
-            (*h)();
-        } catch (const std::exception& e) {
-            Log::Error("[World] Engine step failed: {0}", e.what());
-        } catch (...) {
-            Log::Error("[World] Engine step failed");
-        }
-    }
-    hooks.clear();
     if (probe != nullptr) {
         probe->OnStage(stage, false);
-    }
-    if (outermost) {
-        stageRunning_ = false;
     }
 }
 
@@ -307,7 +318,7 @@ void World::RunPhase(HookList list, void (Component::*hook)(), const char* name)
             continue;
         }
         members[kept++] = c;
-        if (c->destroyed_ || !c->enabled_ || !c->object_->activeInTree_) { // IsEnabledInTree, inline
+        if (!c->IsEnabledInTree()) {
             continue;
         }
         if (probe != nullptr) {

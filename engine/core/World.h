@@ -290,15 +290,19 @@ private:
     std::vector<std::unique_ptr<Component>> graveComponents_;
     std::vector<std::unique_ptr<Scene>> graveScenes_;
 
+    static constexpr std::size_t STAGE_COUNT = static_cast<std::size_t>(Stage::Render) + 1;
     struct StageEntry {
         int id;
-        Stage stage;
-        std::shared_ptr<StageHook> hook;
+        std::unique_ptr<StageHook> hook;
     };
-    std::vector<StageEntry> stageHooks_;
+    /// By stage, in registration order: a stage walks only its own hooks.
+    std::array<std::vector<StageEntry>, STAGE_COUNT> stageHooks_;
+    /// Hooks removed while a stage runs: a snapshot may still call them (a hook may remove
+    /// itself), so they go when the outermost stage returns.
+    std::vector<std::unique_ptr<StageHook>> removedStageHooks_;
     /// RunStage's snapshot of the hooks to run, kept between frames so that a frame makes no
     /// heap allocation; a nested RunStage (a hook stepping another stage) uses its own.
-    std::vector<std::shared_ptr<StageHook>> stageScratch_;
+    std::vector<StageHook*> stageScratch_;
     bool stageRunning_ = false;
     int nextStageHookId_ = 1;
     bool shuttingDown_ = false;

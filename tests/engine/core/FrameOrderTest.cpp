@@ -92,6 +92,35 @@ TEST_F(FrameOrder, PhasesRunInTheDocumentedOrder) {
                                      "layout", "listener", "engineLate", "render"));
 }
 
+TEST_F(FrameOrder, AStageRunsTheHooksItHadWhenItBeganWhateverTheyAddOrRemove) {
+    // The self-removing hook's label lives in its own capture: it is read after the removal, so
+    // the hook must outlive its own call (a freed capture reads garbage or crashes).
+    auto& world = World();
+    int later = 0;
+    int selfRemoving = 0;
+    int added = 0;
+    later = world.AddStageHook(Engine::World::Stage::EngineLate, [&, label = std::string("first")] {
+        journal.push_back(label);
+        world.RemoveStageHook(later);
+        world.AddStageHook(Engine::World::Stage::EngineLate, [&] { journal.push_back("added"); });
+        ++added;
+    });
+    selfRemoving = world.AddStageHook(Engine::World::Stage::EngineLate,
+                                      [&, label = std::string("removes itself, then speaks")] {
+                                          world.RemoveStageHook(selfRemoving);
+                                          journal.push_back(label);
+                                      });
+    world.AddStageHook(Engine::World::Stage::EngineLate, [&] {
+        journal.push_back("last");
+        world.AddStageHook(Engine::World::Stage::AudioListener, [&] { journal.push_back("listener"); });
+    });
+    // "first" removes itself before the next hook's turn ...
+    EXPECT_THAT(Frame(), ElementsAre("first", "removes itself, then speaks", "last"));
+    EXPECT_EQ(1, added);
+    // ... and only the hooks added meanwhile and the survivor run from the next frame.
+    EXPECT_THAT(Frame(), ElementsAre("listener", "last", "added"));
+}
+
 TEST_F(FrameOrder, FixedStepsFollowScaledTime) {
     struct Case {
         float timeScale;
