@@ -57,13 +57,26 @@ std::shared_ptr<Texture> TextTexture::Shared(const TextTextureDesc& desc) {
         return held;
     }
     std::erase_if(shared, [](const auto& entry) { return entry.second.expired(); });
+    // The text is drawn when its pixels are first read (a headless match reads none); whether
+    // its font opens is known now, so a text that cannot be drawn still gives no texture.
     std::string error;
-    Image pixels = Detail::RasterizeText(desc, width, height, &error);
-    if (pixels.IsEmpty()) {
+    if (!Detail::CanRasterizeText(desc, height, &error)) {
         Log::ErrorOnce("text-raster", Format("[TextTexture] No text drawn: {0}", error));
         return nullptr;
     }
-    auto texture = Texture::Create(std::move(pixels), TextureWrap::Repeat, TextureFilter::Bilinear, "Text " + desc.text);
+    auto texture = Texture::Deferred(
+        width, height,
+        [desc, width, height] {
+            std::string why;
+            Image pixels = Detail::RasterizeText(desc, width, height, &why);
+            if (pixels.IsEmpty()) {
+                // The font went after the texture was made: the text stays blank.
+                Log::ErrorOnce("text-raster", Format("[TextTexture] No text drawn: {0}", why));
+                return Image(width, height);
+            }
+            return pixels;
+        },
+        TextureWrap::Repeat, TextureFilter::Bilinear, "Text " + desc.text);
     shared[key] = texture;
     return texture;
 }

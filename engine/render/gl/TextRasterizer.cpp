@@ -64,25 +64,45 @@ std::string FontFolder() {
     return "/usr/share/fonts/truetype/dejavu";
 }
 
+namespace {
+
+/// The font a text of `desc` is drawn in, at its first size; null, with the reason in `error`,
+/// when it does not open.
+FontPtr OpenTextFont(const TextTextureDesc& desc, int height, int& size, std::string* error) {
+    if (!EnsureFontLibrary(error)) {
+        return nullptr;
+    }
+    std::string path = FontFolder() + (desc.bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+    float scale = Clamp(desc.scale, 0.01f, 1.0f);
+    size = std::max(4, static_cast<int>(std::lround(height * scale)));
+    FontPtr font(TTF_OpenFont(path.c_str(), size));
+    if (!font && error != nullptr) {
+        *error = "cannot open the font " + path + ": " + TTF_GetError();
+    }
+    return font;
+}
+
+} // namespace
+
+bool CanRasterizeText(const TextTextureDesc& desc, int height, std::string* error) {
+    if (desc.text.empty()) {
+        return true;
+    }
+    int size = 0;
+    return OpenTextFont(desc, height, size, error) != nullptr;
+}
+
 Image RasterizeText(const TextTextureDesc& desc, int width, int height, std::string* error) {
     Image image(width, height);
     if (desc.text.empty() || image.IsEmpty()) {
         return image;
     }
-    if (!EnsureFontLibrary(error)) {
-        return Image();
-    }
-    std::string path = FontFolder() + (desc.bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-    int outline = std::max(0, desc.outlinePixels);
-    float scale = Clamp(desc.scale, 0.01f, 1.0f);
-    int size = std::max(4, static_cast<int>(std::lround(height * scale)));
-    FontPtr font(TTF_OpenFont(path.c_str(), size));
+    int size = 0;
+    FontPtr font = OpenTextFont(desc, height, size, error);
     if (!font) {
-        if (error != nullptr) {
-            *error = "cannot open the font " + path + ": " + TTF_GetError();
-        }
         return Image();
     }
+    int outline = std::max(0, desc.outlinePixels);
     // Shrink a line that is too wide until it fits, with a small margin.
     int textW = 0;
     int textH = 0;

@@ -12,6 +12,10 @@ namespace Engine::Detail {
 /// reason in `error`, when the font cannot be opened.
 Image RasterizeText(const TextTextureDesc& desc, int width, int height, std::string* error);
 
+/// Whether RasterizeText would find its font for `desc` at `height` (an empty text needs none);
+/// false, with the reason in `error`, when the font cannot be opened. Draws nothing.
+bool CanRasterizeText(const TextTextureDesc& desc, int height, std::string* error);
+
 /// Starts SDL_ttf once; false, with the reason in `error`, when it cannot start.
 bool EnsureFontLibrary(std::string* error);
 

@@ -7,9 +7,13 @@
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/TextTexture.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gl/TextRasterizer.h"
 #include "tests/engine/render/RenderFixture.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 namespace Halvex::Tests {
 namespace {
@@ -152,6 +156,46 @@ TEST_F(NullRenderer, PerRendererMaterialCopiesLeaveTheSharedMaterialAndGoWithThe
     EXPECT_EQ(before, Owned<Material>::LiveCount()) << "a destroyed renderer releases its copy too";
     Step();
     EXPECT_EQ(before, Owned<Material>::LiveCount());
+}
+
+TEST_F(NullRenderer, ASharedTextIsDrawnWhenFirstReadAsItWouldBeAtOnceAndNotMadeWithoutItsFont) {
+    Engine::TextTextureDesc desc;
+    desc.text = "LATE READER";
+    desc.color = Color{1, 1, 0, 1};
+    desc.scale = 0.15f;
+    std::shared_ptr<Engine::Texture> shared = Engine::TextTexture::Shared(desc);
+    ASSERT_TRUE(shared);
+    EXPECT_FALSE(shared->PixelsMade()) << "nothing has read it yet";
+    EXPECT_EQ(desc.resolution, shared->Width());
+    EXPECT_EQ(desc.resolution, shared->Height());
+    const std::uint64_t version = shared->Version();
+
+    std::string error;
+    const Engine::Image drawn = Engine::Detail::RasterizeText(desc, desc.resolution, desc.resolution, &error);
+    ASSERT_FALSE(drawn.IsEmpty()) << error;
+    EXPECT_TRUE(shared->Pixels().Bytes() == drawn.Bytes()) << "the text, as drawn at once";
+    EXPECT_FALSE(AllClear(shared->Pixels()));
+    EXPECT_EQ(version, shared->Version()) << "a read is no change";
+
+    // Without its font a text gives no texture, as it did when it was drawn at once; one made
+    // while the font was there reads blank, of its size, once the font has gone.
+    Engine::TextTextureDesc before = desc;
+    before.text = "MADE BEFORE";
+    std::shared_ptr<Engine::Texture> early = Engine::TextTexture::Shared(before);
+    ASSERT_TRUE(early);
+    const char* folder = std::getenv("HALVEX_FONT_DIR");
+    const std::optional<std::string> saved = folder != nullptr ? std::optional<std::string>(folder) : std::nullopt;
+    ::setenv("HALVEX_FONT_DIR", "/nonexistent/halvex-fonts", 1);
+    Engine::TextTextureDesc missing = desc;
+    missing.text = "NO FONT";
+    EXPECT_FALSE(Engine::TextTexture::Shared(missing));
+    EXPECT_EQ(desc.resolution, early->Pixels().Width());
+    EXPECT_TRUE(AllClear(early->Pixels()));
+    if (saved) {
+        ::setenv("HALVEX_FONT_DIR", saved->c_str(), 1);
+    } else {
+        ::unsetenv("HALVEX_FONT_DIR");
+    }
 }
 
 TEST_F(NullRenderer, MaterialsCopiedPerPlayerAndTheirTextTexturesAreReleasedWhenTheMatchIsCleared) {
