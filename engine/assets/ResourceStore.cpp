@@ -1,6 +1,7 @@
 #include "engine/assets/ResourceStore.h"
 
 #include "engine/assets/JsonFieldReader.h"
+#include "engine/assets/JsonText.h"
 #include "engine/assets/ResourcePath.h"
 #include "engine/core/Log.h"
 
@@ -185,11 +186,14 @@ private:
             return nullptr;
         }
         Json document;
-        try {
-            document = Json::parse(text.str());
-        } catch (const Json::parse_error& e) {
-            error_ = label + ": " + ParseMessage(e);
-            return nullptr;
+        const std::string content = std::move(text).str();
+        if (!Detail::ReadJsonText(content, document)) {
+            try {
+                document = Json::parse(content);
+            } catch (const Json::parse_error& e) {
+                error_ = label + ": " + ParseMessage(e);
+                return nullptr;
+            }
         }
         if (!document.is_object()) {
             error_ = label + ": expected an object with a \"$type\", got " + Detail::DescribeJson(document);
