@@ -439,23 +439,10 @@ AnimatorStateInfo Animator::CurrentState(int layer) const {
     return l != nullptr ? StateInfo(*l, l->CurrentState(), l->CurrentTime()) : AnimatorStateInfo();
 }
 
-int Animator::CurrentStateFullPathHash(int layer) const {
-    const Detail::AnimatorLayerPlayer* l = Layer(layer);
-    if (l == nullptr || l->CurrentState() < 0) {
-        return 0;
-    }
-    return l->Def().states[static_cast<std::size_t>(l->CurrentState())].fullPathHash;
-}
-
 AnimatorStateInfo Animator::NextState(int layer) const {
     const Detail::AnimatorLayerPlayer* l = Layer(layer);
     return l != nullptr && l->InTransition() ? StateInfo(*l, l->NextState(), l->NextTime())
                                              : AnimatorStateInfo();
-}
-
-bool Animator::IsInTransition(int layer) const {
-    const Detail::AnimatorLayerPlayer* l = Layer(layer);
-    return l != nullptr && l->InTransition();
 }
 
 AnimatorTransitionInfo Animator::CurrentTransition(int layer) const {

@@ -182,10 +182,24 @@ public:
     /// During a cross-fade the current state is its source.
     AnimatorStateInfo CurrentState(int layer) const;
     /// CurrentState(layer).fullPathHash, without weighing the state's motion for its length.
-    int CurrentStateFullPathHash(int layer) const;
+    int CurrentStateFullPathHash(int layer) const {
+        // Inline for a layer there is: every player asks before each choice of what to do.
+        if (layer >= 0 && layer < LayerCount()) {
+            const Detail::AnimatorLayerPlayer& l = layers_[static_cast<std::size_t>(layer)];
+            return l.CurrentState() < 0 ? 0 : l.Def().states[static_cast<std::size_t>(l.CurrentState())].fullPathHash;
+        }
+        (void)Layer(layer); // warns about the layer
+        return 0;
+    }
     /// The destination of the running cross-fade; empty outside one.
     AnimatorStateInfo NextState(int layer) const;
-    bool IsInTransition(int layer) const;
+    bool IsInTransition(int layer) const {
+        if (layer >= 0 && layer < LayerCount()) {
+            return layers_[static_cast<std::size_t>(layer)].InTransition();
+        }
+        (void)Layer(layer); // warns about the layer
+        return false;
+    }
     AnimatorTransitionInfo CurrentTransition(int layer) const;
     /// "" for a bad layer or no controller.
     const std::string& CurrentStateName(int layer) const;

@@ -44,11 +44,7 @@ PlayerGraphic* PlayerAnimator::GetPlayerGraphic() const {
     return playerGraphic_.Get();
 }
 
-Engine::Animator* PlayerAnimator::GetAnimator() {
-    // One handle check on the way every parameter takes.
-    if (Engine::Animator* a = animator_.Get()) {
-        return a;
-    }
+Engine::Animator* PlayerAnimator::FindAnimator() {
     Engine::Animator* found = GetObject().GetComponent<Engine::Animator>();
     if (found == nullptr) {
         found = GetObject().GetComponentInChildren<Engine::Animator>(true);
@@ -88,27 +84,14 @@ int PlayerAnimator::HashOf(PlayerAnimatorVariable variable) {
     return hashByVariable_[static_cast<std::size_t>(i)];
 }
 
-bool PlayerAnimator::Active() const {
-    return GetObject().IsActiveInTree();
-}
-
-int PlayerAnimator::SlotOf(Engine::Animator& animator, PlayerAnimatorVariable variable,
-                           Engine::AnimatorParameterType type) {
-    const int i = static_cast<int>(variable);
-    if (i < 0 || i >= static_cast<int>(hashByVariable_.size())) {
-        return -1;
+void PlayerAnimator::FindSlots(Engine::Animator& animator) {
+    slotsFor_ = &animator;
+    slotsStamp_ = animator.ControllerStamp();
+    for (std::size_t k = 0; k < floatSlots_.size(); ++k) {
+        const int hash = HashOf(static_cast<PlayerAnimatorVariable>(k));
+        floatSlots_[k] = animator.ParameterIndex(hash, Engine::AnimatorParameterType::Float);
+        boolSlots_[k] = animator.ParameterIndex(hash, Engine::AnimatorParameterType::Bool);
     }
-    if (slotsFor_ != &animator || slotsStamp_ != animator.ControllerStamp()) {
-        slotsFor_ = &animator;
-        slotsStamp_ = animator.ControllerStamp();
-        for (std::size_t k = 0; k < floatSlots_.size(); ++k) {
-            const int hash = HashOf(static_cast<PlayerAnimatorVariable>(k));
-            floatSlots_[k] = animator.ParameterIndex(hash, Engine::AnimatorParameterType::Float);
-            boolSlots_[k] = animator.ParameterIndex(hash, Engine::AnimatorParameterType::Bool);
-        }
-    }
-    const auto& slots = type == Engine::AnimatorParameterType::Float ? floatSlots_ : boolSlots_;
-    return slots[static_cast<std::size_t>(i)];
 }
 
 void PlayerAnimator::SetFloat(PlayerAnimatorVariable variable, float value) {

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/MathTypes.h"
+#include "engine/core/Object.h"
 #include "players/PlayerAnimatorVariable.h"
 
 #include <array>
@@ -57,7 +58,14 @@ public:
     void SetFootShadows(Engine::Object* left, Engine::Object* right);
     void SetPlayerGraphic(PlayerGraphic* graphic);
 
-    Engine::Animator* GetAnimator();
+    Engine::Animator* GetAnimator() {
+        // One handle check on the way every parameter takes: inline, as a player's body asks
+        // several times a tick.
+        if (Engine::Animator* a = animator_.Get()) {
+            return a;
+        }
+        return FindAnimator();
+    }
     Graphics::IKController* GKIKController() const;
     PlayerGraphic* GetPlayerGraphic() const;
 
@@ -124,8 +132,21 @@ private:
     void BuildHashes();
     /// The index of `variable`'s parameter of `type` in the animator's controller, or -1:
     /// looked up once per animator and controller.
-    int SlotOf(Engine::Animator& animator, PlayerAnimatorVariable variable, Engine::AnimatorParameterType type);
-    bool Active() const;
+    int SlotOf(Engine::Animator& animator, PlayerAnimatorVariable variable, Engine::AnimatorParameterType type) {
+        const int i = static_cast<int>(variable);
+        if (i < 0 || i >= static_cast<int>(hashByVariable_.size())) {
+            return -1;
+        }
+        if (slotsFor_ != &animator || slotsStamp_ != animator.ControllerStamp()) {
+            FindSlots(animator);
+        }
+        const auto& slots = type == Engine::AnimatorParameterType::Float ? floatSlots_ : boolSlots_;
+        return slots[static_cast<std::size_t>(i)];
+    }
+    /// Looks the slots up in `animator` as it plays its controller now.
+    void FindSlots(Engine::Animator& animator);
+    Engine::Animator* FindAnimator();
+    bool Active() const { return GetObject().IsActiveInTree(); }
     static const EngineOptions::EngineOptions_BallHitAnimations& Settings();
 
     Engine::Ref<Engine::Animator> animator_;
