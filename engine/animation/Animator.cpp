@@ -79,8 +79,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     restKnown_ = false;
     bound_ = false;
     propertiesHeld_ = false;
-    ik_ = Detail::IKRequest();
-    poseIK_ = Detail::IKRequest();
+    goals_[0] = Detail::IKRequest();
+    goals_[1] = Detail::IKRequest();
     if (!controller_) {
         return;
     }
@@ -509,31 +509,22 @@ const Skeleton& Animator::GetSkeleton() {
     return skeleton_;
 }
 
-void Animator::SetLookAt(float weight, const Vector3& worldPosition) {
-    if (!inIKPass_) {
-        Log::WarningOnce(Key(*this, "ik-outside"),
-                         Format("[Animator] {0}: IK goals are set inside OnIKPass only", GetObject().Name()));
-        return;
-    }
-    if (!std::isfinite(weight) || !IsFinite(worldPosition)) {
-        return;
-    }
-    ik_.lookAtWeight = weight < 0.0f ? 0.0f : (weight > 1.0f ? 1.0f : weight);
-    ik_.lookAtPosition = worldPosition;
+void Animator::RefuseGoalOutsideThePass() {
+    Log::WarningOnce(Key(*this, "ik-outside"),
+                     Format("[Animator] {0}: IK goals are set inside OnIKPass only", GetObject().Name()));
 }
 
 void Animator::SetIKGoal(AvatarIKGoal goal, const Vector3& position, const Quaternion& rotation,
                          float positionWeight, float rotationWeight) {
     if (!inIKPass_) {
-        Log::WarningOnce(Key(*this, "ik-outside"),
-                         Format("[Animator] {0}: IK goals are set inside OnIKPass only", GetObject().Name()));
+        RefuseGoalOutsideThePass();
         return;
     }
     if (!IsFinite(position) || !IsFinite(rotation) || !std::isfinite(positionWeight) ||
         !std::isfinite(rotationWeight)) {
         return;
     }
-    Detail::IKGoal& g = ik_.hands[goal == AvatarIKGoal::LeftHand ? 0 : 1];
+    Detail::IKGoal& g = PassGoals().hands[goal == AvatarIKGoal::LeftHand ? 0 : 1];
     g.position = position;
     g.rotation = glm::length(rotation) > 1e-6f ? glm::normalize(rotation) : IDENTITY_ROTATION;
     g.positionWeight = Clamp01(positionWeight);
@@ -583,8 +574,8 @@ void Animator::AdvanceFully(float step) {
     }
     // A pose nobody read is not written: the one of this step replaces it, with its own IK.
     SetPosePending(false);
-    if (poseIK_.Any()) {
-        poseIK_ = Detail::IKRequest();
+    if (PoseGoals().Any()) {
+        PoseGoals().ClearWeights();
     }
     // Scratch kept between frames, so that a frame allocates nothing. A handler may step this
     // animator again by hand, so a nested call has its own.
@@ -688,8 +679,8 @@ bool Animator::AdvanceAtRest(float step) {
     const bool stillMarked = PosePending() && !properties;
     // The pose of this step replaces the one nobody read, in the whole step's order.
     SetPosePending(false);
-    if (poseIK_.Any()) {
-        poseIK_ = Detail::IKRequest();
+    if (PoseGoals().Any()) {
+        PoseGoals().ClearWeights();
     }
     if (ikPass_) {
         RefreshIKReceivers();
@@ -762,8 +753,8 @@ void Animator::WritePose() {
     if (anyBones) {
         skeleton_.Apply(pose, posed);
     }
-    if (poseIK_.Any()) {
-        Detail::SolveIK(skeleton_, poseIK_, GetTransform(), poseFrame_);
+    if (PoseGoals().Any()) {
+        Detail::SolveIK(skeleton_, PoseGoals(), GetTransform(), poseFrame_);
     }
 }
 
@@ -876,7 +867,7 @@ void Animator::RunIK(bool refresh) {
     // Outside a pass the goals are empty (they are set inside one only, and cleared at its end):
     // only a pass started from inside another finds some.
     if (inIKPass_) {
-        ik_ = Detail::IKRequest();
+        PassGoals().ClearWeights();
     }
     if (refresh) {
         RefreshIKReceivers();
@@ -902,17 +893,22 @@ void Animator::RunIK(bool refresh) {
         }
     }
     inIKPass_ = false;
-    if (!IsDestroyed() && ik_.Any()) {
+    // Outside a pass the pass's goals are empty: a pass that leaves none leaves them so, and
+    // one that leaves some hands them to the pose, whose goals of the step before were
+    // cleared at this step's start.
+    if (PassGoals().Any() && IsDestroyed()) {
+        PassGoals().ClearWeights();
+    } else if (PassGoals().Any()) {
         // The solve waits for the pose, with the model where it stands now: the goals are points
         // of this moment's world, and the model moves on before anyone reads the bones.
-        poseIK_ = ik_;
-        poseFrame_ = Detail::ModelFrame::Of(GetTransform());
+        poseGoals_ ^= 1;
+        const Transform& model = GetObject().GetTransform();
+        poseFrame_ = Detail::ModelFrame{model.Position(), model.Rotation(), model.LossyScale()};
         if (!PosePending()) {
             // A receiver read the bones during the pass, and that wrote the pose without it.
-            Detail::SolveIK(skeleton_, poseIK_, GetTransform(), poseFrame_);
+            Detail::SolveIK(skeleton_, PoseGoals(), model, poseFrame_);
         }
     }
-    ik_ = Detail::IKRequest();
 }
 
 } // namespace Engine

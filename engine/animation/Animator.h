@@ -226,7 +226,19 @@ public:
     const Skeleton& GetSkeleton();
     /// For the IK pass (AnimatorIKReceiver::OnIKPass): the head and neck turn toward
     /// `worldPosition` by `weight` (0..1). Holds for this frame's solve only.
-    void SetLookAt(float weight, const Vector3& worldPosition);
+    void SetLookAt(float weight, const Vector3& worldPosition) {
+        // Inline: every player's head look sets it every step.
+        if (!inIKPass_) {
+            RefuseGoalOutsideThePass();
+            return;
+        }
+        if (!std::isfinite(weight) || !IsFinite(worldPosition)) {
+            return;
+        }
+        Detail::IKRequest& goals = PassGoals();
+        goals.lookAtWeight = weight < 0.0f ? 0.0f : (weight > 1.0f ? 1.0f : weight);
+        goals.lookAtPosition = worldPosition;
+    }
     /// For the IK pass: the hand reaches for `position` by `positionWeight` and turns to
     /// `rotation` (world) by `rotationWeight`. Holds for this frame's solve only.
     void SetIKGoal(AvatarIKGoal goal, const Vector3& position, const Quaternion& rotation,
@@ -240,6 +252,13 @@ private:
     friend class Detail::AnimationSystem;
 
     void StepFrame(const Clock& clock);
+    /// The warning for an IK goal set outside OnIKPass.
+    void RefuseGoalOutsideThePass();
+    /// The goals the receivers set in the pass under way, and those of the pending pose (the
+    /// last pass's): two buffers that trade places when a pass ends with a goal, instead of a
+    /// copy and a clearing of the whole request every step.
+    Detail::IKRequest& PassGoals() { return goals_[poseGoals_ ^ 1]; }
+    Detail::IKRequest& PoseGoals() { return goals_[poseGoals_]; }
     /// RestBonePositionInModel of an animator not bound yet, or of a bone not found.
     std::optional<Vector3> RestBonePositionBinding(HumanBone bone);
     void Bind();
@@ -323,9 +342,10 @@ private:
     std::vector<float> poseLayerWeights_;
     BoneMask poseBones_{};
 
-    Detail::IKRequest ik_;
-    /// The goals of the last step and where the model stood then, for the pending pose.
-    Detail::IKRequest poseIK_;
+    Detail::IKRequest goals_[2];
+    /// Which of goals_ is the pending pose's: the goals of the last step. poseFrame_ is where
+    /// the model stood then.
+    int poseGoals_ = 0;
     Detail::ModelFrame poseFrame_;
     struct IKReceiverSlot {
         Ref<Component> component;

@@ -45,6 +45,16 @@ struct IKRequest {
         return lookAtWeight > 0.0f || hands[0].positionWeight > 0.0f || hands[0].rotationWeight > 0.0f ||
                hands[1].positionWeight > 0.0f || hands[1].rotationWeight > 0.0f;
     }
+    /// No goal any more. A goal's point and turn are read only while its weight is above 0
+    /// (Any, SolveIK), and a goal set again sets them with its weight: the weights alone are
+    /// cleared (every player's animator, every step).
+    void ClearWeights() {
+        lookAtWeight = 0.0f;
+        for (IKGoal& hand : hands) {
+            hand.positionWeight = 0.0f;
+            hand.rotationWeight = 0.0f;
+        }
+    }
 };
 
 /// The world pose of the model when its goals were set. The pose, and with it the solve, may be

@@ -112,6 +112,76 @@ TEST_F(UndrawnPoseTest, ReadBonesArePosedExactlyAndTheOthersOnlyOnceAskedFor) {
     EXPECT_TRUE(SameWorldPose(all, hand, HumanBone::RightLowerLeg));
 }
 
+/// An IK receiver that sets no goal and declares one bone it reads.
+class BoneReader : public Engine::Component, public Engine::AnimatorIKReceiver {
+public:
+    explicit BoneReader(HumanBone bone) : bone_(bone) {}
+    void OnIKPass(Engine::Animator&, int) override {}
+    Engine::BoneMask IKBonesRead() const override {
+        Engine::BoneMask bones{};
+        bones[static_cast<int>(bone_)] = true;
+        return bones;
+    }
+
+private:
+    HumanBone bone_;
+};
+
+TEST_F(UndrawnPoseTest, TheBonesOfTheReceiversThatCountNowArePosed) {
+    World().SetFramesDrawn(false);
+    Animator& all = Rig("All", {});
+    all.GetSkeleton();
+    Animator& read = Rig("Read", {});
+    Object* knee = FindBone(read.GetObject(), "RightLowerLeg");
+    Object* foot = FindBone(read.GetObject(), "LeftFoot");
+    ASSERT_NE(nullptr, knee);
+    ASSERT_NE(nullptr, foot);
+    int frame = 0;
+    const auto stepBoth = [&] {
+        Drive(all, frame);
+        Drive(read, frame);
+        ++frame;
+        Step();
+    };
+    const auto posedLike = [&](Object* bone, HumanBone which) {
+        return bone->GetTransform().Position() == all.BoneTransform(which)->Position() &&
+               bone->GetTransform().Rotation() == all.BoneTransform(which)->Rotation();
+    };
+    for (int i = 0; i < 10; ++i) {
+        stepBoth();
+    }
+    ASSERT_EQ(Engine::IDENTITY_ROTATION, knee->GetTransform().LocalRotation()) << "nothing reads the knee yet";
+
+    BoneReader* kneeReader = &read.GetObject().AddComponent<BoneReader>(HumanBone::RightLowerLeg);
+    stepBoth();
+    EXPECT_TRUE(posedLike(knee, HumanBone::RightLowerLeg)) << "a receiver added";
+
+    kneeReader->SetEnabled(false);
+    stepBoth();
+    const Engine::Quaternion held = knee->GetTransform().LocalRotation();
+    const Engine::Quaternion allBefore = all.BoneTransform(HumanBone::RightLowerLeg)->LocalRotation();
+    for (int i = 0; i < 10; ++i) {
+        stepBoth();
+    }
+    ASSERT_NE(allBefore, all.BoneTransform(HumanBone::RightLowerLeg)->LocalRotation()) << "the clips move the knee";
+    EXPECT_EQ(held, knee->GetTransform().LocalRotation()) << "a disabled receiver's bone is not posed";
+
+    kneeReader->SetEnabled(true);
+    stepBoth();
+    EXPECT_TRUE(posedLike(knee, HumanBone::RightLowerLeg)) << "enabled again";
+
+    // Another receiver in its place, in the same frame: as many count as before.
+    Engine::Destroy(kneeReader);
+    read.GetObject().AddComponent<BoneReader>(HumanBone::LeftFoot);
+    stepBoth();
+    const Engine::Quaternion kneeLeft = knee->GetTransform().LocalRotation();
+    for (int i = 0; i < 3; ++i) {
+        stepBoth();
+        EXPECT_TRUE(posedLike(foot, HumanBone::LeftFoot)) << "the new receiver's bone, frame " << frame;
+    }
+    EXPECT_EQ(kneeLeft, knee->GetTransform().LocalRotation()) << "the gone receiver's bone";
+}
+
 TEST_F(UndrawnPoseTest, EveryBoneIsPosedWhileFramesAreDrawn) {
     Animator& all = Rig("All", {HumanBone::Head, HumanBone::LeftHand, HumanBone::RightHand,
                                 HumanBone::LeftFoot, HumanBone::RightFoot});
