@@ -12,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/gui/Canvas.h"
 #include "engine/physics/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
@@ -310,6 +311,12 @@ HeadlessMatchResult HeadlessMatch::Play(const HeadlessMatchOptions& options,
     if (!render) {
         return fail("the null renderer did not start: " + renderError);
     }
+    // Nothing reads the canvases of a headless match: they lay out, but draw no lists.
+    Engine::Gui::Canvas::SetDrawListsRead(world, false);
+    struct ListsReadAgain {
+        Engine::World& world;
+        ~ListsReadAgain() { Engine::Gui::Canvas::SetDrawListsRead(world, true); }
+    } listsReadAgain{world};
     // The null mixer: silent, but every play is journalled on the virtual clock.
     std::unique_ptr<Engine::Audio::AudioSystem> audio = Engine::Audio::AudioSystem::Create(world);
     audio->ReserveRecords(SOUND_ROOM);

@@ -366,7 +366,7 @@ bool Canvas::GraphicsChanged() const {
     return false;
 }
 
-void Canvas::Update(int screenWidth, int screenHeight) {
+void Canvas::Update(int screenWidth, int screenHeight, bool listRead) {
     if (IsRootCanvas()) {
         PlaceOnScreen(screenWidth, screenHeight);
     } else {
@@ -380,13 +380,34 @@ void Canvas::Update(int screenWidth, int screenHeight) {
         ++layoutBuilds_;
         graphicsDirty_ = true;
     }
-    if (graphicsDirty_ || atlasGeneration_ != GlyphAtlas::Generation() || GraphicsChanged()) {
+    if (!listRead) {
+        // Once stale, nothing more is looked at until the list is read or read again.
+        if (!listStale_ && (graphicsDirty_ || atlasGeneration_ != GlyphAtlas::Generation() || GraphicsChanged())) {
+            listStale_ = true;
+        }
+        graphicsDirty_ = false;
+        return;
+    }
+    if (listStale_ || graphicsDirty_ || atlasGeneration_ != GlyphAtlas::Generation() || GraphicsChanged()) {
         RebuildDrawList();
         graphicsDirty_ = false;
     }
 }
 
+const UiDrawList& Canvas::DrawList() const {
+    if (listStale_) {
+        // The canvas itself is no const object: only its list is built late.
+        const_cast<Canvas*>(this)->RebuildDrawList();
+    }
+    return drawList_;
+}
+
+void Canvas::SetDrawListsRead(World& world, bool read) {
+    Detail::GuiSystem::SetListsRead(world, read);
+}
+
 void Canvas::RebuildDrawList() {
+    listStale_ = false;
     atlasGeneration_ = GlyphAtlas::Generation();
     drawList_.canvas = GetObject().Name();
     drawList_.sortOrder = sortOrder_;

@@ -87,8 +87,13 @@ public:
     /// Lays out and rebuilds now what is dirty (the UI layout step does this every frame).
     void UpdateNow();
 
-    /// The draw list as last built (screen pixels for screen space).
-    const UiDrawList& DrawList() const { return drawList_; }
+    /// The draw list as last built (screen pixels for screen space). Where nothing reads the
+    /// lists (SetDrawListsRead), the frame leaves a changed list alone and this builds it.
+    const UiDrawList& DrawList() const;
+    /// Whether anything reads the draw lists of `world`'s canvases every frame (default: yes;
+    /// the renderer, or the null renderer recording them). A headless match reads none: its
+    /// canvases still lay out, and build a changed list only when DrawList() asks for it.
+    static void SetDrawListsRead(World& world, bool read);
     /// Draw-list rebuilds so far, and layout rebuilds so far (tests, benchmarks).
     std::uint64_t DrawListBuilds() const { return drawListBuilds_; }
     std::uint64_t LayoutBuilds() const { return layoutBuilds_; }
@@ -104,7 +109,7 @@ private:
     friend class Detail::DrawListBuilder;
     /// Phase 7: follows the screen (screen-space roots), rebuilds dirty layouts, then the
     /// draw list when any graphic changed or a glyph page grew.
-    void Update(int screenWidth, int screenHeight);
+    void Update(int screenWidth, int screenHeight, bool listRead = true);
     void PlaceOnScreen(int screenWidth, int screenHeight);
     bool GraphicsChanged() const;
     void RebuildDrawList();
@@ -120,6 +125,8 @@ private:
     int placedHeight_ = 0;
     bool layoutDirty_ = true;
     bool graphicsDirty_ = true;
+    /// Changed since the list was built while nothing read it: DrawList() builds it.
+    bool listStale_ = false;
     bool inLayout_ = false;
     std::uint64_t drawListBuilds_ = 0;
     std::uint64_t layoutBuilds_ = 0;

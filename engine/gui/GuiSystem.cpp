@@ -21,6 +21,13 @@ std::unordered_map<const World*, GuiSystem*>& Registry() {
     return registry;
 }
 
+/// Worlds told that nothing reads their draw lists before their UI was made (by address: the
+/// one who says so says it again, read, before the world goes).
+std::unordered_map<const World*, bool>& PendingListsRead() {
+    static std::unordered_map<const World*, bool> pending;
+    return pending;
+}
+
 int Depth(const Object& o) {
     int d = 0;
     for (const Object* p = o.Parent(); p != nullptr; p = p->Parent()) {
@@ -33,6 +40,20 @@ int Depth(const Object& o) {
 
 GuiSystem::GuiSystem(World& world) : world_(world) {
     Engine::Detail::SetUiDrawSource(&world_, this);
+    if (auto it = PendingListsRead().find(&world_); it != PendingListsRead().end()) {
+        listsRead_ = it->second;
+        PendingListsRead().erase(it);
+    }
+}
+
+void GuiSystem::SetListsRead(World& world, bool read) {
+    if (GuiSystem* system = Find(world)) {
+        system->listsRead_ = read;
+    } else if (!read) {
+        PendingListsRead()[&world] = false;
+    } else {
+        PendingListsRead().erase(&world);
+    }
 }
 
 GuiSystem::~GuiSystem() {
@@ -92,13 +113,16 @@ void GuiSystem::Step() {
     do {
         generation = GlyphAtlas::Generation();
         for (size_t i = 0; i < canvases_.size(); ++i) {
-            canvases_[i]->Update(w, h);
+            canvases_[i]->Update(w, h, listsRead_);
         }
     } while (generation != GlyphAtlas::Generation());
 }
 
 void GuiSystem::CollectDrawLists(int screenWidth, int screenHeight, std::vector<const UiDrawList*>& out) {
     order_.clear();
+    if (!listsRead_) {
+        return;
+    }
     for (Canvas* c : canvases_) {
         if (c->GetRenderMode() == RenderMode::ScreenSpaceCamera) {
             Camera* cam = c->WorldCamera();

@@ -37,8 +37,12 @@ public:
     void Step();
     void CollectDrawLists(int screenWidth, int screenHeight, std::vector<const UiDrawList*>& out) override;
 
+    /// Canvas::SetDrawListsRead: kept for a world whose UI is not made yet.
+    static void SetListsRead(World& world, bool read);
+
 private:
     World& world_;
+    bool listsRead_ = true;
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> order_;
     bool orderStale_ = true;

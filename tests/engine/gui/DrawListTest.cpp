@@ -119,6 +119,44 @@ TEST_F(DrawList, OneCommandPerRunOfTextureAndClip) {
     EXPECT_EQ(list.indices.size(), total);
 }
 
+TEST_F(DrawList, WhileNothingReadsTheListsAChangedOneIsBuiltWhenAskedForAsTheFrameWouldHaveBuiltIt) {
+    auto& img = MakeImage("Img", canvas->GetObject(), {0, 0}, {10, 10});
+    auto& text = MakeText("Label", canvas->GetObject(), {0, 20}, {200, 40}, "0");
+    Step();
+    Canvas::SetDrawListsRead(World(), false);
+    const auto builds = canvas->DrawListBuilds();
+    const auto copies = Null().CanvasCopies();
+    img.SetColor(Color{1, 0, 0, 1});
+    text.SetText("12");
+    Step(3);
+    EXPECT_EQ(builds, canvas->DrawListBuilds()) << "changed, but nobody read it";
+    EXPECT_EQ(copies, Null().CanvasCopies()) << "the renderer is handed nothing";
+    const Engine::UiDrawList late = canvas->DrawList();
+    EXPECT_EQ(builds + 1, canvas->DrawListBuilds());
+    (void)canvas->DrawList();
+    EXPECT_EQ(builds + 1, canvas->DrawListBuilds()) << "built once";
+
+    // The same canvas read every frame again builds the same list.
+    Canvas::SetDrawListsRead(World(), true);
+    canvas->MarkGraphicsDirty();
+    Step();
+    const Engine::UiDrawList& framed = canvas->DrawList();
+    ASSERT_EQ(framed.elements.size(), late.elements.size());
+    for (std::size_t i = 0; i < late.elements.size(); ++i) {
+        EXPECT_EQ(framed.elements[i].text, late.elements[i].text);
+        EXPECT_EQ(framed.elements[i].color, late.elements[i].color);
+    }
+    EXPECT_EQ("12", late.elements[1].text);
+    ASSERT_EQ(framed.vertices.size(), late.vertices.size());
+    for (std::size_t i = 0; i < late.vertices.size(); ++i) {
+        EXPECT_EQ(framed.vertices[i].position, late.vertices[i].position);
+        EXPECT_EQ(framed.vertices[i].uv, late.vertices[i].uv);
+        EXPECT_EQ(framed.vertices[i].r, late.vertices[i].r);
+    }
+    EXPECT_EQ(framed.indices, late.indices);
+    EXPECT_EQ(copies + 1, Null().CanvasCopies());
+}
+
 TEST_F(DrawList, RebuiltOnlyWhenSomethingChanged) {
     auto& img = MakeImage("Img", canvas->GetObject(), {0, 0}, {10, 10});
     auto& text = MakeText("Label", canvas->GetObject(), {0, 20}, {200, 40}, "0");
