@@ -98,10 +98,10 @@ float ChaseDistance(const PlayerBase& target, const Balls::Ball::Prediction& pre
 /// Never more than `target`'s chase distance: the way through the meeting point is at least the
 /// straight way from the ball to him (a triangle's two sides against the third), with the same
 /// addition. Much cheaper than the distance itself: the ball's meeting point is not worked out.
-float ChaseDistanceAtLeast(const PlayerBase& target, const Balls::Ball::Prediction& prediction) {
+float ChaseDistanceAtLeast(const PlayerBase& target, const Vector3& ballPosition) {
     const auto& settings = Tuning::CurrentOrDefaults<EngineOptions::EngineSettings>();
     const Vector3 runner = target.Position();
-    const Vector3 ballOnGround(prediction.position.x, 0.0f, prediction.position.z);
+    const Vector3 ballOnGround(ballPosition.x, 0.0f, ballPosition.z);
     const float straight = Engine::Distance(ballOnGround, runner);
     float extra = settings.BallChasingChaserToBallDistanceAdditionCurve.Evaluate(straight);
     if (target.IsGK) {
@@ -113,10 +113,18 @@ float ChaseDistanceAtLeast(const PlayerBase& target, const Balls::Ball::Predicti
 /// True when `target` is surely farther than `distance` by his chase distance. The margin is
 /// far above the rounding of the sums compared (a few units in the last place), so nobody who
 /// could be as near is ever left out.
+constexpr float RELATIVE_MARGIN = 1e-4f;
+constexpr float MARGIN = 1e-3f;
+
 bool SurelyFartherThan(const PlayerBase& target, const Balls::Ball::Prediction& prediction, float distance) {
-    constexpr float RELATIVE_MARGIN = 1e-4f;
-    constexpr float MARGIN = 1e-3f;
-    return ChaseDistanceAtLeast(target, prediction) > distance + std::fabs(distance) * RELATIVE_MARGIN + MARGIN;
+    return ChaseDistanceAtLeast(target, prediction.position) >
+           distance + std::fabs(distance) * RELATIVE_MARGIN + MARGIN;
+}
+
+/// True when `distance` is surely below `target`'s chase distance, by the same margin.
+bool SurelyNearerThan(float distance, const PlayerBase& target, const Vector3& ballPosition) {
+    const float atLeast = ChaseDistanceAtLeast(target, ballPosition);
+    return distance < atLeast - std::fabs(atLeast) * RELATIVE_MARGIN - MARGIN;
 }
 
 } // namespace
@@ -132,6 +140,29 @@ float BallChasingBehaviour::BallChasingDistance(const PlayerBase& target) {
 }
 
 namespace {
+
+/// What an election reads of the other side's acting chasers.
+struct Rivals {
+    bool any = false;
+    /// The least of their chase distances (−1 for one not elected); infinite without any.
+    float nearest = std::numeric_limits<float>::infinity();
+    /// One of them was elected and is nearer than `myDistance`.
+    bool ahead = false;
+};
+
+Rivals RivalsOf(std::span<PlayerBase* const> opponents, float myDistance) {
+    Rivals rivals;
+    for (const PlayerBase* opponent : opponents) {
+        const BallChasingBehaviour* rival = ActiveChase(opponent);
+        if (rival == nullptr) {
+            continue;
+        }
+        rivals.any = true;
+        rivals.nearest = std::min(rivals.nearest, rival->ChasingDistance());
+        rivals.ahead = rivals.ahead || (rival->ChasingDistance() > 0.0f && rival->ChasingDistance() < myDistance);
+    }
+    return rivals;
+}
 
 bool IsCandidate(const PlayerBase* p) {
     return p != nullptr && p->IsPhysicsEnabled() && !p->CaughtInOffside;
@@ -282,19 +313,9 @@ BallChasingBehaviour::ChasingAct BallChasingBehaviour::AmITheChaser() {
     SetChasingDistance(myDistance);
     Log("We should chase, our chasing distance is {0}", myDistance);
 
-    bool anyRival = false;
-    float nearestRival = std::numeric_limits<float>::infinity();
-    bool rivalAhead = false;
-    for (const PlayerBase* opponent : Tick().opponents) {
-        const BallChasingBehaviour* rival = ActiveChase(opponent);
-        if (rival == nullptr) {
-            continue;
-        }
-        anyRival = true;
-        nearestRival = std::min(nearestRival, rival->ChasingDistance());
-        rivalAhead = rivalAhead || (rival->ChasingDistance() > 0.0f && rival->ChasingDistance() < myDistance);
-    }
-    const float relaxation = anyRival ? std::max(nearestRival - myDistance, 0.0f) : 0.0f;
+    const Rivals rivals = RivalsOf(Tick().opponents, myDistance);
+    const float relaxation = rivals.any ? std::max(rivals.nearest - myDistance, 0.0f) : 0.0f;
+    const bool rivalAhead = rivals.ahead;
 
     const bool lowLooseBall =
         !theBall->IsOnCrossMode() && theBall->Position().y < MAX_BALL_HEIGHT_FOR_CAUTION;
@@ -304,6 +325,22 @@ BallChasingBehaviour::ChasingAct BallChasingBehaviour::AmITheChaser() {
     }
     Log("We will chase as we can.");
     return {BallChasingResult::ChaserTrue, relaxation};
+}
+
+float BallChasingBehaviour::LeadOverRivals() {
+    const PlayerBase* me = Player();
+    const Balls::Ball* theBall = Tick().ball.Get();
+    // A traced election logs its lines, so it is always held then.
+    if (me != nullptr && theBall != nullptr && !IsTracing()) {
+        // The lead is the nearest rival's distance less this player's, and never below 0; his
+        // own is never below the straight way to the ball (see ChaseDistanceAtLeast).
+        const Rivals rivals = RivalsOf(Tick().opponents, 0.0f);
+        if (!rivals.any || SurelyNearerThan(rivals.nearest, *me, theBall->Position())) {
+            return 0.0f;
+        }
+    }
+    chasingAct = AmITheChaser();
+    return chasingAct.second;
 }
 
 bool BallChasingBehaviour::EnvironmentCheckForChasing() const {

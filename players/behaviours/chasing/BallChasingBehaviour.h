@@ -85,6 +85,11 @@ protected:
     /// Moves to the ball's reach point for `act` (cautious results stay back toward the own
     /// goal) and keeps facing a high ball.
     void ChaseTheBall(const ChasingAct& act);
+    /// The lead AmITheChaser gives (its second half), holding the election (and keeping its
+    /// verdict in `chasingAct` and `ChasingDistance`) only when a lead is possible: with no rival
+    /// chaser, or with the nearest no farther than this player's chase distance could be, the
+    /// lead is 0 whoever is elected, and nothing is changed.
+    float LeadOverRivals();
 
     ChasingAct chasingAct{BallChasingResult::None, 0.0f};
 

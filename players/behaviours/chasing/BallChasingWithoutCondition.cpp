@@ -14,8 +14,7 @@ bool BallChasingWithoutCondition::Behave(bool isAlreadyActive) {
     }
     // The election is asked for the lead over the other side's chasers only: this run goes
     // whatever it decides.
-    chasingAct = AmITheChaser();
-    ChaseTheBall({BallChasingResult::ChaserTrue, chasingAct.second});
+    ChaseTheBall({BallChasingResult::ChaserTrue, LeadOverRivals()});
     SetChasingDistance(BallChasingDistance(*me, *theBall));
     return true;
 }

@@ -5,6 +5,7 @@
 #include "players/behaviours/chasing/BallChasingWithoutCondition.h"
 #include "tests/players/behaviours/chasing/PitchFixture.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -350,6 +351,88 @@ class StoredChase : public BallChasingBehaviour {
 public:
     void Store(Result result) { chasingAct = {result, 0.0f}; }
 };
+
+/// A chase that shows the lead it would run with.
+class LeadingChase : public BallChasingBehaviour {
+public:
+    using BallChasingBehaviour::LeadOverRivals;
+};
+
+struct LeadCase {
+    const char* name;
+    std::vector<float> rivals;
+    /// A teammate nearer the ball than the player, with one chaser: he is not elected.
+    bool nearerTeammate;
+    /// The ball runs away from the player, so his chase distance is above the straight way.
+    bool rolling;
+    /// The lead is known without an election.
+    bool withoutElection;
+};
+
+TEST_F(Chasing, TheLeadOverTheRivalsIsTheElectionsWhetherOrNotItIsHeld) {
+    // The chase by name runs with the election's lead only; the election is held only when the
+    // nearest rival is farther than the player's chase distance could be.
+    Engine::Physics::RigidBody& ballBody = ball->GetObject().AddComponent<Engine::Physics::RigidBody>();
+    ballBody.SetUseGravity(false);
+    ball->rigidbody = Engine::Ref<Engine::Physics::RigidBody>(&ballBody);
+    // The ball's lead along its run, as the shipped prediction has it.
+    assets.root.Write("Singletons/EngineOptions_BallDropPrediction", R"({"$type": "EngineOptions_BallDropPrediction",
+        "BallPrediction_Angle_Effect_DistanceCurve": {"linear": [[0, 0.3], [10, 0.8], [30, 1], [60, 1]]},
+        "RelaxationToVelocityCurve": {"linear": [[0, 1], [10, 0.85], [30, 0.6]]}})");
+    Engine::ResourceStore::SetRoot(assets.root.Path());
+    constexpr float BETWEEN = -100.0f; // a rival between the straight way and the chase distance
+    constexpr float JUST_FARTHER = -200.0f; // a quarter metre beyond the chase distance
+    const LeadCase cases[] = {
+        {"no rival", {}, false, false, true},
+        {"a rival who was not elected", {-1.0f}, false, false, true},
+        {"a nearer rival", {6.0f}, false, false, true},
+        {"a farther rival", {14.0f}, false, false, false},
+        {"a rival a quarter metre farther", {JUST_FARTHER}, false, false, false},
+        {"a rolling ball and a rival a quarter metre farther", {JUST_FARTHER}, false, true, false},
+        {"the nearest of two farther rivals", {18.0f, 13.0f}, false, false, false},
+        {"a farther and a nearer rival", {18.0f, 7.0f}, false, false, true},
+        {"a farther rival but not elected", {14.0f}, true, false, false},
+        {"a rolling ball and a rival past the straight way", {BETWEEN}, false, true, false},
+        {"a rolling ball and a farther rival", {40.0f}, false, true, false},
+    };
+    for (const LeadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        homePlayers.clear();
+        awayPlayers.clear();
+        chases.clear();
+        rivals.clear();
+        SetChasers(*home, 1);
+        ball->SetPosition({50.0f, 0.0f, 30.0f});
+        ballBody.SetVelocity(c.rolling ? Vector3(14.0f, 0.0f, 3.0f) : Vector3(0.0f));
+        PlayerBase& me = Player(*home, {40.0f, 0.0f, 30.0f});
+        if (c.nearerTeammate) {
+            Player(*home, {45.0f, 0.0f, 31.0f});
+        }
+        const float mine = BallChasingBehaviour::BallChasingDistance(me, *ball);
+        for (float r : c.rivals) {
+            const float straight = Engine::Distance(me.Position(), {50.0f, 0.0f, 30.0f});
+            Rival(r == BETWEEN ? (mine + straight) * 0.5f : r == JUST_FARTHER ? mine + 0.25f : r);
+        }
+        if (c.rolling) {
+            ASSERT_GT(mine, Engine::Distance(me.Position(), {50.0f, 0.0f, 30.0f}) + 1.0f) << "the case shows a run";
+        }
+
+        LeadingChase whole;
+        const auto act = Ready(whole, me).AmITheChaser();
+        const float expected = act.second;
+        LeadingChase quick;
+        Ready(quick, me);
+        quick.SetChasingDistance(123.0f);
+        const float lead = quick.LeadOverRivals();
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(expected), std::bit_cast<std::uint32_t>(lead))
+            << expected << " against " << lead;
+        EXPECT_EQ(c.withoutElection, quick.ChasingDistance() == 123.0f) << "the election was held or not";
+        if (!c.withoutElection) {
+            EXPECT_EQ(whole.ChasingDistance(), quick.ChasingDistance());
+            EXPECT_EQ(act, quick.LastChasingAct());
+        }
+    }
+}
 
 TEST_F(Chasing, ASecondaryChaserChasesCautiouslyAtNormalPace) {
     Line({{10}});
