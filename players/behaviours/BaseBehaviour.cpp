@@ -14,6 +14,7 @@
 namespace Halvex::MatchEngine::Players::Behaviours {
 
 void BehaviourContext::Store(const TickContext& tick) {
+    ++tickSerial;
     isInputControlled = tick.isInputControlled;
     time = tick.time;
     deltaTime = tick.deltaTime;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Handle.h"
 #include "match/tactics/TacticEnums.h"
+#include "players/InputMemo.h"
 
 #include <cstdint>
 #include <span>
@@ -40,6 +41,25 @@ struct BehaviourContext {
     /// Valid during the tick only (they view the sides' player lists).
     std::span<PlayerBase* const> teammates;
     std::span<PlayerBase* const> opponents;
+
+    /// Counts the ticks stored (each Store is a new tick): what is kept for one tick keys on it.
+    std::uint64_t tickSerial = 0;
+
+    /// The player's last chaser election (BallChasingBehaviour::AmITheChaser) and what it was
+    /// held on. Several of his behaviours hold the same election in one tick (the keeper's
+    /// shield twice or three times in a call, the join-the-attack run after the scan's chase),
+    /// and between them only he acts.
+    struct Election {
+        /// The tick, the team mates' list, the ball's prediction and the tuning's loads, the
+        /// side's count of chasers, his own place and whether he stands for election.
+        static constexpr std::size_t WORDS = 2 + 2 + 1 + 19 + 2 + 2 + 3 + 1;
+        using Key = InputMemo<WORDS>::Key;
+        Key key;
+        bool held = false;
+        bool chaser = false;
+        float distance = -1.0f;
+    };
+    mutable Election election;
 
     /// Takes the tick's values. The ball and goal handles are kept while they still name the
     /// live objects handed in: the same objects come tick after tick.

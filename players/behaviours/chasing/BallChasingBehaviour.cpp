@@ -298,7 +298,32 @@ BallChasingBehaviour::ChasingAct BallChasingBehaviour::AmITheChaser() {
     // soon as they have filled it.
     std::optional<Verdict> verdict;
     if (!IsTracing()) {
-        verdict = VerdictFromThoseAhead(*me, prediction, count);
+        // Held again in the same tick, it is the one held before while nothing it reads has
+        // changed. Only the player himself acts between two asks: his acts reach the others'
+        // places and flags only through the ball, whose prediction is in the key.
+        BehaviourContext::Election& last = Tick().election;
+        BehaviourContext::Election::Key key;
+        key.Add(static_cast<std::uint64_t>(Tick().tickSerial));
+        key.Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(Tick().teammates.data())));
+        key.Add(static_cast<float>(Tick().teammates.size()));
+        key.Add(prediction.crossMode).Add(prediction.position).Add(prediction.relaxedVelocity);
+        key.Add(prediction.speed).Add(prediction.speedPower).Add(prediction.heading);
+        key.Add(prediction.crossTarget).Add(prediction.crossDirection).Add(prediction.crossHeightTerm);
+        key.Add(Scriptables::SingletonLoads());
+        key.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(count)));
+        key.Add(me->Position()).Add(IsCandidate(me));
+        if (last.held && last.key == key) {
+            verdict = Verdict{last.chaser, last.distance};
+        } else {
+            verdict = VerdictFromThoseAhead(*me, prediction, count);
+            if (!verdict) {
+                verdict = WholeElection(*me, prediction, count);
+            }
+            last.key = key;
+            last.held = true;
+            last.chaser = verdict->chaser;
+            last.distance = verdict->distance;
+        }
     }
     if (!verdict) {
         verdict = WholeElection(*me, prediction, count);

@@ -250,6 +250,74 @@ TEST_F(Chasing, TheRememberedChaseDistanceIsTheOneWorkedOutAfresh) {
     }
 }
 
+struct HeldElectionCase {
+    const char* name;
+    /// The candidate whose election is held twice in one tick.
+    std::size_t who;
+    /// Changes one thing the election reads between the two.
+    std::function<void()> change;
+    /// The change comes with a new tick (the side stores it again).
+    bool newTick;
+    /// Sets the ball up before the first election (none: the still ball).
+    std::function<void()> before = {};
+};
+
+TEST_F(Chasing, AnElectionHeldAgainInATickIsHeldAfreshOnceWhatItReadsHasChanged) {
+    // A second ask in the same tick gives the first verdict while nothing it reads has changed;
+    // after any change it gives the verdict of an election held afresh in a new tick.
+    const std::vector<HeldElectionCase> cases = {
+        {"the ball moves to him", 1, [this] { ball->SetPosition({38.0f, 0.0f, 30.0f}); }, false},
+        {"he runs to the ball", 1, [this] { homePlayers[1]->SetPosition({49.0f, 0.0f, 30.0f}); }, false},
+        {"his side sends more chasers", 1, [this] { SetChasers(*home, 2); }, false},
+        {"he is caught offside", 0, [this] { homePlayers[0]->CaughtInOffside = true; }, false},
+        {"the ball is crossed", 1,
+         [this] {
+             ball->CrossTarget = {38.0f, 0.0f, 30.0f};
+             ball->SetIsOnCrossMode(true);
+         },
+         false},
+        {"a nearer team mate went away before the next tick", 1,
+         [this] { homePlayers[0]->SetPosition({5.0f, 0.0f, 5.0f}); }, true},
+        {"the cross lands elsewhere", 1, [this] { ball->CrossTarget = {38.0f, 0.0f, 30.0f}; }, false,
+         [this] {
+             ball->CrossTarget = {40.0f, 0.0f, 30.0f};
+             ball->SetIsOnCrossMode(true);
+         }},
+    };
+    // Every tuning asset the election reads is there: a missing one is looked for on each
+    // read, which counts as a change of the tuning, and nothing would be kept at all.
+    assets.root.Write("Singletons/EngineOptions_BallDropPrediction",
+                      R"({"$type": "EngineOptions_BallDropPrediction"})");
+    assets.root.Write("Singletons/EngineOptions_BallDropPredictionForCrosses",
+                      R"({"$type": "EngineOptions_BallDropPredictionForCrosses"})");
+    Engine::ResourceStore::SetRoot(assets.root.Path());
+    for (const HeldElectionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ball->SetPosition({50.0f, 0.0f, 30.0f});
+        ball->SetIsOnCrossMode(false);
+        Elect(1, {{10}, {12}});
+        if (c.before) {
+            c.before();
+        }
+        BallChasingBehaviour& chase = ChaseOf(c.who);
+        Body(*homePlayers[c.who]).debugger = false; // untraced: a traced election is always whole
+        const auto first = chase.AmITheChaser();
+        EXPECT_EQ(first, chase.AmITheChaser()) << "asked again with nothing changed";
+
+        c.change();
+        if (c.newTick) {
+            ChaseOf(c.who);
+        }
+        const auto again = chase.AmITheChaser();
+        const float againDistance = chase.ChasingDistance();
+        BallChasingBehaviour other;
+        const auto fresh = Ready(other, *homePlayers[c.who]).AmITheChaser(); // a new tick
+        EXPECT_EQ(fresh, again);
+        EXPECT_EQ(other.ChasingDistance(), againDistance);
+        EXPECT_NE(first.first, fresh.first) << "the case changes the verdict";
+    }
+}
+
 struct CautionCase {
     const char* name;
     std::vector<float> rivals;
