@@ -141,7 +141,9 @@ void DynamicsWorld::BodyBounds(const btCollisionObject& o, BodyRecord& record, b
 }
 
 void DynamicsWorld::updateAabbs() {
-    auto& broadphase = *static_cast<Broadphase*>(getBroadphase());
+    // The world may be built on Bullet's own broad phase (the solver's comparison with Bullet's
+    // world does so); only ours can tell that a proxy already holds the bounds.
+    auto* const ours = dynamic_cast<Broadphase*>(getBroadphase());
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* o = m_collisionObjects[i];
         if (!m_forceUpdateAllAabbs && !o->isActive()) {
@@ -156,7 +158,7 @@ void DynamicsWorld::updateAabbs() {
         btVector3 min;
         btVector3 max;
         BodyBounds(*o, *record, min, max);
-        if (!broadphase.Keep(*proxy, min, max)) {
+        if (ours == nullptr || !ours->Keep(*proxy, min, max)) {
             SetObjectBounds(*o, min, max);
         }
     }
