@@ -43,6 +43,26 @@ private:
         return true;
     }
 
+    enum class After { Next, Closed, Fault };
+    /// What follows an object's member or an array's element: a comma (and the next one), the
+    /// container's `close`, or a fault.
+    After AfterMember(char close) {
+        SkipSpace();
+        if (p_ == end_) {
+            return After::Fault;
+        }
+        if (*p_ == ',') {
+            ++p_;
+            SkipSpace();
+            return After::Next;
+        }
+        if (*p_ == close) {
+            ++p_;
+            return After::Closed;
+        }
+        return After::Fault;
+    }
+
     bool Value(Json& out, int depth) {
         if (p_ == end_) {
             return false;
@@ -105,20 +125,9 @@ private:
             if (!added || !Value(member->second, depth)) {
                 return false;
             }
-            SkipSpace();
-            if (p_ == end_) {
-                return false;
+            if (const After after = AfterMember('}'); after != After::Next) {
+                return after == After::Closed;
             }
-            if (*p_ == ',') {
-                ++p_;
-                SkipSpace();
-                continue;
-            }
-            if (*p_ == '}') {
-                ++p_;
-                return true;
-            }
-            return false;
         }
     }
 
@@ -139,20 +148,9 @@ private:
             if (!Value(elements.back(), depth)) {
                 return false;
             }
-            SkipSpace();
-            if (p_ == end_) {
-                return false;
+            if (const After after = AfterMember(']'); after != After::Next) {
+                return after == After::Closed;
             }
-            if (*p_ == ',') {
-                ++p_;
-                SkipSpace();
-                continue;
-            }
-            if (*p_ == ']') {
-                ++p_;
-                return true;
-            }
-            return false;
         }
     }
 
